@@ -1,0 +1,215 @@
+// The door session record: the caller and the line, every value a drop file
+// carries that has to be written back, and the door's time fields. One
+// instance per run, filled once at start-up by one drop-file reader (or with
+// the local-mode values), written back once at the exit.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+struct LocalTime;
+}
+
+namespace dropfiles {
+
+// Which drop file was read; decides the writer at the exit.
+enum class DropFileType : std::int16_t {
+  kNone = 0,
+  kPcboardSys = 1,
+  kUsersSys = 2,
+  kDoorSys = 3,
+  kCallInfo = 4,
+  kDorinfo = 6,
+  kSfDoors = 7,
+  kUserInfo = 8,
+  kGtUser = 9,
+  kTriBbs = 10,
+};
+
+struct DoorSession {
+  // Caller identity.
+  std::string UserName;
+  std::string UserFirstName;
+  std::string UserLastName;
+  std::string UserAlias;
+  std::string Password;
+  std::string City;
+  std::string HomePhone;
+  std::string BusinessPhone;
+  std::string Birthdate;
+  std::string UserComment;
+  std::int16_t UserRecord = 0;
+  std::int32_t SecurityLevel = 0;
+
+  // Line and terminal.
+  std::string ConnectSpeed;
+  std::string PortSpeed;
+  std::string ComPortText;
+  std::int16_t ComPort = 0;
+  std::int16_t Node = 0;
+  bool LocalMode = false;
+  bool ErrorCorrecting = false;
+  std::string ConnectInfo;
+  std::int16_t DataBits = 0;
+  bool ScreenDisplay = false;
+  bool AnsiTerminal = false;
+  bool ColourAllowed = false;
+  std::string GraphicsText;
+  std::int16_t PageLength = 0;
+  std::string ExpertMode;
+  std::string Protocol;
+  bool PrinterOn = false;
+  bool PageBell = false;
+  bool CallerAlarm = false;
+
+  // Time.
+  std::int16_t TimeLeftAtEntry = 0;
+  std::int16_t TimeLeftMinutes = 0;
+  std::int16_t MinutesUsed = 0;
+  std::int16_t TimeAdjustMinutes = 0;
+  std::int16_t DoorStartMinute = 0;
+  std::string LogonTimeText;
+  std::int16_t LogonMinute = 0;
+  std::int32_t LogonSeconds = 0;
+  std::string LogonTimeLine;
+  std::int16_t TimeAllowed = 0;
+  std::int16_t ElapsedMinutesToday = 0;
+  std::int16_t TimeCredits = 0;
+  std::string SecondsLeftText;
+  std::string LastDateOn;
+  std::string LastCallTime;
+  std::string LastFileScanDate;
+  std::string ExpirationDate;
+  std::string EventTime;
+
+  // Counters.
+  std::int16_t TimesOn = 0;
+  std::int32_t Uploads = 0;
+  std::int32_t Downloads = 0;
+  std::int32_t FilesToday = 0;
+  std::int32_t DailyDownloadK = 0;
+  std::int32_t MaxDailyDownloadK = 0;
+  std::int32_t TotalUploadK = 0;
+  std::int32_t TotalDownloadK = 0;
+  std::int32_t DailyDownloadBytes = 0;
+  std::int32_t TotalUploadBytes = 0;
+  std::int32_t TotalDownloadBytes = 0;
+  std::int32_t DownloadByteLimit = 0;
+  std::int16_t MaxDailyFiles = 0;
+  std::int16_t DoorsOpened = 0;
+  std::int16_t MessagesLeft = 0;
+  std::int16_t MessagesRead = 0;
+  std::int16_t DefaultColour = 0;
+
+  // BBS and system.
+  std::string DropFilePath;
+  dropfiles::DropFileType DropFileType = dropfiles::DropFileType::kNone;
+  std::string BbsName;
+  std::string DropBbsName;
+  std::string SysopFirstName;
+  std::string SysopLastName;
+  std::string SysopName;
+  std::string DropSysopFirstName;
+  std::string DropSysopLastName;
+  std::string DropSysopName;
+  std::string DoorTitle;
+  std::string Conference;
+  std::string ConferencesRegistered;
+  std::string MainDirPath;
+  std::string GenDirPath;
+  std::string RecordLockingText;
+  std::string AnsiInNgMode;
+
+  // PCBoard.
+  std::string PcbSysopFlag;
+  std::string NodeChatStatus;
+  std::string LanguageExt;
+  std::int16_t UsersSysVersion = 0;
+  std::int16_t DeleteFlag = 0;
+  std::int16_t LastConference = 0;
+  std::string PcbDatPath;
+  std::string UsersFilePath;
+
+  // Carried through unchanged, by format.
+  std::string DoorSysBaudText;
+  std::string CallInfoLine10;
+  std::int32_t CallInfoLine16 = 0;
+  std::string CallInfoLine18;
+  std::string CallInfoLine24;
+  std::string CallInfoLine27;
+  std::string CallInfoLine28;
+  std::string CallInfoLine32;
+  std::string CallInfoLine34;
+  std::string CallInfoLine36;
+  std::string DorinfoBaudLine;
+  std::string DorinfoLine6;
+  std::string DorinfoLine13;
+  std::int32_t SfDoorsLine8 = 0;
+  std::string SfDoorsLine9;
+  std::string SfAnsiText;
+  std::int32_t SfDoorsLine16 = 0;
+  std::string SfDoorsLine17;
+  std::string SfDoorsLine18;
+  std::string SfDoorsLine19;
+  std::string SfDoorsLine20;
+  std::string SfDoorsLine22;
+  std::string SfDoorsLine23;
+  std::int32_t SfDoorsLine25 = 0;
+  std::string SfDoorsLine33;
+  std::string UserInfoLine3;
+  std::string UserInfoLine4;
+  std::string UserInfoLine7;
+  std::string UserInfoLine9;
+  std::int16_t UserInfoLine10 = 0;
+  std::int16_t UserInfoLine11 = 0;
+  std::string UserInfoLine12;
+  std::int16_t UserInfoLine13 = 0;
+  std::string UserInfoLine14;
+  std::string UserInfoLine16;
+  std::int32_t UserInfoLine17 = 0;
+  std::int32_t UserInfoLine18 = 0;
+  std::string TriBbsLine15;
+};
+
+// Fills the values of a session without a BBS ("LOCAL" on the command line),
+// taking the logon time and date from now.
+void SetLocalSession(DoorSession& session, const platform::LocalTime& now);
+
+// LogonMinute from LogonTimeText: the hour number in its first two
+// characters x 60 + the minute number in its last two.
+std::int16_t LogonMinuteOf(std::string_view logonTimeText);
+
+// The time keeping of the session at `now`, across midnight: NowMinute,
+// MinutesInDoor, MinutesUsed and TimeLeftMinutes.
+struct SessionTimes {
+  int NowMinute = 0;
+  int MinutesInDoor = 0;
+};
+SessionTimes UpdateTimes(DoorSession& session, const platform::LocalTime& now);
+
+// The port text rule (COM1, COM1: give 1): sets ComPortText and ComPort; a
+// port outside 1 to 15 makes the session local. A text shorter than three
+// characters is run-time error 5.
+void ApplyPortText(DoorSession& session, std::string_view portText);
+
+// The connect-speed codes of CALLINFO.BBS: "0" -> "2400", ..., "5" ->
+// "LOCAL"; any other code unchanged. And back.
+std::string ConnectSpeedFromCode(std::string_view code);
+std::string CodeFromConnectSpeed(std::string_view connectSpeed);
+
+// The guard the drop-file readers call before opening: when the file cannot
+// be read, the notice is shown (through the callback, which the door kit
+// supplies) and run-time error 53 is thrown with the reader's location code.
+void RequireDropFile(std::string_view path, int locationCode,
+                     const std::function<void()>& notice);
+
+// Location codes of the readers.
+namespace location {
+inline constexpr int kCallInfo = 20, kDoorSys = 30, kDorinfo = 40, kGtUser = 45,
+                     kPcboardSys = 50, kTriBbs = 73, kUserInfo = 75, kSfDoors = 120;
+}
+
+}  // namespace dropfiles

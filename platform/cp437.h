@@ -1,0 +1,16 @@
+// The PC character set (code page 437) and its Unicode forms, for showing PC
+// text on a Unicode terminal. Bytes to the caller stay CP437.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// The Unicode code point of a CP437 byte as a glyph (0 and 32 a blank, 1 to
+// 31 and 127 their PC graphics, 128 to 255 the PC letters and line drawing).
+char32_t Cp437ToUnicode(std::uint8_t byte);
+// UTF-8 of a CP437 glyph.
+std::string Cp437GlyphUtf8(std::uint8_t byte);
+
+}  // namespace platform

@@ -1,0 +1,107 @@
+// The DOS file services on Linux.
+//
+// Names are case-insensitive: every component of a path is matched against
+// its directory without regard to case, so "QLEXOR.DIC" finds "qlexor.dic".
+// A file that does not exist yet is created under the name as spelled.
+// Failures throw RuntimeError with the DOS error number (53 file not found,
+// 76 path not found, 70 permission denied, 61 disk full, 62 input past end).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The path as it stands on disk: each existing component in its on-disk
+// spelling, the rest as given. Throws 76 when a directory on the way is
+// missing, 64 for an empty name.
+std::string ResolvePath(std::string_view path);
+
+bool FileExists(std::string_view path);
+std::int64_t FileLength(std::string_view path);  // 53 when missing
+void DeleteFile(std::string_view path);          // 53 when missing
+void RenameFile(std::string_view from, std::string_view to);
+
+// Whole-file access. ReplaceFile writes a temporary file in the same
+// directory and renames it over the old one, so that no reader ever sees
+// half a file and a failed write leaves the old file whole.
+std::string ReadWholeFile(std::string_view path);
+void ReplaceFile(std::string_view path, std::string_view bytes);
+// Appends to a file, creating it when missing (the error log).
+void AppendToFile(std::string_view path, std::string_view bytes);
+// Creates an empty file when there is none; leaves an existing one alone.
+void TouchFile(std::string_view path);
+
+// The lines of a DOS text: a line ends at CR (with the LF after it), or at a
+// lone LF; a Ctrl-Z ends the text. A last line without a line end counts; a
+// text that ends with a line end has no empty line after it.
+class TextLines {
+ public:
+  explicit TextLines(std::string text);
+  bool AtEnd() const;
+  // The next whole line, blanks included. Throws 62 past the end.
+  std::string ReadLine();
+  // The next item: blanks before it skipped; a quoted item runs to the
+  // closing quote; a plain item runs to a comma or the line end (blanks
+  // after it kept). The comma or line end after the item is consumed. An
+  // empty line gives an empty item. Items are read across line ends.
+  // Throws 62 past the end.
+  std::string ReadItem();
+  // The next number item: blanks skipped; it ends at a comma, a blank or the
+  // line end (a quoted item is read whole); its leading number, 0 for none.
+  double ReadNumber();
+
+ private:
+  std::string text_;
+  std::size_t pos_ = 0;
+};
+
+// A text file read whole at open.
+class TextFileReader : public TextLines {
+ public:
+  explicit TextFileReader(std::string_view path);  // 53 when missing
+};
+
+// The text of lines joined with CR LF after each.
+std::string CrLfLines(std::span<const std::string> lines);
+
+// A file of fixed-length records; record n lives at offset (n - 1) x length.
+// Opened for reading and writing, created empty when missing.
+class RecordFile {
+ public:
+  RecordFile(std::string_view path, std::size_t recordLength);
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  std::int64_t RecordCount() const;  // whole records only
+  // Reads record n (1-based); throws 62 past the end of the file.
+  void Read(std::int64_t n, std::span<std::uint8_t> record) const;
+  // Writes record n with one write call.
+  void Write(std::int64_t n, std::span<const std::uint8_t> record);
+
+ private:
+  int fd_ = -1;
+  std::size_t length_;
+};
+
+// An exclusive POSIX advisory lock on a lock file, held for the lifetime of
+// the object. Nodes of a multi-node BBS that share a directory serialise
+// their operations on the shared files with it. The lock belongs to this
+// object's open file (not to the process), so nested locks from one process
+// on the same file wait for each other: take it once per operation.
+class FileLock {
+ public:
+  explicit FileLock(std::string_view lockFilePath);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace platform

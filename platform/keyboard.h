@@ -1,0 +1,42 @@
+// The local keyboard: non-blocking reads that give PC key codes.
+#pragma once
+
+#include <deque>
+#include <optional>
+
+#include "platform/keys.h"
+
+namespace platform {
+
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  // The next key, or nothing at once when none is waiting.
+  virtual std::optional<PcKey> ReadKey() = 0;
+  // The descriptor to wait on for key bytes; -1 when there is none.
+  virtual int WaitHandle() const { return -1; }
+};
+
+// A keyboard with no keys (no local terminal).
+class NoKeyboard final : public Keyboard {
+ public:
+  std::optional<PcKey> ReadKey() override { return std::nullopt; }
+};
+
+// Keys queued by a test.
+class ScriptedKeyboard final : public Keyboard {
+ public:
+  void Press(PcKey key) { keys_.push_back(key); }
+  std::optional<PcKey> ReadKey() override {
+    if (keys_.empty()) return std::nullopt;
+    PcKey key = keys_.front();
+    keys_.pop_front();
+    return key;
+  }
+  bool Empty() const { return keys_.empty(); }
+
+ private:
+  std::deque<PcKey> keys_;
+};
+
+}  // namespace platform

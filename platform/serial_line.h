@@ -1,0 +1,68 @@
+// The caller's line: the serial port kit of the door.
+//
+// Direct form: port COMn is the device named by the environment variable
+// GATEWERKS_COMn, else /dev/ttyS<n-1>; opened without becoming the
+// controlling terminal, raw, speed as the BBS left it, HUPCL cleared so that
+// closing never hangs the caller up. Carrier is the carrier-detect line
+// where the device has modem lines, and a hang-up of the far side on a
+// pseudo-terminal.
+//
+// FOSSIL form: the connection the BBS hands over on standard input and
+// output (socket, pipe or pseudo-terminal). Carrier is lost at end of input,
+// hang-up or a broken pipe. The standard descriptors are never closed; a
+// terminal there is put in raw mode and restored when the port is closed.
+//
+// SIGHUP and SIGTERM count as a loss of carrier; SIGPIPE is ignored.
+// Carrier loss is noted as an event; the door handles it at its next step.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+inline constexpr int kFossilSignature = 6484;  // 0x1954
+inline constexpr int kFlowXonXoff = 1;
+inline constexpr int kFlowRtsCts = 2;
+
+class SerialLine {
+ public:
+  SerialLine();
+  ~SerialLine();  // closes the port
+  SerialLine(const SerialLine&) = delete;
+  SerialLine& operator=(const SerialLine&) = delete;
+
+  // Opens COM<port>. Port 0 opens nothing and turns sending off. In the
+  // direct form irqOrAnswer carries the interrupt line (kept, unused: the
+  // kernel driver owns it); in the FOSSIL form it receives the driver's
+  // answer, kFossilSignature when standard input and output are open.
+  // flowControl is a sum of kFlowXonXoff and kFlowRtsCts.
+  // Throws RuntimeError when the device cannot be opened.
+  void OpenPort(int port, int& irqOrAnswer, int flowControl, bool fossil);
+  void ClosePort();
+  bool IsOpen() const;
+
+  void FlushInput();           // discards everything received so far
+  int CharsWaiting();          // 1 when a character waits, else 0
+  int ReadChar();              // next character code; 0 at once when none
+  int CarrierLost();           // non-zero when carrier is gone; 0 when closed
+  // Sends the whole text, waiting for the line to drain; stops and drops the
+  // rest when carrier goes.
+  void SendText(std::string_view text);
+
+  // The carrier-loss event: raised by SendText, CharsWaiting and the hang-up
+  // signals; seen by the door while it is armed.
+  void ArmCarrierEvent(bool armed);
+  bool CarrierEventPending() const;
+  void ClearCarrierEvent();
+
+  // The descriptor to wait on for received bytes; -1 when closed.
+  int WaitHandle() const;
+
+ private:
+  struct State;
+  State* state_;
+};
+
+}  // namespace platform
