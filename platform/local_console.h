@@ -1,0 +1,46 @@
+// The sysop's local console: the PC text screen in memory, shown on the
+// sysop's terminal when there is one, and the local keyboard.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "platform/keyboard.h"
+#include "platform/screen_model.h"
+#include "platform/terminal.h"
+
+namespace platform {
+
+class LocalConsole {
+ public:
+  // On the sysop's terminal (standard input and output) when both are
+  // terminals and not the caller's line; headless otherwise.
+  static std::unique_ptr<LocalConsole> Open(bool standardIoIsCallersLine);
+  // Headless, with the given keyboard (tests pass a ScriptedKeyboard).
+  explicit LocalConsole(Keyboard& keyboard);
+  ~LocalConsole();
+
+  ScreenModel& screen() { return screen_; }
+  const ScreenModel& screen() const { return screen_; }
+  Keyboard& keyboard() { return *keyboard_; }
+
+  // Writes through the ANSI interpreter and shows the result.
+  void Write(std::string_view bytes);
+  // Shows the screen model as it stands (after direct cell changes).
+  void Refresh();
+  // The console bell.
+  void Beep();
+  // Around the sysop's shell: the terminal in its normal mode meanwhile.
+  void Suspend();
+  void Resume();
+  bool HasTerminal() const { return terminal_ != nullptr; }
+
+ private:
+  explicit LocalConsole(std::unique_ptr<Terminal> terminal);
+  ScreenModel screen_;
+  std::unique_ptr<Terminal> terminal_;
+  NoKeyboard noKeyboard_;
+  Keyboard* keyboard_;
+};
+
+}  // namespace platform
