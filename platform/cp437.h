@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -12,5 +13,10 @@ namespace platform {
 char32_t Cp437ToUnicode(std::uint8_t byte);
 // UTF-8 of a CP437 glyph.
 std::string Cp437GlyphUtf8(std::uint8_t byte);
+// The CP437 byte of a typed Unicode character, if any: printable ASCII as
+// itself, else one of the PC letters and line drawing 128 to 255. The PC
+// graphics of the control codes are not given back: typing one must not send
+// a control key.
+std::optional<std::uint8_t> UnicodeToCp437(char32_t cp);
 
 }  // namespace platform
