@@ -41,14 +41,18 @@ int ErrorCodeForErrno(int err) {
     case ENOENT: return errc::kFileNotFound;
     case ENOTDIR: return errc::kPathNotFound;
     case ENOSPC:
-    case EDQUOT: return errc::kDiskFull;
+    case EDQUOT:
+    case EFBIG: return errc::kDiskFull;
     case EACCES:
     case EPERM:
     case EROFS: return errc::kPermissionDenied;
     case ENAMETOOLONG:
     case EINVAL: return errc::kBadFileName;
     case EEXIST: return errc::kFileAlreadyExists;
-    case EISDIR: return 75;  // Path/File access error
+    case EISDIR:
+    case ENOTEMPTY:
+    case EBUSY:
+    case ETXTBSY: return 75;  // Path/File access error
     default: return errc::kDeviceIoError;
   }
 }

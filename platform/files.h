@@ -21,6 +21,8 @@ namespace platform {
 std::string ResolvePath(std::string_view path);
 
 bool FileExists(std::string_view path);
+// True when the file can be opened for reading (a directory cannot).
+bool FileReadable(std::string_view path);
 std::int64_t FileLength(std::string_view path);  // 53 when missing
 void DeleteFile(std::string_view path);          // 53 when missing
 void RenameFile(std::string_view from, std::string_view to);

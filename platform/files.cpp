@@ -1,0 +1,545 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/error.h"
+#include "platform/text.h"
+
+namespace platform {
+
+namespace {
+
+constexpr char kCtrlZ = 26;
+constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
+
+// ---------------------------------------------------------------------------
+// Case-insensitive path resolution
+
+std::vector<std::string> SplitComponents(std::string_view path) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t slash = path.find('/', start);
+    if (slash == std::string_view::npos) {
+      parts.emplace_back(path.substr(start));
+      return parts;
+    }
+    parts.emplace_back(path.substr(start, slash - start));
+    start = slash + 1;
+  }
+}
+
+std::string JoinPath(const std::string& directory, const std::string& name) {
+  if (directory.empty()) return name;
+  if (directory.back() == '/') return directory + name;
+  return directory + "/" + name;
+}
+
+// The directory to look in for a path built so far ("" is the current one).
+std::string LookupDirectory(const std::string& soFar) { return soFar.empty() ? "." : soFar; }
+
+// The entry of a directory whose name equals `name` without regard to case;
+// of several, the one that sorts first, so the choice does not depend on the
+// order in which the directory lists its entries.
+std::optional<std::string> FindIgnoringCase(const std::string& directory,
+                                            const std::string& name) {
+  DIR* dir = opendir(directory.c_str());
+  if (!dir) return std::nullopt;
+  const std::string wanted = UpperCase(name);
+  std::optional<std::string> found;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string candidate = entry->d_name;
+    if (UpperCase(candidate) != wanted) continue;
+    if (!found || candidate < *found) found = candidate;
+  }
+  closedir(dir);
+  return found;
+}
+
+// The on-disk spelling of one component inside `directory`, or nothing when
+// there is no such entry. Other failures than a missing entry are raised.
+std::optional<std::string> ResolveComponent(const std::string& directory,
+                                            const std::string& name) {
+  struct stat info {};
+  if (stat(JoinPath(directory, name).c_str(), &info) == 0) return name;
+  const int err = errno;
+  if (err == ENOTDIR) throw RuntimeError(errc::kPathNotFound);
+  if (err != ENOENT) ThrowErrno(err);
+  return FindIgnoringCase(directory, name);
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// ---------------------------------------------------------------------------
+// Whole reads and writes on descriptors
+
+// Closes a descriptor when the scope ends.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+int OpenOrThrow(const std::string& path, int flags, mode_t mode = kNewFileMode) {
+  while (true) {
+    const int fd = open(path.c_str(), flags | O_CLOEXEC, mode);
+    if (fd >= 0) return fd;
+    if (errno != EINTR) ThrowErrno(errno);
+  }
+}
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno(errno);
+    }
+    if (written == 0) throw RuntimeError(errc::kDiskFull);
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+std::string ReadAll(int fd) {
+  std::string bytes;
+  char buffer[65536];
+  while (true) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno(errno);
+    }
+    if (got == 0) return bytes;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+void SyncOrThrow(int fd) {
+  if (fsync(fd) != 0 && errno != EINVAL) ThrowErrno(errno);
+}
+
+// ---------------------------------------------------------------------------
+// Temporary files for whole-file replacement
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string BaseNameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A fresh hidden name beside the target: ".NAME.<pid>.<n>.tmp".
+std::string TempNameFor(const std::string& target, int attempt) {
+  return JoinPath(DirectoryOf(target), "." + BaseNameOf(target) + "." +
+                                           std::to_string(getpid()) + "." +
+                                           std::to_string(attempt) + ".tmp");
+}
+
+// A temporary file being written; removed again unless it was renamed over
+// its target.
+class TempFile {
+ public:
+  TempFile() = default;
+  ~TempFile() {
+    if (fd_ >= 0) close(fd_);
+    if (!name_.empty()) unlink(name_.c_str());
+  }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+
+  // An unnamed file in the directory of `target`, so that a crash before the
+  // rename leaves nothing behind; false when the file system has none.
+  bool OpenUnnamed(const std::string& target) {
+    fd_ = open(DirectoryOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode);
+    if (fd_ >= 0) return true;
+    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return false;
+    ThrowErrno(errno);
+  }
+
+  // A named file with a fresh name beside `target`.
+  void OpenNamed(const std::string& target) {
+    for (int attempt = 0;; ++attempt) {
+      const std::string name = TempNameFor(target, attempt);
+      fd_ = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+      if (fd_ >= 0) {
+        name_ = name;
+        return;
+      }
+      if (errno != EEXIST && errno != EINTR) ThrowErrno(errno);
+    }
+  }
+
+  // Gives an unnamed file its name beside `target`; false when the system
+  // cannot link it (no /proc).
+  bool LinkBeside(const std::string& target) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    for (int attempt = 0;; ++attempt) {
+      const std::string name = TempNameFor(target, attempt);
+      if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        name_ = name;
+        return true;
+      }
+      if (errno == EEXIST) continue;
+      if (errno == ENOENT || errno == EPERM || errno == EACCES) return false;
+      ThrowErrno(errno);
+    }
+  }
+
+  int fd() const { return fd_; }
+  bool named() const { return !name_.empty(); }
+
+  // Closes the file and puts it in the place of `target`.
+  void RenameOver(const std::string& target) {
+    if (close(fd_) != 0) {
+      fd_ = -1;
+      ThrowErrno(errno);
+    }
+    fd_ = -1;
+    if (rename(name_.c_str(), target.c_str()) != 0) ThrowErrno(errno);
+    name_.clear();
+  }
+
+ private:
+  int fd_ = -1;
+  std::string name_;
+};
+
+// Writes the whole content into a temporary file beside `target`, synced to
+// disk and with the permissions of the file it replaces.
+void FillTemp(TempFile& temp, std::string_view bytes, std::optional<mode_t> keepMode) {
+  WriteAll(temp.fd(), bytes);
+  if (keepMode && fchmod(temp.fd(), *keepMode) != 0) ThrowErrno(errno);
+  SyncOrThrow(temp.fd());
+}
+
+// Makes a finished rename durable; a directory that cannot be synced is no
+// reason to report the replacement as failed.
+void SyncDirectoryOf(const std::string& path) {
+  const int fd = open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+// ---------------------------------------------------------------------------
+// Text reading
+
+bool IsLineEndAt(const std::string& text, std::size_t pos) {
+  return pos < text.size() && (text[pos] == '\r' || text[pos] == '\n');
+}
+
+}  // namespace
+
+std::string ResolvePath(std::string_view path) {
+  if (path.empty()) throw RuntimeError(errc::kBadFileName);
+  const bool absolute = path.front() == '/';
+  if (absolute) path.remove_prefix(1);
+  const std::vector<std::string> parts = SplitComponents(path);
+  std::string resolved = absolute ? "/" : "";
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    const bool last = i + 1 == parts.size();
+    std::string spelled = part;
+    if (!part.empty() && part != "." && part != "..") {
+      const auto found = ResolveComponent(LookupDirectory(resolved), part);
+      if (!found && !last) throw RuntimeError(errc::kPathNotFound);
+      if (found) spelled = *found;
+    }
+    if (i > 0) resolved += '/';
+    resolved += spelled;
+    if (!last && !spelled.empty() && !IsDirectory(LookupDirectory(resolved))) {
+      throw RuntimeError(errc::kPathNotFound);
+    }
+  }
+  return resolved;
+}
+
+bool FileExists(std::string_view path) {
+  try {
+    struct stat info {};
+    return stat(ResolvePath(path).c_str(), &info) == 0;
+  } catch (const RuntimeError&) {
+    return false;
+  }
+}
+
+bool FileReadable(std::string_view path) {
+  try {
+    const int fd = open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    Descriptor file(fd);
+    struct stat info {};
+    return fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
+  } catch (const RuntimeError&) {
+    return false;
+  }
+}
+
+std::int64_t FileLength(std::string_view path) {
+  struct stat info {};
+  if (stat(ResolvePath(path).c_str(), &info) != 0) ThrowErrno(errno);
+  if (S_ISDIR(info.st_mode)) ThrowErrno(EISDIR);
+  return info.st_size;
+}
+
+void DeleteFile(std::string_view path) {
+  if (unlink(ResolvePath(path).c_str()) != 0) ThrowErrno(errno);
+}
+
+void RenameFile(std::string_view from, std::string_view to) {
+  const std::string source = ResolvePath(from);
+  struct stat info {};
+  if (lstat(source.c_str(), &info) != 0) ThrowErrno(errno);
+  std::string target = ResolvePath(to);
+  // A new spelling of the same name is a rename to the name as spelled.
+  if (target == source) target = JoinPath(DirectoryOf(target), BaseNameOf(std::string(to)));
+  if (target == source) return;
+  // As on DOS, an existing file is never overwritten by a rename.
+  if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+    return;
+  }
+  if (errno != EINVAL && errno != ENOSYS) ThrowErrno(errno);
+  if (lstat(target.c_str(), &info) == 0) throw RuntimeError(errc::kFileAlreadyExists);
+  if (rename(source.c_str(), target.c_str()) != 0) ThrowErrno(errno);
+}
+
+std::string ReadWholeFile(std::string_view path) {
+  Descriptor file(OpenOrThrow(ResolvePath(path), O_RDONLY));
+  return ReadAll(file.get());
+}
+
+void ReplaceFile(std::string_view path, std::string_view bytes) {
+  const std::string target = ResolvePath(path);
+  std::optional<mode_t> keepMode;
+  struct stat info {};
+  if (stat(target.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) ThrowErrno(EISDIR);
+    keepMode = info.st_mode & 07777;
+  }
+  {
+    TempFile temp;
+    if (temp.OpenUnnamed(target)) {
+      FillTemp(temp, bytes, keepMode);
+      if (temp.LinkBeside(target)) {
+        temp.RenameOver(target);
+        SyncDirectoryOf(target);
+        return;
+      }
+    }
+  }
+  TempFile temp;
+  temp.OpenNamed(target);
+  FillTemp(temp, bytes, keepMode);
+  temp.RenameOver(target);
+  SyncDirectoryOf(target);
+}
+
+void AppendToFile(std::string_view path, std::string_view bytes) {
+  Descriptor file(OpenOrThrow(ResolvePath(path), O_WRONLY | O_APPEND | O_CREAT));
+  WriteAll(file.get(), bytes);
+}
+
+void TouchFile(std::string_view path) {
+  Descriptor file(OpenOrThrow(ResolvePath(path), O_WRONLY | O_CREAT));
+}
+
+// ---------------------------------------------------------------------------
+// TextLines
+
+TextLines::TextLines(std::string text) : text_(std::move(text)) {
+  const std::size_t end = text_.find(kCtrlZ);
+  if (end != std::string::npos) text_.resize(end);
+}
+
+bool TextLines::AtEnd() const { return pos_ >= text_.size(); }
+
+// Moves past a line end (CR, CR LF or LF) at the current position, if any.
+static void SkipLineEnd(const std::string& text, std::size_t& pos) {
+  if (pos < text.size() && text[pos] == '\r') {
+    ++pos;
+    if (pos < text.size() && text[pos] == '\n') ++pos;
+  } else if (pos < text.size() && text[pos] == '\n') {
+    ++pos;
+  }
+}
+
+// Moves past the separator that ends an item: everything up to the next
+// comma or line end, and that comma or line end.
+static void SkipItemEnd(const std::string& text, std::size_t& pos) {
+  while (pos < text.size() && text[pos] != ',' && !IsLineEndAt(text, pos)) ++pos;
+  if (pos < text.size() && text[pos] == ',') {
+    ++pos;
+  } else {
+    SkipLineEnd(text, pos);
+  }
+}
+
+static void SkipBlanks(const std::string& text, std::size_t& pos) {
+  while (pos < text.size() && text[pos] == ' ') ++pos;
+}
+
+std::string TextLines::ReadLine() {
+  if (AtEnd()) throw RuntimeError(errc::kInputPastEnd);
+  std::size_t end = pos_;
+  while (end < text_.size() && !IsLineEndAt(text_, end)) ++end;
+  std::string line = text_.substr(pos_, end - pos_);
+  pos_ = end;
+  SkipLineEnd(text_, pos_);
+  return line;
+}
+
+std::string TextLines::ReadItem() {
+  if (AtEnd()) throw RuntimeError(errc::kInputPastEnd);
+  SkipBlanks(text_, pos_);
+  std::string item;
+  if (pos_ < text_.size() && text_[pos_] == '"') {
+    ++pos_;
+    while (pos_ < text_.size() && text_[pos_] != '"' && !IsLineEndAt(text_, pos_)) {
+      item += text_[pos_++];
+    }
+    if (pos_ < text_.size() && text_[pos_] == '"') ++pos_;
+  } else {
+    while (pos_ < text_.size() && text_[pos_] != ',' && !IsLineEndAt(text_, pos_)) {
+      item += text_[pos_++];
+    }
+  }
+  SkipItemEnd(text_, pos_);
+  return item;
+}
+
+double TextLines::ReadNumber() {
+  if (AtEnd()) throw RuntimeError(errc::kInputPastEnd);
+  SkipBlanks(text_, pos_);
+  std::string item;
+  if (pos_ < text_.size() && text_[pos_] == '"') {
+    // A quoted item is passed over whole; its characters start with the
+    // quote, so it holds no leading number.
+    item = '"' + ReadItem();
+    return LeadingNumber(item);
+  }
+  while (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != ' ' &&
+         !IsLineEndAt(text_, pos_)) {
+    item += text_[pos_++];
+  }
+  SkipBlanks(text_, pos_);
+  if (pos_ < text_.size() && text_[pos_] == ',') {
+    ++pos_;
+  } else {
+    SkipLineEnd(text_, pos_);
+  }
+  return LeadingNumber(item);
+}
+
+TextFileReader::TextFileReader(std::string_view path) : TextLines(ReadWholeFile(path)) {}
+
+std::string CrLfLines(std::span<const std::string> lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// ---------------------------------------------------------------------------
+// RecordFile
+
+RecordFile::RecordFile(std::string_view path, std::size_t recordLength)
+    : length_(recordLength) {
+  if (recordLength == 0) throw RuntimeError(errc::kIllegalFunctionCall);
+  fd_ = OpenOrThrow(ResolvePath(path), O_RDWR | O_CREAT);
+}
+
+RecordFile::~RecordFile() {
+  if (fd_ >= 0) close(fd_);
+}
+
+std::int64_t RecordFile::RecordCount() const {
+  struct stat info {};
+  if (fstat(fd_, &info) != 0) ThrowErrno(errno);
+  return info.st_size / static_cast<std::int64_t>(length_);
+}
+
+// The byte offset of record n; record numbers start at 1.
+static off_t RecordOffset(std::int64_t n, std::size_t length) {
+  constexpr int kBadRecordNumber = 63;
+  const auto width = static_cast<std::int64_t>(length);
+  if (n < 1 || n - 1 > INT64_MAX / width) throw RuntimeError(kBadRecordNumber);
+  return static_cast<off_t>((n - 1) * width);
+}
+
+void RecordFile::Read(std::int64_t n, std::span<std::uint8_t> record) const {
+  if (record.size() != length_) throw RuntimeError(errc::kIllegalFunctionCall);
+  const off_t offset = RecordOffset(n, length_);
+  std::size_t done = 0;
+  while (done < length_) {
+    const ssize_t got = pread(fd_, record.data() + done, length_ - done,
+                              offset + static_cast<off_t>(done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno(errno);
+    }
+    if (got == 0) throw RuntimeError(errc::kInputPastEnd);
+    done += static_cast<std::size_t>(got);
+  }
+}
+
+void RecordFile::Write(std::int64_t n, std::span<const std::uint8_t> record) {
+  if (record.size() != length_) throw RuntimeError(errc::kIllegalFunctionCall);
+  const off_t offset = RecordOffset(n, length_);
+  while (true) {
+    const ssize_t written = pwrite(fd_, record.data(), length_, offset);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) ThrowErrno(errno);
+    // A short write means the disk filled up in the middle of the record.
+    if (static_cast<std::size_t>(written) != length_) throw RuntimeError(errc::kDiskFull);
+    return;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// FileLock
+
+FileLock::FileLock(std::string_view lockFilePath) {
+  fd_ = OpenOrThrow(ResolvePath(lockFilePath), O_RDWR | O_CREAT);
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  whole.l_start = 0;
+  whole.l_len = 0;
+  while (fcntl(fd_, F_OFD_SETLKW, &whole) != 0) {
+    if (errno == EINTR) continue;
+    const int err = errno;
+    close(fd_);
+    fd_ = -1;
+    ThrowErrno(err);
+  }
+}
+
+FileLock::~FileLock() {
+  if (fd_ >= 0) close(fd_);
+}
+
+}  // namespace platform
