@@ -1,2 +1,59 @@
 // qlconfig: the full-screen editor of the door's configuration file.
-int main(int argc, char** argv) { return 0; }
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "config-editor/config_file.h"
+#include "config-editor/editor_session.h"
+#include "platform/command_line.h"
+#include "platform/error.h"
+#include "platform/event_wait.h"
+#include "platform/terminal.h"
+#include "platform/text.h"
+
+namespace {
+
+// The sysop's terminal as the editor's display.
+class TerminalDisplay final : public configeditor::Display {
+ public:
+  explicit TerminalDisplay(platform::Terminal& terminal) : terminal_(terminal) {}
+  void Show(const platform::ScreenModel& screen) override { terminal_.Present(screen); }
+  void Beep() override { terminal_.Beep(); }
+
+ private:
+  platform::Terminal& terminal_;
+};
+
+// Reads, edits and writes the file; the text to print once the terminal is
+// handed back (an error message), empty when all went well.
+std::string Run(const std::string& name) {
+  std::unique_ptr<platform::Terminal> terminal;
+  try {
+    // Blanks at the end of a name mean nothing to DOS.
+    const std::string path(platform::TrimRight(name));
+    const configeditor::Configuration loaded = configeditor::LoadConfiguration(path);
+    terminal = platform::Terminal::OpenStandard();
+    if (!terminal) return "QLCONFIG needs a terminal: run it from the console or a terminal window.\n";
+    TerminalDisplay display(*terminal);
+    platform::ScreenModel screen;
+    platform::PollWait wait;
+    configeditor::EditAndSave(path, loaded, screen, *terminal, wait, display);
+    return "Updating " + name + "\n";
+  } catch (const platform::RuntimeError& error) {
+    terminal.reset();
+    return configeditor::ErrorText(name, error.code());
+  } catch (const std::exception& error) {
+    terminal.reset();
+    return "QLCONFIG " + name + ": " + error.what() + "\n";
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string name = platform::CommandLine(argc, argv);
+  const std::string after = name.empty() ? configeditor::UsageText() : Run(name);
+  std::fputs(after.c_str(), stdout);
+  return 0;
+}

@@ -1,0 +1,81 @@
+#include "config-editor/editor_session.h"
+
+#include <chrono>
+
+#include "config-editor/form.h"
+#include "platform/error.h"
+#include "platform/text.h"
+
+namespace configeditor {
+
+namespace {
+
+// Longest sleep per pass: a lone ESC is completed by the key decoder's delay
+// while no further byte arrives, so the wait comes back to ask again.
+constexpr std::chrono::milliseconds kKeyWaitPass{100};
+
+// Sleeps until the sysop presses a key.
+platform::PcKey WaitForKey(platform::Keyboard& keyboard, platform::EventWait& wait) {
+  const int handles[] = {keyboard.WaitHandle()};
+  for (;;) {
+    if (auto key = keyboard.ReadKey()) return *key;
+    wait.Wait(handles, kKeyWaitPass);
+  }
+}
+
+// Shows on the screen what the field editor asked for after a key.
+void Apply(const Reaction& reaction, const FieldEditor& editor, platform::ScreenModel& screen,
+           Display& display) {
+  if (reaction.beep) {
+    screen.Bell();
+    display.Beep();
+  }
+  if (reaction.redrawField) DrawField(screen, editor, *reaction.redrawField);
+  if (reaction.ending == Ending::kTrimmed) {
+    screen.ShowCursor(false);
+  } else if (reaction.ending == Ending::kNone) {
+    PlaceCursor(screen, editor);
+  }
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "\n\nTo run program type:   QLCONFIG filename.CFG\n\n"
+         "For example:           QLCONFIG QLEXOR.CFG\n";
+}
+
+std::string ErrorText(std::string_view name, int code) {
+  return "QLCONFIG " + std::string(name) + ": " + std::string(platform::ErrorMessage(code)) +
+         " (error " + std::to_string(code) + ")\n";
+}
+
+Configuration EditConfiguration(const Configuration& loaded, platform::ScreenModel& screen,
+                                platform::Keyboard& keyboard, platform::EventWait& wait,
+                                Display& display) {
+  DrawTitle(screen);
+  DrawForm(screen);
+  FieldEditor editor(loaded.fields);
+  DrawFields(screen, editor);
+  PlaceCursor(screen, editor);
+  display.Show(screen);
+  while (editor.ending() == Ending::kNone) {
+    Apply(editor.Press(WaitForKey(keyboard, wait)), editor, screen, display);
+    display.Show(screen);
+  }
+  Configuration edited{editor.values(), {}};
+  edited.reserved = FinishValue(FitToWidth(loaded.reserved, kReservedWidth), kReservedWidth,
+                                editor.ending());
+  return edited;
+}
+
+void EditAndSave(std::string_view name, const Configuration& loaded, platform::ScreenModel& screen,
+                 platform::Keyboard& keyboard, platform::EventWait& wait, Display& display) {
+  const Configuration edited = EditConfiguration(loaded, screen, keyboard, wait, display);
+  DrawUpdating(screen, name);
+  display.Show(screen);
+  SaveConfiguration(name, edited);
+  screen.SetTextAttribute(kFormAttribute);
+}
+
+}  // namespace configeditor
