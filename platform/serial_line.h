@@ -2,15 +2,24 @@
 //
 // Direct form: port COMn is the device named by the environment variable
 // GATEWERKS_COMn, else /dev/ttyS<n-1>; opened without becoming the
-// controlling terminal, raw, speed as the BBS left it, HUPCL cleared so that
-// closing never hangs the caller up. Carrier is the carrier-detect line
-// where the device has modem lines, and a hang-up of the far side on a
-// pseudo-terminal.
+// controlling terminal, raw, speed, data bits and parity as the BBS left
+// them, HUPCL cleared so that closing never hangs the caller up. CLOCAL is
+// left as the BBS set it: carrier is the carrier-detect line where the
+// device has modem lines and CLOCAL is off, otherwise (a pseudo-terminal, a
+// null-modem line) a hang-up of the far side. At close the line gets back
+// the settings the BBS left, except that HUPCL stays cleared (setting it
+// again would hang the caller up when the last descriptor closes).
 //
 // FOSSIL form: the connection the BBS hands over on standard input and
 // output (socket, pipe or pseudo-terminal). Carrier is lost at end of input,
-// hang-up or a broken pipe. The standard descriptors are never closed; a
-// terminal there is put in raw mode and restored when the port is closed.
+// hang-up or a broken pipe. The standard descriptors are never closed; they
+// are made non-blocking while the port is open, and a terminal there is put
+// in raw mode (no XON/XOFF: the BBS's connection does its own flow control);
+// both are restored when the port is closed.
+//
+// Reads never block. The kernel's input queue is the receive buffer: the
+// kit takes one character ahead at most, so that a wait on WaitHandle()
+// always sees a character that has not been read yet.
 //
 // SIGHUP and SIGTERM count as a loss of carrier; SIGPIPE is ignored.
 // Carrier loss is noted as an event; the door handles it at its next step.
@@ -33,14 +42,18 @@ class SerialLine {
   SerialLine(const SerialLine&) = delete;
   SerialLine& operator=(const SerialLine&) = delete;
 
-  // Opens COM<port>. Port 0 opens nothing and turns sending off. In the
-  // direct form irqOrAnswer carries the interrupt line (kept, unused: the
-  // kernel driver owns it); in the FOSSIL form it receives the driver's
-  // answer, kFossilSignature when standard input and output are open.
-  // flowControl is a sum of kFlowXonXoff and kFlowRtsCts.
-  // Throws RuntimeError when the device cannot be opened.
+  // Opens COM<port> (an open port is closed first). Port 0 opens nothing and
+  // turns sending off. In the direct form irqOrAnswer carries the interrupt
+  // line (kept, unused: the kernel driver owns it); in the FOSSIL form it
+  // receives the driver's answer, kFossilSignature when standard input and
+  // output are open (0 otherwise, and nothing is opened).
+  // flowControl is a sum of kFlowXonXoff and kFlowRtsCts (direct form only).
+  // Throws RuntimeError when the device cannot be opened: 68 "Device
+  // unavailable" when it is missing, busy or not a terminal, 70 without
+  // permission; 5 for a negative port number.
   void OpenPort(int port, int& irqOrAnswer, int flowControl, bool fossil);
   void ClosePort();
+  // True from a successful OpenPort (port 0 included) to ClosePort.
   bool IsOpen() const;
 
   void FlushInput();           // discards everything received so far
@@ -51,8 +64,9 @@ class SerialLine {
   // rest when carrier goes.
   void SendText(std::string_view text);
 
-  // The carrier-loss event: raised by SendText, CharsWaiting and the hang-up
-  // signals; seen by the door while it is armed.
+  // The carrier-loss event: raised by SendText, CharsWaiting (and any read
+  // that meets the end of the line) and the hang-up signals; seen by the door
+  // while it is armed.
   void ArmCarrierEvent(bool armed);
   bool CarrierEventPending() const;
   void ClearCarrierEvent();

@@ -1,0 +1,47 @@
+#include "platform/signals.h"
+
+#include <csignal>
+
+namespace platform {
+
+namespace {
+
+volatile std::sig_atomic_t hangupCount = 0;
+bool installed = false;
+
+// Notes a hang-up; the door acts on it at its next step.
+void NoteHangup(int) {
+  if (hangupCount < 1000000) hangupCount = hangupCount + 1;
+}
+
+void Catch(int signalNumber) {
+  struct sigaction action {};
+  action.sa_handler = NoteHangup;
+  sigemptyset(&action.sa_mask);
+  // One handler at a time, so that the count is never updated twice at once.
+  sigaddset(&action.sa_mask, SIGHUP);
+  sigaddset(&action.sa_mask, SIGTERM);
+  action.sa_flags = SA_RESTART;
+  sigaction(signalNumber, &action, nullptr);
+}
+
+}  // namespace
+
+void InstallHangupHandlers() {
+  if (installed) return;
+  installed = true;
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
+  Catch(SIGHUP);
+  Catch(SIGTERM);
+}
+
+bool HangupSignalled() { return hangupCount != 0; }
+
+int HangupSignalCount() { return static_cast<int>(hangupCount); }
+
+void ForgetHangupSignals() { hangupCount = 0; }
+
+}  // namespace platform
