@@ -30,4 +30,29 @@ void ClearScreen(Door& door, int background);
 // Clears from (row, column) to the end of the line.
 void CLREOL(Door& door, int row, int column, int background);
 
+// The building blocks of ShowText, each one rule.
+
+// The ANSI reset that ends every coloured stretch and every output.
+inline const std::string kResetSequence = "\x1b[0m";
+
+// caseMode 1 upper-cases a to z, -1 lower-cases A to Z, anything else leaves.
+void ApplyCase(std::string& text, int caseMode);
+// The colour of a markup code character ("@" 11, "^" 12, "|" 13, "{" 14,
+// "}" 15, "~" 9, "`" 10); -1 for any other character.
+int MarkupColour(char c);
+// The blink rule for a string that begins with the colour parts of `colour`:
+// a bright colour gets its parts once more in front with the intensity digit
+// of the copy made 5; a normal one has its intensity digit made 5.
+std::string Blinking(std::string coloured, int colour);
+// The visible form loses every "*", "%", "*%" or "%*" prefix together with
+// the code character it stands before, matched or not.
+std::string RemoveMarkupPrefixes(std::string visible);
+// The stretch loop: each pair of equal code characters in the coloured form
+// becomes a coloured stretch, and the pair's characters leave the visible form.
+void ApplyMarkup(const Door& door, std::string& coloured, std::string& visible,
+                 int foreground, int background, int blink);
+// The column that centres a visible text on the 80-column row, or `column`
+// unchanged for a text longer than the row.
+int CentredColumn(int visibleLength, int column);
+
 }  // namespace doorkit

@@ -1,0 +1,270 @@
+#include "doorkit/display.h"
+
+#include <algorithm>
+#include <array>
+
+#include "doorkit/sysop.h"
+#include "platform/screen_model.h"
+
+namespace doorkit {
+
+namespace {
+
+constexpr int kLastRow = 23;
+constexpr int kLastColumn = 80;
+constexpr char kBell = 7;
+constexpr char kFormFeed = 12;
+constexpr std::uint8_t kBrightWhiteOnBlack = 0x0F;
+
+// The foreground parts of colours 0 to 15, after ESC.
+constexpr std::array<const char*, 16> kForegroundParts = {
+    "[0;30;", "[0;34;", "[0;32;", "[0;36;", "[0;31;", "[0;35;", "[0;33;", "[0;37;",
+    "[1;30;", "[1;34;", "[1;32;", "[1;36;", "[1;31;", "[1;35;", "[1;33;", "[1;37;"};
+// The background parts of colours 0 to 7.
+constexpr std::array<const char*, 8> kBackgroundParts = {"40m", "44m", "42m", "46m",
+                                                         "41m", "45m", "43m", "47m"};
+
+// The text sent to the caller unless the session is local.
+void SendToCaller(Door& door, const std::string& bytes) {
+  if (!door.session.LocalMode) door.line.SendText(bytes);
+}
+
+// ESC "[" row ";" column "f": the caller's cursor to the tracked position.
+std::string PositionSequence(const Door& door) {
+  return door.EscText + "[" + std::to_string(door.CursorRow) + ";" +
+         std::to_string(door.CursorColumn) + "f";
+}
+
+// Removes the first two occurrences of `c` that are still in `visible`.
+void RemovePairFromVisible(std::string& visible, char c) {
+  for (int i = 0; i < 2; ++i) {
+    std::size_t at = visible.find(c);
+    if (at == std::string::npos) return;
+    visible.erase(at, 1);
+  }
+}
+
+bool IsPrefix(char c) { return c == '*' || c == '%'; }
+
+// True when `text` holds a double prefix ("%*" or "*%") at `at`.
+bool IsDoublePrefix(const std::string& text, std::size_t at) {
+  return at + 1 < text.size() && IsPrefix(text[at]) && IsPrefix(text[at + 1]) &&
+         text[at] != text[at + 1];
+}
+
+// The ClearScreen background: 8 to 31 fold onto 0 to 7, 32 and above become 0.
+int FoldBackground(int background) {
+  if (background >= 32) return 0;
+  if (background >= 8) return background % 8;
+  return background;
+}
+
+}  // namespace
+
+ColourParts ColourSequence(const Door& door, int foreground, int background) {
+  if (!door.session.ColourAllowed) return {door.EscText + "[1;37;", "40m"};
+  const char* fore = (foreground >= 0 && foreground <= 14) ? kForegroundParts[foreground]
+                                                           : kForegroundParts[15];
+  const char* back = (background >= 1 && background <= 7) ? kBackgroundParts[background]
+                                                          : kBackgroundParts[0];
+  return {door.EscText + fore, back};
+}
+
+void ApplyCase(std::string& text, int caseMode) {
+  for (char& c : text) {
+    if (caseMode == 1 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (caseMode == -1 && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+}
+
+int MarkupColour(char c) {
+  switch (c) {
+    case '@': return 11;
+    case '^': return 12;
+    case '|': return 13;
+    case '{': return 14;
+    case '}': return 15;
+    case '~': return 9;
+    case '`': return 10;
+    default: return -1;
+  }
+}
+
+std::string Blinking(std::string coloured, int colour) {
+  constexpr std::size_t kPartsLength = 10;  // ESC "[i;3f;4bm"
+  if (colour > 7) {
+    coloured.insert(0, coloured.substr(0, kPartsLength));
+    if (coloured.size() > 12) coloured[12] = '5';
+  } else if (coloured.size() > 2) {
+    coloured[2] = '5';
+  }
+  return coloured;
+}
+
+std::string RemoveMarkupPrefixes(std::string visible) {
+  std::size_t first = visible.find_first_of("*%");
+  if (first == std::string::npos) return visible;
+  const std::size_t end = visible.size();  // the walk keeps the starting length
+  for (std::size_t at = first; at < end; ++at) {
+    if (IsDoublePrefix(visible, at) && at + 2 < visible.size() &&
+        MarkupColour(visible[at + 2]) >= 0) {
+      visible.erase(at, 3);
+    }
+    if (at + 1 < visible.size() && IsPrefix(visible[at]) &&
+        MarkupColour(visible[at + 1]) >= 0) {
+      visible.erase(at, 2);
+    }
+  }
+  return visible;
+}
+
+void ApplyMarkup(const Door& door, std::string& coloured, std::string& visible,
+                 int foreground, int background, int blink) {
+  std::size_t scan = 0;
+  for (;;) {
+    // The first code character at or after the scan start with a partner.
+    std::size_t open = scan;
+    std::size_t close = std::string::npos;
+    for (; open < coloured.size(); ++open) {
+      if (MarkupColour(coloured[open]) < 0) continue;
+      close = coloured.find(coloured[open], open + 1);
+      if (close != std::string::npos) break;
+    }
+    if (close == std::string::npos) return;
+
+    const char code = coloured[open];
+    int colour = MarkupColour(code);
+    bool stretchBlinks = false;
+    std::size_t headLength = open;
+    if (open >= 2 && IsDoublePrefix(coloured, open - 2)) {
+      headLength = open - 2;
+      stretchBlinks = true;
+      colour -= 8;
+    } else if (open >= 1 && coloured[open - 1] == '*') {
+      headLength = open - 1;
+      colour -= 8;
+    } else if (open >= 1 && coloured[open - 1] == '%') {
+      headLength = open - 1;
+      stretchBlinks = true;
+    }
+
+    std::string stretch = ColourSequence(door, colour, background).Joined() +
+                          coloured.substr(open + 1, close - open - 1);
+    if (stretchBlinks) stretch = Blinking(stretch, colour);
+    std::string rest =
+        ColourSequence(door, foreground, background).Joined() + coloured.substr(close + 1);
+    if (blink != 0) rest = Blinking(rest, foreground);
+
+    coloured = coloured.substr(0, headLength) + kResetSequence + stretch + kResetSequence + rest;
+    RemovePairFromVisible(visible, code);
+    scan = open + 1;
+  }
+}
+
+int CentredColumn(int visibleLength, int column) {
+  if (visibleLength > kLastColumn) return column;
+  int spare = kLastColumn - visibleLength;
+  return spare > 1 ? spare / 2 : 1;
+}
+
+void ShowText(Door& door, std::string& text, int foreground, int background, int blink,
+              int beep, int row, int column, int lineFeeds, int centred, int caseMode,
+              int colourCodes) {
+  ApplyCase(text, caseMode);
+  if (row != 0) door.CursorRow = row;
+  if (column != 0) door.CursorColumn = column;
+
+  // An empty text only positions the cursor: no colour is sent for nothing.
+  std::string coloured;
+  if (!text.empty()) {
+    coloured = ColourSequence(door, foreground, background).Joined() + text;
+    if (blink != 0) coloured = Blinking(coloured, foreground);
+  }
+  std::string visible = text;
+  if (colourCodes == 1) {
+    visible = RemoveMarkupPrefixes(visible);
+    ApplyMarkup(door, coloured, visible, foreground, background, blink);
+  }
+
+  door.CursorRow = std::clamp(door.CursorRow, 1, kLastRow);
+  door.CursorColumn = std::clamp(door.CursorColumn, 1, kLastColumn);
+  const int visibleLength = static_cast<int>(visible.size());
+  if (centred == 1) door.CursorColumn = CentredColumn(visibleLength, door.CursorColumn);
+
+  std::string output = visible;
+  if (door.session.AnsiTerminal) {
+    output = PositionSequence(door) + (door.session.ColourAllowed ? coloured : visible) +
+             kResetSequence;
+  }
+  if (door.session.ScreenDisplay) {
+    door.console.screen().MoveCursor(door.CursorRow, door.CursorColumn);
+    door.console.Write(output);
+  }
+  if (!door.session.LocalMode) {
+    if (beep != 0) output += kBell;
+    door.line.SendText(output);
+  }
+
+  door.CursorColumn = std::min(door.CursorColumn + visibleLength, kLastColumn);
+  if (lineFeeds != 0) NewLines(door, 1);
+  door.console.screen().SetTextAttribute(kBrightWhiteOnBlack);
+}
+
+void NewLines(Door& door, int count) {
+  if (count < 1) return;
+  std::string toCaller;
+  for (int i = 0; i < count; ++i) {
+    toCaller += door.LineEnd;
+    if (door.session.ScreenDisplay) door.console.screen().LineEnd();
+    ++door.CursorRow;
+    if (door.CursorRow > kLastRow) {
+      // The caller's screen gets one more line end past the window's last
+      // row, unless the last input already ended with a lone carriage return.
+      if (door.InputText != "\r") toCaller += door.LineEnd;
+      door.CursorRow = kLastRow;
+    }
+  }
+  door.CursorColumn = 1;
+  if (door.session.ScreenDisplay) door.console.Refresh();
+  SendToCaller(door, toCaller);
+}
+
+void ClearScreen(Door& door, int background) {
+  door.CursorRow = 1;
+  door.CursorColumn = 1;
+  const std::string clear =
+      ColourSequence(door, 15, FoldBackground(background)).Joined() + door.EscText + "[2J";
+  SendToCaller(door, door.session.AnsiTerminal ? clear : std::string(1, kFormFeed));
+  if (!door.session.ScreenDisplay) return;
+  door.console.screen().MoveCursor(1, 1);
+  if (door.session.AnsiTerminal) {
+    door.console.Write(clear + door.LineEnd);
+  } else {
+    door.console.screen().ClearWindow();
+    door.console.Refresh();
+  }
+  ShowStatusLine(door);
+}
+
+void CLREOL(Door& door, int row, int column, int background) {
+  if (row < 1 || row > kLastRow || column < 1 || column > kLastColumn) return;
+  const std::string clear =
+      ColourSequence(door, 15, background).Joined() + door.EscText + "[0K";
+  if (door.session.ScreenDisplay) {
+    // No line end after it: on the window's last row it would scroll the
+    // local screen away from the caller's.
+    door.console.screen().MoveCursor(row, column);
+    door.console.Write(clear);
+  }
+  if (!door.session.LocalMode) {
+    std::string empty;
+    ShowText(door, empty, 0, 0, 0, 0, row, column, 0, 0, 0, 0);
+    door.line.SendText(clear);
+  }
+  std::string empty;
+  ShowText(door, empty, 0, 0, 0, 0, door.CursorRow, door.CursorColumn, 0, 0, 0, 0);
+  door.console.screen().MoveCursor(door.CursorRow, door.CursorColumn);
+  door.console.Refresh();
+}
+
+}  // namespace doorkit
