@@ -1,0 +1,56 @@
+#include "game/dictionary.h"
+
+#include "doorkit/boxit.h"
+
+namespace game {
+
+void Dictionary::AppendItems(platform::TextLines& items) {
+  do {
+    text_ += '/';
+    text_ += items.ReadItem();
+  } while (!items.AtEnd());
+}
+
+bool Dictionary::Accepts(std::string_view word) const {
+  return text_.find(word) != std::string::npos;
+}
+
+namespace {
+
+// The notice area, from row 7, column 29 to row 10, column 49.
+void DrawNoticeBox(doorkit::Door& door, int frameBackground) {
+  doorkit::BoxStyle box;
+  box.style = 0;
+  box.frameForeground = 0;
+  box.frameBackground = frameBackground;
+  box.fillForeground = 0;
+  box.fillBackground = frameBackground;
+  doorkit::BOXIT(door, 7, 29, 10, 49, box);
+}
+
+// One blinking line of the notice, black on cyan.
+void ShowNoticeLine(doorkit::Door& door, doorkit::ScreenMessage& message, int row,
+                    const char* text) {
+  message.text = text;
+  message.foreground = 0;
+  message.background = 3;
+  message.blink = 1;
+  message.row = row;
+  message.column = 32;
+  doorkit::Show(door, message);
+}
+
+}  // namespace
+
+void LoadDictionary(doorkit::Door& door, doorkit::ScreenMessage& message,
+                    Dictionary& dictionary) {
+  if (!dictionary.Empty()) return;
+  platform::TextFileReader file(kDictionaryFile);
+  DrawNoticeBox(door, 3);
+  ShowNoticeLine(door, message, 8, "Reading Q-Lexor");
+  ShowNoticeLine(door, message, 9, "Dictionary File");
+  dictionary.AppendItems(file);
+  DrawNoticeBox(door, 4);  // the red of the game screen again
+}
+
+}  // namespace game

@@ -1,0 +1,23 @@
+// Scoring a finished round: word 1 counts once, word 2 twice, word 3 three
+// times; a word the dictionary refuses scores 0. Then the results box, the
+// player's record, the champion and the lists.
+#pragma once
+
+#include <array>
+
+#include "game/dictionary.h"
+#include "game/game.h"
+
+namespace game {
+
+// The three weighted scores as shown, and the round total.
+struct RoundScores {
+  std::array<int, 3> shown{};
+  int total = 0;
+};
+
+// Checks the three words and scores them; sets RoundTotal and leaves
+// WordScore at 0, as after the last word.
+RoundScores ScoreWords(RoundState& round, const Dictionary& dictionary);
+
+}  // namespace game

@@ -1,0 +1,72 @@
+#include "game/game_config.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/error.h"
+
+namespace {
+
+TEST(GameLines, ReadAfterTheSessionLines) {
+  struct Case {
+    const char* lines;  // lines 5 to 7
+    const char* playsPerDay;
+    double reserved;
+    int minPlays;
+    double limit;
+  };
+  const Case cases[] = {
+      {"5\r\n0\r\n3\r\n", "5", 0, 3, 5},
+      {"05\r\n\r\n0\r\n", "05", 0, 0, 5},          // leading zero kept as written
+      {" 5\r\n12.5\r\n 2 \r\n", " 5", 12.5, 2, 5},  // leading blank kept
+      {"3  \r\n7\r\n10 \r\n", "3  ", 7, 10, 3},     // editor padding kept in the text
+      {"\r\n\r\n\r\n", "", 0, 0, 0},                // empty lines: nothing allowed
+      {"many\r\n0\r\n1\r\n", "many", 0, 1, 0},      // not a number counts as 0
+      {"2\r\n1,5\r\n4 9\r\n", "2", 1, 4, 2},        // a number ends at a comma or blank
+      {"1\r\nabc\r\nxyz\r\n", "1", 0, 0, 1},        // text where a number belongs: 0
+      {"3\n0\n5", "3", 0, 5, 3},                    // Linux line ends, no last line end
+  };
+  for (const Case& c : cases) {
+    platform::TextLines config(c.lines);
+    game::GameConfig game = game::ReadGameLines(config);
+    EXPECT_EQ(game.playsPerDay, c.playsPerDay) << c.lines;
+    EXPECT_EQ(game.reservedNumber, c.reserved) << c.lines;
+    EXPECT_EQ(game.minPlaysForScoreboard, c.minPlays) << c.lines;
+    EXPECT_EQ(game::PlaysPerDayLimit(game), c.limit) << c.lines;
+  }
+}
+
+TEST(GameLines, FewerThanThreeLinesIsInputPastEnd) {
+  platform::TextLines config("5\r\n0\r\n");
+  try {
+    game::ReadGameLines(config);
+    FAIL() << "two lines were enough";
+  } catch (const platform::RuntimeError& error) {
+    EXPECT_EQ(error.code(), platform::errc::kInputPastEnd);
+  }
+}
+
+TEST(GameLines, AMinimumBeyondSixteenBitsIsOverflow) {
+  platform::TextLines config("5\r\n0\r\n40000\r\n");
+  try {
+    game::ReadGameLines(config);
+    FAIL() << "40000 was taken as a 16-bit number";
+  } catch (const platform::RuntimeError& error) {
+    EXPECT_EQ(error.code(), platform::errc::kOverflow);
+  }
+}
+
+TEST(SessionLines, LocalModeTakesTheBbsAndSysopNames) {
+  platform::TextLines config(
+      "C:\\PCB\\PCBOARD.SYS\r\n  The Lexicon BBS   \r\nAda \r\nLovelace\r\n3\r\n0\r\n1\r\n");
+  dropfiles::DoorSession session;
+  game::ReadSessionLines(config, session);
+  EXPECT_EQ(session.BbsName, "  The Lexicon BBS");  // blanks at the start stay
+  EXPECT_EQ(session.SysopFirstName, "Ada ");
+  EXPECT_EQ(session.SysopLastName, "Lovelace");
+  EXPECT_EQ(session.DropFilePath, "");  // line 1 is not used in local mode
+  EXPECT_EQ(game::ReadGameLines(config).playsPerDay, "3");
+}
+
+}  // namespace
