@@ -4,6 +4,7 @@
 
 #include "config-editor/form.h"
 #include "platform/error.h"
+#include "platform/signals.h"
 #include "platform/text.h"
 
 namespace configeditor {
@@ -14,11 +15,13 @@ namespace {
 // while no further byte arrives, so the wait comes back to ask again.
 constexpr std::chrono::milliseconds kKeyWaitPass{100};
 
-// Sleeps until the sysop presses a key.
+// Sleeps until the sysop presses a key. A hang-up or termination signal
+// ends the program without writing anything.
 platform::PcKey WaitForKey(platform::Keyboard& keyboard, platform::EventWait& wait) {
   const int handles[] = {keyboard.WaitHandle()};
   for (;;) {
     if (auto key = keyboard.ReadKey()) return *key;
+    if (platform::HangupSignalled()) throw platform::ProgramEnd{};
     wait.Wait(handles, kKeyWaitPass);
   }
 }

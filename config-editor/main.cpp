@@ -9,6 +9,7 @@
 #include "platform/command_line.h"
 #include "platform/error.h"
 #include "platform/event_wait.h"
+#include "platform/signals.h"
 #include "platform/terminal.h"
 #include "platform/text.h"
 
@@ -40,6 +41,8 @@ std::string Run(const std::string& name) {
     platform::PollWait wait;
     configeditor::EditAndSave(path, loaded, screen, *terminal, wait, display);
     return "Updating " + name + "\n";
+  } catch (const platform::ProgramEnd&) {
+    return {};  // stopped by a signal: nothing written
   } catch (const platform::RuntimeError& error) {
     terminal.reset();
     return configeditor::ErrorText(name, error.code());
@@ -52,6 +55,7 @@ std::string Run(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::InstallHangupHandlers();
   const std::string name = platform::CommandLine(argc, argv);
   const std::string after = name.empty() ? configeditor::UsageText() : Run(name);
   std::fputs(after.c_str(), stdout);
