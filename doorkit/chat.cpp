@@ -1,0 +1,150 @@
+#include "doorkit/chat.h"
+
+#include <string>
+
+#include "doorkit/display.h"
+#include "doorkit/input.h"
+#include "doorkit/kit_text.h"
+#include "doorkit/sysop.h"
+#include "platform/clock.h"
+#include "platform/shell.h"
+
+namespace doorkit {
+
+namespace {
+
+constexpr int kMinutesPerDay = 1440;
+constexpr int kSessionRows = 23;
+
+
+// What an interruption keeps of the game to give it back afterwards.
+struct Interrupted {
+  platform::SavedScreen screen;
+  int row;
+  int column;
+  std::string inputText;
+};
+
+Interrupted Remember(const Door& door) {
+  return Interrupted{SCRSAVE(door), door.CursorRow, door.CursorColumn, door.InputText};
+}
+
+// After ENTER the game's screen comes back where it stood, and the
+// interrupted input goes on.
+void ReturnToGame(Door& door, const Interrupted& was) {
+  PressEnter(door);
+  RedisplayScreen(door, was.screen);
+  door.CursorRow = was.row;
+  door.CursorColumn = was.column;
+  Say(door, "", {.row = was.row, .column = was.column});
+  door.InputText = was.inputText;
+}
+
+// One stretch of cells in the same colours, shown at the tracked position.
+void ShowRun(Door& door, const std::string& run, std::uint8_t attribute) {
+  if (run.empty()) return;
+  Say(door, run, {.foreground = platform::Foreground(attribute),
+                  .background = platform::Background(attribute),
+                  .blink = platform::Blinking(attribute) ? 1 : 0});
+}
+
+// Colours and blink of a cell (the character left out).
+std::uint8_t Look(platform::Cell cell) { return cell.attr; }
+
+std::string ClockText(const Door& door) { return platform::HourMinuteText(door.clock.Now()); }
+
+// The chat's lines, one ReadInput each, until the sysop's ESC.
+void ChatLines(Door& door) {
+  for (;;) {
+    PlaceLocalCursor(door);
+    if (door.InputText == door.EscText) return;
+    ReadInput(door, 0, 0, 10, 0, 1, "", 11, 0, 0, 0, 1);
+  }
+}
+
+// The shell on the sysop's terminal; without one there is nothing to run it on.
+void RunShellLocally(Door& door) {
+  platform::ScreenModel& screen = door.console.screen();
+  const int top = screen.WindowTop(), bottom = screen.WindowBottom();
+  screen.SetWindow(1, platform::kScreenRows);
+  ClearLocalWindow(door);
+  if (door.console.HasTerminal()) {
+    door.console.Suspend();
+    platform::RunCommandProcessor();
+    door.console.Resume();
+  }
+  ClearLocalWindow(door);
+  screen.SetWindow(top, bottom);
+}
+
+}  // namespace
+
+platform::SavedScreen SCRSAVE(const Door& door) { return door.console.screen().Save(); }
+
+void RedisplayScreen(Door& door, const platform::SavedScreen& saved) {
+  ClearScreen(door, 0);
+  // The first cell's colours, without its blink, start the first run.
+  std::uint8_t previous = Look(saved[0]) & 0x7F;
+  for (int row = 1; row <= kSessionRows; ++row) {
+    std::string run;
+    for (int column = 1; column <= platform::kScreenColumns; ++column) {
+      const platform::Cell cell = saved[(row - 1) * platform::kScreenColumns + (column - 1)];
+      if (Look(cell) == previous) {
+        run += static_cast<char>(cell.ch);
+        continue;
+      }
+      ShowRun(door, run, previous);
+      ShowRun(door, std::string(1, static_cast<char>(cell.ch)), Look(cell));
+      run.clear();
+      previous = Look(cell);
+    }
+    ShowRun(door, run, previous);
+    if (row < kSessionRows) NewLines(door, 1);
+  }
+}
+
+void SysopChat(Door& door) {
+  const bool display = door.session.ScreenDisplay;
+  door.session.ScreenDisplay = true;
+  const Interrupted was = Remember(door);
+  ClearScreen(door, 0);
+  Say(door, "Sysop CHAT active at " + ClockText(door), {.lineFeeds = 1});
+  const int startMinute = platform::MinutesSinceMidnight(door.clock.Now());
+  door.ChatActive = true;
+  door.CursorRow = 3;
+  door.CursorColumn = 1;
+  ChatLines(door);
+  door.InputText.clear();
+  NewLines(door, 2);
+  Say(door, "Sysop CHAT ended at " + ClockText(door), {.lineFeeds = 1});
+  int chatMinutes = platform::MinutesSinceMidnight(door.clock.Now()) - startMinute;
+  if (chatMinutes < 0) chatMinutes += kMinutesPerDay;
+  // The caller keeps the time spent chatting.
+  door.session.TimeAdjustMinutes = static_cast<std::int16_t>(door.session.TimeAdjustMinutes - chatMinutes);
+  ShowStatusLine(door);
+  door.ChatActive = false;
+  door.session.ScreenDisplay = display;
+  if (!display) {
+    platform::ScreenModel& screen = door.console.screen();
+    screen.SetTextAttribute(platform::Attribute(7, 0));
+    screen.ClearScreen();
+    door.console.Refresh();
+  }
+  ReturnToGame(door, was);
+}
+
+void DosShell(Door& door) {
+  const Interrupted was = Remember(door);
+  NewLines(door, 1);
+  Say(door, "Sysop has exited to DOS ...", {.foreground = 12, .lineFeeds = 1});
+  NewLines(door, 1);
+  RunShellLocally(door);
+  // The shell's time is not the caller's idle time.
+  door.LastKeySeconds = SecondsNow(door);
+  ClearScreen(door, 0);
+  NewLines(door, 2);
+  Say(door, "I'm back. Thanks for waiting!", {.foreground = 11, .lineFeeds = 1, .centred = 1});
+  ReturnToGame(door, was);
+}
+
+}  // namespace doorkit

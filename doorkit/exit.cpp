@@ -1,0 +1,143 @@
+#include "doorkit/exit.h"
+
+#include <algorithm>
+
+#include "doorkit/banner_font.h"
+#include "doorkit/display.h"
+#include "doorkit/input.h"
+#include "doorkit/kit_text.h"
+#include "dropfiles/write_back.h"
+#include "platform/clock.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace doorkit {
+
+namespace {
+
+constexpr std::string_view kErrorLog = "GWERKS.ERR";
+constexpr std::uint8_t kBannerAttribute = 207;  // blinking bright white on red
+constexpr std::uint8_t kFullBlock = 219;
+constexpr int kLongestPaddedLine = 78;
+
+// A number as the error log writes it: " 53 ", "-2 ".
+std::string LogNumber(int value) { return platform::NumberText(value) + " "; }
+
+// " ON 03-14-2024 AT 12:00:00"
+std::string LogStamp(const Door& door) {
+  const platform::LocalTime now = door.clock.Now();
+  return " ON " + platform::DateText(now) + " AT " + platform::TimeText(now);
+}
+
+// Appends one line; when the log cannot be written the entry is lost.
+void AppendToErrorLog(std::string_view line) {
+  try {
+    platform::AppendToFile(kErrorLog, std::string(line) + "\r\n");
+  } catch (const platform::RuntimeError&) {
+  }
+}
+
+// The big "ERROR!" of the local console's error screens.
+void DrawErrorBanner(Door& door) {
+  BigBanner(door.console.screen(), "ERROR!", "#", 8, 20, kBannerAttribute);
+  door.console.Refresh();
+}
+
+// Blanks that centre a line of `visible` characters on a terminal without
+// ANSI, which cannot be told where to write.
+std::string CentringPad(std::string_view visible) {
+  const int length = std::min(static_cast<int>(visible.size()), kLongestPaddedLine);
+  return std::string(static_cast<std::size_t>(platform::RoundHalfEven((80 - length) / 2.0)), ' ');
+}
+
+// A farewell line: centred on an ANSI terminal, padded otherwise.
+void ShowFarewellLine(Door& door, const std::string& marked, std::string_view visible,
+                      int foreground, int lineFeeds) {
+  if (door.session.AnsiTerminal) {
+    Say(door, marked, {.foreground = foreground, .lineFeeds = lineFeeds, .centred = 1, .colourCodes = 1});
+  } else {
+    Say(door, CentringPad(visible) + marked,
+        {.foreground = foreground, .lineFeeds = lineFeeds, .colourCodes = 1});
+  }
+}
+
+// The two farewell lines to a caller who goes back to the BBS.
+void ShowFarewell(Door& door) {
+  const std::string title = door.session.DoorTitle;
+  const std::string bbs(platform::Trim(door.session.BbsName));
+  NewLines(door, 1);
+  ShowFarewellLine(door, "Thank you for using ^" + title + "^", "Thank you for using " + title, 14, 1);
+  NewLines(door, 1);
+  ShowFarewellLine(door, "Please wait while |" + bbs + "| reloads.",
+                   "Please wait while " + bbs + " reloads.", 11, 0);
+  Say(door, " ", {.lineFeeds = 1});
+}
+
+// No drop file was read, so none can be written: the sysop is told.
+void ShowWriteBackFailure(Door& door) {
+  door.console.Beep();
+  ClearLocalWindow(door);
+  DrawErrorBanner(door);
+  WriteLocal(door, 20, 20, "Error writing System File!!", platform::Attribute(12, 0));
+  Delay(door, 4);
+}
+
+}  // namespace
+
+void DoorExit(Door& door, std::string_view answer) {
+  if (door.LocalCommandLine()) {
+    door.console.Write(door.LineEnd + "Returning you to DOS" + door.LineEnd);
+  } else {
+    if (platform::UpperCase(answer) == "Y") ShowFarewell(door);
+    const auto result = dropfiles::WriteBackDropFile(door.session, door.clock.Now());
+    if (result == dropfiles::WriteBackResult::kNotWritten) ShowWriteBackFailure(door);
+  }
+  if (door.PendingErrorCode != 0) {
+    AppendToErrorLog("Gatewerks: ERROR # " + LogNumber(door.PendingErrorCode) + " AT LINE " +
+                     LogNumber(door.PendingErrorLocation) + LogStamp(door));
+  }
+  if (!door.session.LocalMode) door.line.ClosePort();
+  throw platform::ProgramEnd{0};
+}
+
+void ErrorTrap(Door& door, int errorCode, int locationNumber) {
+  const std::string_view message = platform::ErrorMessage(errorCode);
+  ClearLocalWindow(door);
+  door.console.Beep();
+  DrawErrorBanner(door);
+  WriteLocal(door, 20, 20, message, platform::Attribute(12, 0, true));
+  door.console.screen().SetTextAttribute(platform::Attribute(15, 0));
+  door.console.Write("  Aborting......." + door.LineEnd);
+  WaitForLocalKey(door, 2);
+  AppendToErrorLog("Gatewerks: ERROR # " + LogNumber(errorCode) + " in Line" +
+                   LogNumber(locationNumber) + LogStamp(door));
+  if (door.line.IsOpen()) door.line.ClosePort();
+  throw platform::ProgramEnd{0};
+}
+
+void BigBanner(platform::ScreenModel& screen, std::string_view text, std::string_view fill,
+               int row, int column, std::uint8_t attribute) {
+  const std::uint8_t fillChar = fill.empty() ? kFullBlock : static_cast<std::uint8_t>(fill[0]);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const BannerGlyph glyph = BannerGlyphOf(static_cast<std::uint8_t>(text[i]));
+    const int left = column + static_cast<int>(i) * 8;
+    for (int y = 0; y < 8; ++y) {
+      for (int x = 0; x < 8; ++x) {
+        if (!(glyph[y] & (0x80 >> x))) continue;
+        const int r = row + y, c = left + x;
+        if (r < 1 || r > platform::kScreenRows || c < 1 || c > platform::kScreenColumns) continue;
+        screen.Put(r, c, platform::Cell{fillChar, attribute});
+      }
+    }
+  }
+}
+
+void ShowDropFileNotice(Door& door) {
+  ClearLocalWindow(door);
+  door.console.Beep();
+  WriteLocal(door, 19, 20, "Error reading System File!!", platform::Attribute(12, 0));
+  WaitForLocalKey(door, 4);
+}
+
+}  // namespace doorkit

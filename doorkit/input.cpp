@@ -1,0 +1,419 @@
+#include "doorkit/input.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "doorkit/display.h"
+#include "doorkit/exit.h"
+#include "doorkit/kit_text.h"
+#include "doorkit/sysop.h"
+#include "platform/clock.h"
+#include "platform/error.h"
+#include "platform/keys.h"
+#include "platform/text.h"
+
+namespace doorkit {
+
+namespace {
+
+constexpr std::int32_t kDaySeconds = 86400;
+constexpr std::int32_t kIdleLimitSeconds = 300;
+constexpr int kStatusRefreshSeconds = 30;
+constexpr std::size_t kMostWrappedLines = 20;
+constexpr int kLastTypingColumn = 79;
+// The longest a key wait sleeps before it looks at the clock again.
+constexpr std::chrono::milliseconds kPassLimit{100};
+
+// Seconds from `from` to `to`, both since midnight, across midnight.
+std::int32_t SecondsBetween(std::int32_t from, std::int32_t to) {
+  std::int32_t difference = to - from;
+  if (difference < 0) difference += kDaySeconds;
+  return difference;
+}
+
+// " 5.0" for 300 seconds: whole minutes as a number text, then the
+// hundredths of a minute that the seconds make, remainder dropped.
+std::string LimitMinutesText(std::int32_t limitSeconds) {
+  return platform::NumberText(limitSeconds / 60) + "." +
+         std::to_string((limitSeconds % 60) * 100 / 60);
+}
+
+// The idle limit passed: the caller is sent back.
+[[noreturn]] void KeyboardTimeout(Door& door) {
+  NewLines(door, 2);
+  Say(door, "Keyboard timeout after" + LimitMinutesText(kIdleLimitSeconds) + " minutes . . .",
+      {.foreground = 12, .beep = 1, .lineFeeds = 1, .centred = 1});
+  Delay(door, 3);
+  DoorExit(door, "Y");
+}
+
+// The caller's time is used up.
+[[noreturn]] void TimeExpired(Door& door) {
+  NewLines(door, 1);
+  Say(door, "Sorry, but your time has expired!",
+      {.foreground = 12, .beep = 1, .lineFeeds = 1, .centred = 1});
+  DoorExit(door, "Y");
+}
+
+// Idle seconds in which the port is opened afresh.
+bool InRenewalWindow(std::int32_t idle) {
+  return (idle >= 50 && idle <= 55) || (idle >= 110 && idle <= 115);
+}
+
+// A session without a BBS line at all.
+bool TrueLocalSession(const Door& door) {
+  return door.session.ConnectSpeed == "LOCAL" && door.session.LocalMode;
+}
+
+// Closes and opens the caller's port again, as door start-up opened it.
+void RenewPort(Door& door) {
+  door.line.ArmCarrierEvent(false);
+  door.line.ClosePort();
+  Delay(door, 2);
+  int irqOrAnswer = door.IrqNumber;
+  door.line.OpenPort(door.session.ComPort, irqOrAnswer, platform::kFlowXonXoff + platform::kFlowRtsCts,
+                     door.UseFossil);
+  if (door.UseFossil && irqOrAnswer != platform::kFossilSignature) {
+    ClearScreen(door, 0);
+    Say(door, "Fossil driver not initialized!",
+        {.foreground = 12, .blink = 1, .row = 10, .column = 1, .lineFeeds = 1, .centred = 1});
+    Delay(door, 5);
+    DoorExit(door, "Y");
+  }
+  if (door.line.CarrierLost()) CarrierLostExit(door);
+  door.line.ClearCarrierEvent();
+  door.line.ArmCarrierEvent(true);
+  door.session.LocalMode = false;
+}
+
+// The keys of one pass: the caller's character (0 when none) and the local key.
+struct PassKeys {
+  int remote = 0;
+  std::optional<platform::PcKey> local;
+
+  // The local key's character code; 0 for none or an extended key.
+  int LocalChar() const { return local && !local->extended() ? local->ch : 0; }
+  bool Is(int code) const { return remote == code || LocalChar() == code; }
+  bool Any() const { return remote != 0 || local.has_value(); }
+};
+
+// One line of keyed input in the making.
+class LineEditor {
+ public:
+  LineEditor(Door& door, int maxLength, std::int32_t timeoutSeconds, int echoForeground,
+             int echoBackground, int returnAtMax, int echo)
+      : door_(door), maxLength_(maxLength), timeoutSeconds_(timeoutSeconds),
+        echoForeground_(echoForeground), echoBackground_(echoBackground),
+        returnAtMax_(returnAtMax), echo_(echo) {}
+
+  void Begin();
+  // Runs passes until the input ends; false when it ended by a time-out or
+  // the sysop's ESC in chat (no line end, no joining).
+  bool Run();
+  // The wrapped lines joined before the last one.
+  std::string Joined() const;
+  bool Wrapped() const { return !wrapped_.empty(); }
+
+ private:
+  enum class Step { kContinue, kEnd, kReturnNow };
+  Step Pass();
+  void RefreshOnHalfMinute();
+  void WatchCarrier();
+  PassKeys ReadKeys();
+  void EraseLastCharacter();
+  void BringBackWrappedLine();
+  bool AcceptCharacter(const PassKeys& keys);
+  bool WouldNeedTooManyLines(char c) const;
+  void WrapLastWord();
+  bool TimedOut() const;
+  void WaitForNextPass();
+  int Length() const { return static_cast<int>(door_.InputText.size() + wrappedTotal_); }
+
+  Door& door_;
+  int maxLength_;
+  std::int32_t timeoutSeconds_;
+  int echoForeground_, echoBackground_;
+  int returnAtMax_;
+  int echo_;
+  std::vector<std::string> wrapped_;
+  std::size_t wrappedTotal_ = 0;
+  int startColumn_ = 1;
+  std::int32_t startSeconds_ = 0;
+  bool halfMinuteHandled_ = false;
+};
+
+void LineEditor::Begin() {
+  startSeconds_ = SecondsNow(door_);
+  // Typing begins where the prompt left the cursor.
+  startColumn_ = door_.CursorColumn;
+}
+
+bool LineEditor::Run() {
+  for (;;) {
+    const Step step = Pass();
+    if (step == Step::kEnd) return true;
+    if (step == Step::kReturnNow) return false;
+  }
+}
+
+std::string LineEditor::Joined() const {
+  std::string text;
+  for (const std::string& line : wrapped_) text += line;
+  return text;
+}
+
+LineEditor::Step LineEditor::Pass() {
+  CheckTime(door_, door_.LastKeySeconds);
+  RefreshOnHalfMinute();
+  WatchCarrier();
+  const PassKeys keys = ReadKeys();
+  if (keys.Is(platform::kBackspace)) {
+    EraseLastCharacter();
+  } else if (keys.Is(platform::kEnter)) {
+    return Step::kEnd;
+  } else if (AcceptCharacter(keys)) {
+    return Step::kEnd;
+  }
+  if (keys.local) {
+    door_.LastKeySeconds = SecondsNow(door_);
+    door_.KeyCode = keys.local->code();
+    // The sysop's ESC ends a chat line at once.
+    if (door_.ChatActive && keys.local->ch == platform::kEscape) {
+      door_.InputText = door_.EscText;
+      return Step::kReturnNow;
+    }
+    ApplySysopKey(door_, *keys.local);
+  }
+  if (TimedOut()) {
+    door_.InputText = "-1";
+    return Step::kReturnNow;
+  }
+  // More keys may be waiting: only an idle pass sleeps.
+  if (!keys.Any()) WaitForNextPass();
+  return Step::kContinue;
+}
+
+// Every 30 seconds of the clock the times and the status line are renewed.
+void LineEditor::RefreshOnHalfMinute() {
+  if (SecondsNow(door_) % kStatusRefreshSeconds != 0) {
+    halfMinuteHandled_ = false;
+    return;
+  }
+  if (halfMinuteHandled_) return;
+  halfMinuteHandled_ = true;
+  UpdateTimes(door_);
+  ShowStatusLine(door_);
+}
+
+// Loss of carrier, polled or noted by the line as an event, ends the door.
+void LineEditor::WatchCarrier() {
+  if (door_.session.LocalMode) return;
+  if (door_.line.CarrierLost() || door_.line.CarrierEventPending()) CarrierLostExit(door_);
+}
+
+PassKeys LineEditor::ReadKeys() {
+  PassKeys keys;
+  if (!door_.session.LocalMode) {
+    keys.remote = door_.line.ReadChar();
+    // A FOSSIL line's "*" is noise of the driver.
+    if (door_.UseFossil && keys.remote == '*') keys.remote = 0;
+    if (keys.remote != 0) door_.KeyCode = static_cast<std::uint16_t>(keys.remote);
+  }
+  keys.local = door_.console.keyboard().ReadKey();
+  return keys;
+}
+
+// Backspace: the last character goes on both screens; on an emptied
+// continuation line the line before comes back.
+void LineEditor::EraseLastCharacter() {
+  if (!door_.InputText.empty()) {
+    if (door_.CursorColumn > 1) {
+      --door_.CursorColumn;
+    } else if (door_.CursorRow > 1) {
+      --door_.CursorRow;
+      door_.CursorColumn = platform::kScreenColumns;
+    }
+    if (door_.session.ScreenDisplay) {
+      platform::ScreenModel& screen = door_.console.screen();
+      screen.Put(door_.CursorRow, door_.CursorColumn, platform::Cell{' ', screen.TextAttribute()});
+    }
+    if (!door_.session.LocalMode) door_.line.SendText(door_.BackspaceText + door_.BlankText + door_.BackspaceText);
+    door_.InputText.pop_back();
+    PlaceLocalCursor(door_);
+  }
+  if (door_.InputText.empty() && !wrapped_.empty()) BringBackWrappedLine();
+}
+
+void LineEditor::BringBackWrappedLine() {
+  door_.InputText = wrapped_.back();
+  const int length = static_cast<int>(door_.InputText.size());
+  door_.CursorColumn = wrapped_.size() == 1 ? length + startColumn_ : length + 1;
+  door_.CursorRow = std::max(1, door_.CursorRow - 1);
+  Say(door_, "", {.row = door_.CursorRow, .column = door_.CursorColumn});
+  wrapped_.pop_back();
+  wrappedTotal_ = Joined().size();
+}
+
+// A printable key (32 to 127): echoed, added and wrapped. True when the
+// input is complete (hot key at the length limit).
+bool LineEditor::AcceptCharacter(const PassKeys& keys) {
+  const int local = keys.LocalChar();
+  if (!(keys.remote > 31 || local > 31) || keys.remote > 127 || local > 127) return false;
+  door_.LastKeySeconds = SecondsNow(door_);
+  // The local key wins over the caller's.
+  const char c = static_cast<char>(local > 31 ? local : keys.remote);
+  const bool full = maxLength_ > 0 && Length() == maxLength_ && returnAtMax_ == 0;
+  if (full || WouldNeedTooManyLines(c)) {
+    Say(door_, "", {.beep = 1});
+    return false;
+  }
+  if (echo_ == 1) Say(door_, std::string(1, c), {.foreground = echoForeground_, .background = echoBackground_});
+  door_.InputText += c;
+  // Without echo the cursor stands still and there is nothing to wrap.
+  if (echo_ == 1 && door_.CursorColumn > kLastTypingColumn) WrapLastWord();
+  return maxLength_ > 0 && returnAtMax_ == 1 && Length() >= maxLength_;
+}
+
+// The list of wrapped lines is full and this character would start another.
+bool LineEditor::WouldNeedTooManyLines(char c) const {
+  if (echo_ != 1 || wrapped_.size() < kMostWrappedLines) return false;
+  const int columnAfter = std::min(std::clamp(door_.CursorColumn, 1, platform::kScreenColumns) + 1,
+                                   platform::kScreenColumns);
+  if (columnAfter <= kLastTypingColumn) return false;
+  return c == ' ' || door_.InputText.find(' ') != std::string::npos;
+}
+
+// The last word moves to a new line; the text up to its blank is kept.
+void LineEditor::WrapLastWord() {
+  const std::size_t blank = door_.InputText.rfind(' ');
+  if (blank == std::string::npos) return;
+  wrapped_.push_back(door_.InputText.substr(0, blank + 1));
+  wrappedTotal_ += wrapped_.back().size();
+  const std::string word = door_.InputText.substr(blank + 1);
+  const int wordLength = static_cast<int>(word.size());
+  door_.CursorColumn -= wordLength;
+  Say(door_, std::string(word.size(), ' '),
+      {.foreground = echoForeground_, .background = echoBackground_, .lineFeeds = 1});
+  Say(door_, word, {.foreground = echoForeground_, .background = echoBackground_});
+  door_.InputText = word;
+}
+
+bool LineEditor::TimedOut() const {
+  return timeoutSeconds_ != 0 && SecondsBetween(startSeconds_, SecondsNow(door_)) > timeoutSeconds_;
+}
+
+// Sleeps until a key or caller byte comes, at most until the next whole
+// second of the clock (every limit falls on one) and never past 100 ms.
+void LineEditor::WaitForNextPass() {
+  const double fraction = door_.clock.Now().fraction;
+  const auto toNextSecond = std::chrono::milliseconds(
+      std::max<long long>(1, std::llround(std::ceil((1.0 - fraction) * 1000.0))));
+  const WaitHandles handles = InputHandles(door_);
+  door_.wait.Wait(handles.handles, std::min(kPassLimit, toNextSecond));
+}
+
+}  // namespace
+
+void ReadInput(Door& door, int maxLength, std::int32_t timeoutSeconds, int echoForeground,
+               int echoBackground, int returnAtMax, std::string prompt, int promptForeground,
+               int promptBackground, int row, int column, int echo) {
+  door.console.screen().ShowCursor(true);
+  door.InputText.clear();
+  door.LastKeySeconds = SecondsNow(door);
+  LineEditor editor(door, maxLength, timeoutSeconds, echoForeground, echoBackground, returnAtMax, echo);
+  Say(door, prompt, {.foreground = promptForeground, .background = promptBackground, .row = row,
+                     .column = column, .colourCodes = 1});
+  editor.Begin();
+  if (!editor.Run()) return;
+  if (door.SkipInputNewline) {
+    door.SkipInputNewline = false;
+  } else {
+    NewLines(door, 1);
+  }
+  if (editor.Wrapped()) door.InputText = editor.Joined() + door.InputText;
+}
+
+void PressEnter(Door& door) {
+  if (door.CursorRow == 23) NewLines(door, 1);
+  const bool ansi = door.session.AnsiTerminal;
+  const int row = door.CursorRow, column = door.CursorColumn;
+  if (ansi) {
+    CLREOL(door, 23, 1, 0);
+    Say(door, " Press (%}ENTER}) to Continue ",
+        {.foreground = 12, .row = 23, .column = 1, .centred = 1, .colourCodes = 1});
+  } else {
+    if (door.CursorRow < 23) NewLines(door, 1);
+    Say(door, std::string(27, ' ') + " Press (ENTER) to Continue ", {});
+  }
+  door.SkipInputNewline = true;
+  ReadInput(door, 80, 0, 0, 0, 0, "", 11, 0, 0, 0, 0);
+  if (ansi) {
+    CLREOL(door, 23, 1, 0);
+    door.CursorRow = row;
+    door.CursorColumn = column;
+    PlaceLocalCursor(door);
+  }
+}
+
+void PressEnterOrExit(Door& door) {
+  if (door.CursorRow == 23) {
+    NewLines(door, 1);
+  } else {
+    CLREOL(door, 23, 1, 0);
+  }
+  const bool ansi = door.session.AnsiTerminal;
+  const int row = door.CursorRow, column = door.CursorColumn;
+  if (ansi) {
+    Say(door, " Press (%}ENTER}) to Continue or (%}E}) to Exit ",
+        {.foreground = 12, .row = 23, .column = 1, .centred = 1, .colourCodes = 1});
+  } else {
+    if (door.CursorRow < 23) NewLines(door, 1);
+    Say(door, std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit", {.lineFeeds = 1});
+  }
+  door.SkipInputNewline = true;
+  ReadInput(door, 1, 0, 10, 0, 1, "", 11, 0, 0, 0, 0);
+  if (ansi) {
+    CLREOL(door, 23, 1, 0);
+    door.CursorRow = row;
+    door.CursorColumn = column;
+    PlaceLocalCursor(door);
+  }
+}
+
+void CheckTime(Door& door, std::int32_t& lastKeySeconds) {
+  const std::int32_t now = SecondsNow(door);
+  if (lastKeySeconds < 1) lastKeySeconds = now;
+  const std::int32_t idle = SecondsBetween(lastKeySeconds, now);
+  if (idle > kIdleLimitSeconds) KeyboardTimeout(door);
+  if (door.session.TimeLeftMinutes < 2) TimeExpired(door);
+  PlaceLocalCursor(door);
+  if (InRenewalWindow(idle) && !TrueLocalSession(door)) RenewPort(door);
+}
+
+void CarrierLostExit(Door& door) {
+  if (door.session.ScreenDisplay) {
+    ClearScreen(door, 0);
+    WriteLocal(door, 10, 20, "Carrier lost ...", platform::Attribute(12, 0));
+    door.console.screen().SetTextAttribute(platform::Attribute(11, 0));
+    door.console.Write(" Loading " + door.session.BbsName);
+  }
+  DoorExit(door, "N");
+}
+
+void UpdateTimes(Door& door) {
+  const dropfiles::SessionTimes times = dropfiles::UpdateTimes(door.session, door.clock.Now());
+  door.NowMinute = times.NowMinute;
+  door.MinutesInDoor = times.MinutesInDoor;
+}
+
+void Delay(Door& door, double seconds) {
+  // Eighteen ticks of the PC timer to each second asked for.
+  PauseSeconds(door, seconds * 18.0 / 18.2);
+}
+
+std::int32_t SecondsNow(const Door& door) { return platform::SecondsSinceMidnight(door.clock.Now()); }
+
+}  // namespace doorkit

@@ -1,0 +1,85 @@
+#include "doorkit/kit_text.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "doorkit/display.h"
+#include "platform/clock.h"
+#include "platform/screen_model.h"
+
+namespace doorkit {
+
+namespace {
+
+constexpr double kDaySeconds = 86400.0;
+// A key wait looks at the keyboard at least this often.
+constexpr std::chrono::milliseconds kKeyPollLimit{100};
+
+// Seconds of the clock since `start` (seconds since midnight), across midnight.
+double ElapsedSince(const Door& door, double start) {
+  double elapsed = platform::ExactSecondsSinceMidnight(door.clock.Now()) - start;
+  if (elapsed < 0) elapsed += kDaySeconds;
+  return elapsed;
+}
+
+// The whole milliseconds that cover `seconds`, at least one.
+std::chrono::milliseconds CoveringMilliseconds(double seconds) {
+  return std::chrono::milliseconds(std::max<long long>(1, std::llround(std::ceil(seconds * 1000.0))));
+}
+
+// The shared loop of the timed waits.
+bool WaitSeconds(Door& door, double seconds, bool keyEnds) {
+  if (seconds <= 0) return false;
+  const double start = platform::ExactSecondsSinceMidnight(door.clock.Now());
+  const int keyboard = door.console.keyboard().WaitHandle();
+  for (;;) {
+    if (keyEnds && door.console.keyboard().ReadKey()) return true;
+    const double remaining = seconds - ElapsedSince(door, start);
+    if (remaining <= 0) return false;
+    auto timeout = CoveringMilliseconds(remaining);
+    if (keyEnds) {
+      timeout = std::min(timeout, kKeyPollLimit);
+      const int handles[] = {keyboard};
+      door.wait.Wait(handles, timeout);
+    } else {
+      door.wait.Wait({}, timeout);
+    }
+  }
+}
+
+}  // namespace
+
+void Say(Door& door, std::string text, const TextOptions& o) {
+  ShowText(door, text, o.foreground, o.background, o.blink, o.beep, o.row, o.column, o.lineFeeds,
+           o.centred, 0, o.colourCodes);
+}
+
+void WriteLocal(Door& door, int row, int column, std::string_view text, std::uint8_t attribute) {
+  platform::ScreenModel& screen = door.console.screen();
+  screen.MoveCursor(row, column);
+  screen.SetTextAttribute(attribute);
+  door.console.Write(text);
+}
+
+void ClearLocalWindow(Door& door) {
+  door.console.screen().SetTextAttribute(platform::Attribute(7, 0));
+  door.console.screen().ClearWindow();
+  door.console.Refresh();
+}
+
+void PlaceLocalCursor(Door& door) {
+  door.console.screen().MoveCursor(door.CursorRow, door.CursorColumn);
+  door.console.Refresh();
+}
+
+void PauseSeconds(Door& door, double seconds) { WaitSeconds(door, seconds, false); }
+
+bool WaitForLocalKey(Door& door, double seconds) { return WaitSeconds(door, seconds, true); }
+
+WaitHandles InputHandles(const Door& door) {
+  return WaitHandles{{door.session.LocalMode ? -1 : door.line.WaitHandle(),
+                      door.console.keyboard().WaitHandle()}};
+}
+
+}  // namespace doorkit
