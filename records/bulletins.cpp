@@ -1,0 +1,117 @@
+#include "records/bulletins.h"
+
+#include <cmath>
+
+#include "platform/files.h"
+#include "platform/text.h"
+#include "records/game_files.h"
+#include "records/report_format.h"
+
+namespace records {
+namespace {
+
+constexpr char kSingleLine = '\xC4';
+constexpr char kDoubleLine = '\xCD';
+
+// The six colour codes: bright foreground on black, or nothing at all.
+struct Colours {
+  std::string red, white, yellow, green, cyan, blue;
+};
+
+std::string ColourCode(bool colour, const char* number) {
+  return colour ? std::string("\x1b[1;") + number + ";40m" : std::string();
+}
+
+Colours ColoursFor(bool colour) {
+  return Colours{ColourCode(colour, "31"), ColourCode(colour, "37"), ColourCode(colour, "33"),
+                 ColourCode(colour, "32"), ColourCode(colour, "36"), ColourCode(colour, "34")};
+}
+
+std::string Repeat(char c, std::size_t count) { return std::string(count, c); }
+std::string Blanks(std::size_t count) { return std::string(count, ' '); }
+
+// Three blanks and a single line across the screen.
+std::string Rule() { return Blanks(3) + Repeat(kSingleLine, 76); }
+
+// The number text of a score as the door shows it (" 151", " 12.5").
+std::string ScoreNumberText(double score) {
+  if (score == std::floor(score) && std::fabs(score) < 1e15) {
+    return platform::NumberText(static_cast<std::int64_t>(score));
+  }
+  return (score < 0 ? "" : " ") + platform::WriteFormNumber(score);
+}
+
+std::string ChampionLine(const Champion& champion) {
+  return std::string(platform::TrimRight(champion.Name)) + " with high points of " +
+         ThousandsText(ScoreNumberText(champion.Score));
+}
+
+std::string TitleText() {
+  return Repeat(kSingleLine, 4) + Repeat(kDoubleLine, 6) +
+         "   Q-Lexor Top 10 Scores of the Month   " + Repeat(kDoubleLine, 6) +
+         Repeat(kSingleLine, 4);
+}
+
+std::string PlaceLine(const Colours& c, int place, const AverageEntry& average,
+                      const BestScoreLine& best) {
+  return c.white + NumberField(place, kPlaceMask) + " " + c.yellow + TextField(average.Name, 24) +
+         NumberField(average.Average, kAverageMask) + " " + NumberField(average.Plays, kPlaysMask) +
+         Blanks(4) + c.green + Blanks(3) + TextField(best.Name, 24) + " " +
+         NumberField(best.Score, kScoreMask);
+}
+
+}  // namespace
+
+std::string BulletinText(const BulletinContent& content, bool colour) {
+  const Colours c = ColoursFor(colour);
+  std::vector<std::string> lines;
+  lines.push_back(c.red + Rule());
+  lines.push_back(c.red + Centred("** Champion Q-Lexor Score ** "));
+  lines.push_back(c.red + Centred(ChampionLine(content.champion)));
+  lines.push_back(c.red + Rule());
+  lines.push_back(c.white + Centred(TitleText()));
+  lines.push_back(c.yellow + Blanks(4) + Repeat(kSingleLine, 37) + Blanks(4) + c.green +
+                  Blanks(1) + Repeat(kSingleLine, 32));
+  lines.push_back(c.yellow + "          Player  Name        Avg   Plays    " + c.green +
+                  "        Player  Name       Points");
+  lines.push_back(c.yellow + Blanks(4) + Repeat(kSingleLine, 24) + Blanks(1) +
+                  Repeat(kSingleLine, 5) + Blanks(2) + Repeat(kSingleLine, 5) + Blanks(4) +
+                  c.green + Blanks(2) + Repeat(kSingleLine, 24) + Blanks(1) +
+                  Repeat(kSingleLine, 6));
+  for (std::size_t place = 0; place < kListPlaces; ++place) {
+    const AverageEntry average =
+        place < content.averages.size() ? content.averages[place] : AverageEntry{};
+    const BestScoreLine best =
+        place < content.bestScores.size() ? content.bestScores[place] : BestScoreLine{};
+    lines.push_back(PlaceLine(c, static_cast<int>(place) + 1, average, best));
+  }
+  lines.push_back(c.cyan + Blanks(4) + Repeat(kSingleLine, 6) + " (Minimum " +
+                  NumberField(content.minPlays, kMinimumMask) + " Plays Req'd) " +
+                  Repeat(kSingleLine, 5));
+  lines.push_back(c.blue + Rule());
+  lines.push_back(c.blue + Centred("Last update: " + platform::DateText(content.updated) + " at " +
+                                   platform::TimeText(content.updated)));
+  lines.push_back(c.blue + Rule());
+  return platform::CrLfLines(lines);
+}
+
+void WriteBulletins(const platform::Clock& clock, int minPlays) {
+  GameFilesLock lock;
+  unlocked::WriteBulletins(clock, minPlays);
+}
+
+namespace unlocked {
+
+void WriteBulletins(const platform::Clock& clock, int minPlays) {
+  BulletinContent content;
+  content.champion = ReadChampion();
+  content.averages = ReadAverages();
+  content.bestScores = ReadBestScores();
+  content.minPlays = minPlays;
+  content.updated = clock.Now();
+  platform::ReplaceFile(kColourBulletin, BulletinText(content, true));
+  platform::ReplaceFile(kPlainBulletin, BulletinText(content, false));
+}
+
+}  // namespace unlocked
+}  // namespace records

@@ -1,0 +1,38 @@
+// The top-ten bulletins the BBS shows its callers: "QLEXORG" with ANSI
+// colour codes and "QLEXOR", the same 22 lines without them. The champion,
+// the averages list beside the best-scores list, the minimum number of
+// rounds and the time of the last update.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "records/high_score.h"
+#include "records/lists.h"
+
+namespace records {
+
+// Everything a bulletin shows.
+struct BulletinContent {
+  Champion champion;
+  std::vector<AverageEntry> averages;     // ten places
+  std::vector<BestScoreLine> bestScores;  // ten places
+  int minPlays = 0;
+  platform::LocalTime updated;
+};
+
+// The 22 lines of a bulletin, each ended by CR LF; colour selects the file
+// with the colour codes.
+std::string BulletinText(const BulletinContent& content, bool colour);
+
+// Reads "QLEXOR.HI", "QLEXOR.AVG" and "QLEXOR.TOT" and writes "QLEXORG" and
+// then "QLEXOR", each replaced whole.
+void WriteBulletins(const platform::Clock& clock, int minPlays);
+
+// For use inside an operation that already holds GameFilesLock.
+namespace unlocked {
+void WriteBulletins(const platform::Clock& clock, int minPlays);
+}  // namespace unlocked
+
+}  // namespace records

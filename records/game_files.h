@@ -1,0 +1,37 @@
+// The game's shared files in the door directory, and the one lock that
+// serialises the nodes of a multi-node board while they change them.
+//
+// Every operation that reads and then changes a shared file holds
+// GameFilesLock for its whole duration. The lock belongs to its open file,
+// so a second lock taken inside the same process would wait for the first:
+// take it once per operation, and call the functions of the `unlocked`
+// namespaces from inside a locked operation.
+#pragma once
+
+#include <string_view>
+
+#include "platform/files.h"
+
+namespace records {
+
+inline constexpr std::string_view kPlayerFile = "QLEXOR.USR";
+inline constexpr std::string_view kHighScoreFile = "QLEXOR.HI";
+inline constexpr std::string_view kAveragesFile = "QLEXOR.AVG";
+inline constexpr std::string_view kBestScoresFile = "QLEXOR.TOT";
+inline constexpr std::string_view kBestScoresNewFile = "QLEXOR.TMP";
+inline constexpr std::string_view kColourBulletin = "QLEXORG";
+inline constexpr std::string_view kPlainBulletin = "QLEXOR";
+inline constexpr std::string_view kOldColourBulletin = "QLEXORG.Old";
+inline constexpr std::string_view kOldPlainBulletin = "QLEXOR.Old";
+inline constexpr std::string_view kLockFile = "QLEXOR.LCK";
+
+// Held for one operation on the shared files.
+class GameFilesLock {
+ public:
+  GameFilesLock() : lock_(kLockFile) {}
+
+ private:
+  platform::FileLock lock_;
+};
+
+}  // namespace records

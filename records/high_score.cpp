@@ -1,0 +1,99 @@
+#include "records/high_score.h"
+
+#include "platform/files.h"
+#include "platform/text.h"
+#include "records/game_files.h"
+#include "records/lists.h"
+
+namespace records {
+namespace {
+
+constexpr std::string_view kNewCommand = "NEW";
+constexpr std::string_view kNoChampion = "No One";
+
+void DeleteIfPresent(std::string_view path) {
+  if (platform::FileExists(path)) platform::DeleteFile(path);
+}
+
+// Last month's bulletin kept under its ".Old" name; a bulletin that is not
+// there is skipped, so the rollover always completes.
+void KeepOldBulletin(std::string_view bulletin, std::string_view oldName) {
+  if (platform::FileExists(bulletin)) platform::RenameFile(bulletin, oldName);
+}
+
+// The player file is created first, so that the delete always finds it.
+void DeletePlayerFile() {
+  platform::TouchFile(kPlayerFile);
+  platform::DeleteFile(kPlayerFile);
+}
+
+}  // namespace
+
+std::string ReadMonthStamp() {
+  platform::TextFileReader reader(kHighScoreFile);
+  return reader.ReadItem();
+}
+
+Champion ReadChampion() {
+  platform::TextFileReader reader(kHighScoreFile);
+  Champion champion;
+  champion.MonthStamp = reader.ReadItem();
+  champion.Name = reader.ReadItem();
+  champion.Score = reader.ReadNumber();
+  return champion;
+}
+
+void WriteHighScoreFile(std::string_view month, std::string_view name, double score) {
+  const std::vector<std::string> lines{platform::WriteFormLine({std::string(month)}),
+                                       platform::WriteFormLine({std::string(name)}),
+                                       platform::WriteFormLine({score})};
+  platform::ReplaceFile(kHighScoreFile, platform::CrLfLines(lines));
+}
+
+void UpdateChampion(std::string_view name, std::string_view highPoints) {
+  GameFilesLock lock;
+  const Champion champion = ReadChampion();
+  const double points = platform::LeadingNumber(highPoints);
+  if (points > champion.Score) WriteHighScoreFile(champion.MonthStamp, name, points);
+}
+
+void MonthRollover(const platform::Clock& clock, std::string_view commandWord, int minPlays) {
+  GameFilesLock lock;
+  unlocked::MonthRollover(clock, commandWord, minPlays);
+}
+
+bool CheckMonth(const platform::Clock& clock, std::string_view commandWord, int minPlays) {
+  GameFilesLock lock;
+  if (ReadMonthStamp() == platform::MonthText(clock.Now())) return false;
+  unlocked::MonthRollover(clock, commandWord, minPlays);
+  return true;
+}
+
+bool PrepareHighScoreFile(const platform::Clock& clock, std::string_view commandWord,
+                          int minPlays, const std::function<void()>& announce) {
+  GameFilesLock lock;
+  if (platform::FileExists(kHighScoreFile) && commandWord != kNewCommand) return false;
+  WriteHighScoreFile(platform::MonthText(clock.Now()), kNoChampion, 0);
+  if (announce) announce();
+  unlocked::MonthRollover(clock, kNewCommand, minPlays);
+  return true;
+}
+
+namespace unlocked {
+
+void MonthRollover(const platform::Clock& clock, std::string_view commandWord, int minPlays) {
+  const Champion champion = ReadChampion();
+  WriteHighScoreFile(platform::MonthText(clock.Now()), champion.Name, champion.Score);
+  DeleteIfPresent("QLEXOR.OLD");
+  DeleteIfPresent("QLEXORG.OLD");
+  if (commandWord != kNewCommand) {
+    KeepOldBulletin(kPlainBulletin, kOldPlainBulletin);
+    KeepOldBulletin(kColourBulletin, kOldColourBulletin);
+  }
+  DeletePlayerFile();
+  unlocked::ResetBestScores();
+  unlocked::UpdateLists(clock, "", "0", minPlays);
+}
+
+}  // namespace unlocked
+}  // namespace records

@@ -1,0 +1,191 @@
+#include "records/lists.h"
+
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+#include "platform/files.h"
+#include "platform/text.h"
+#include "records/bulletins.h"
+#include "records/game_files.h"
+#include "records/player_record.h"
+
+namespace records {
+namespace {
+
+// A place of the sort: the average and the record it came from (0 for an
+// empty entry). Kept small, so that the sort moves 16 bytes per swap.
+struct RankSlot {
+  double average = 0;
+  std::int64_t record = 0;
+};
+
+std::string_view RecordField(std::string_view file, std::int64_t record, std::size_t offset,
+                             std::size_t width) {
+  return file.substr(static_cast<std::size_t>(record - 1) * kPlayerRecordLength + offset, width);
+}
+
+// Players with at least minPlays rounds, in file order, followed by empty
+// entries up to the number of records (1-based: slot 0 is unused).
+std::vector<RankSlot> QualifyingSlots(std::string_view file, int minPlays) {
+  const auto count = static_cast<std::int64_t>(file.size() / kPlayerRecordLength);
+  std::vector<RankSlot> slots(static_cast<std::size_t>(count) + 1);
+  std::size_t next = 1;
+  for (std::int64_t n = 1; n <= count; ++n) {
+    const double plays = platform::LeadingNumber(RecordField(file, n, 44, kTotalPlaysWidth));
+    if (plays < minPlays) continue;
+    const double points = platform::LeadingNumber(RecordField(file, n, 48, kTotalPointsWidth));
+    slots[next++] = RankSlot{PlayerAverage(points, plays), n};
+  }
+  return slots;
+}
+
+// The door's Shell sort, descending by average: the gap starts at the first
+// of 3, 7, 15, ... above n and is halved; each gap runs an insertion that
+// stops at the first pair not out of order, so equal averages never swap.
+void ShellSortDescending(std::vector<RankSlot>& slots) {
+  const auto n = static_cast<std::int64_t>(slots.size()) - 1;
+  std::int64_t gap = 1;
+  do {
+    gap = 2 * gap + 1;
+  } while (gap <= n);
+  do {
+    gap /= 2;
+    for (std::int64_t i = gap; i <= n; ++i) {
+      for (std::int64_t j = i - gap; j >= 1; j -= gap) {
+        if (!(slots[j + gap].average > slots[j].average)) break;
+        std::swap(slots[j], slots[j + gap]);
+      }
+    }
+  } while (gap > 1);
+}
+
+AverageEntry EntryOf(std::string_view file, const RankSlot& slot) {
+  if (slot.record == 0) return AverageEntry{};
+  return AverageEntry{std::string(RecordField(file, slot.record, 0, kNameWidth)), slot.average,
+                      platform::LeadingNumber(RecordField(file, slot.record, 44, kTotalPlaysWidth))};
+}
+
+std::string AveragesText(const std::vector<AverageEntry>& entries) {
+  std::vector<std::string> lines;
+  for (const AverageEntry& entry : entries) {
+    lines.push_back(platform::WriteFormLine({entry.Name, entry.Average, entry.Plays}));
+  }
+  return platform::CrLfLines(lines);
+}
+
+std::string BestScoresText(const std::vector<BestScoreLine>& lines) {
+  std::vector<std::string> text;
+  for (const BestScoreLine& line : lines) {
+    text.push_back(platform::WriteFormLine({line.Name, line.Score, line.Reserved}));
+  }
+  return platform::CrLfLines(text);
+}
+
+// A new list left whole in "QLEXOR.TMP" by an update that stopped between
+// removing the old list and renaming the new one takes the old list's place.
+void RecoverBestScores() {
+  if (!platform::FileExists(kBestScoresFile) && platform::FileExists(kBestScoresNewFile)) {
+    platform::RenameFile(kBestScoresNewFile, kBestScoresFile);
+  }
+}
+
+// The new list is written whole as "QLEXOR.TMP", then takes the place of
+// "QLEXOR.TOT".
+void ReplaceBestScores(const std::vector<BestScoreLine>& lines) {
+  platform::ReplaceFile(kBestScoresNewFile, BestScoresText(lines));
+  platform::DeleteFile(kBestScoresFile);
+  platform::RenameFile(kBestScoresNewFile, kBestScoresFile);
+}
+
+}  // namespace
+
+std::vector<AverageEntry> ReadAverages() {
+  platform::TextFileReader reader(kAveragesFile);
+  std::vector<AverageEntry> entries;
+  for (std::size_t place = 0; place < kListPlaces; ++place) {
+    AverageEntry entry;
+    entry.Name = reader.ReadItem();
+    entry.Average = reader.ReadNumber();
+    entry.Plays = reader.ReadNumber();
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+std::vector<BestScoreLine> ReadBestScores() {
+  platform::TextFileReader reader(kBestScoresFile);
+  std::vector<BestScoreLine> lines;
+  for (std::size_t place = 0; place < kListPlaces; ++place) {
+    BestScoreLine line;
+    line.Name = reader.ReadItem();
+    line.Score = reader.ReadNumber();
+    line.Reserved = reader.ReadNumber();
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+double PlayerAverage(double totalPoints, double totalPlays) {
+  if (!(totalPlays > 0)) return 0;
+  return std::floor(totalPoints / totalPlays * 100) / 100;
+}
+
+std::vector<AverageEntry> RankByAverage(std::string_view playerFile, int minPlays,
+                                        std::size_t places) {
+  std::vector<RankSlot> slots = QualifyingSlots(playerFile, minPlays);
+  ShellSortDescending(slots);
+  std::vector<AverageEntry> entries;
+  for (std::size_t place = 1; place <= places; ++place) {
+    entries.push_back(place < slots.size() ? EntryOf(playerFile, slots[place]) : AverageEntry{});
+  }
+  return entries;
+}
+
+std::vector<BestScoreLine> InsertBestScore(const std::vector<BestScoreLine>& lines,
+                                           std::string_view name, double roundTotal) {
+  std::vector<BestScoreLine> result;
+  bool inserted = false;
+  for (const BestScoreLine& line : lines) {
+    if (!inserted && line.Score <= roundTotal) {
+      result.push_back(BestScoreLine{std::string(name), roundTotal, 0});
+      inserted = true;
+    }
+    result.push_back(line);
+  }
+  result.resize(lines.size());
+  return result;
+}
+
+void UpdateLists(const platform::Clock& clock, std::string_view name,
+                 std::string_view roundTotal, int minPlays) {
+  GameFilesLock lock;
+  unlocked::UpdateLists(clock, name, roundTotal, minPlays);
+}
+
+void ResetBestScores() {
+  GameFilesLock lock;
+  unlocked::ResetBestScores();
+}
+
+namespace unlocked {
+
+void UpdateLists(const platform::Clock& clock, std::string_view name,
+                 std::string_view roundTotal, int minPlays) {
+  platform::TouchFile(kPlayerFile);
+  const std::string playerFile = platform::ReadWholeFile(kPlayerFile);
+  platform::ReplaceFile(kAveragesFile,
+                        AveragesText(RankByAverage(playerFile, minPlays, kListPlaces)));
+  RecoverBestScores();
+  ReplaceBestScores(
+      InsertBestScore(ReadBestScores(), name, platform::LeadingNumber(roundTotal)));
+  unlocked::WriteBulletins(clock, minPlays);
+}
+
+void ResetBestScores() {
+  const std::vector<std::string> lines(kListPlaces, R"("","0","0")");
+  platform::ReplaceFile(kBestScoresFile, platform::CrLfLines(lines));
+}
+
+}  // namespace unlocked
+}  // namespace records

@@ -1,0 +1,189 @@
+#include "records/player_record.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "records/game_files.h"
+
+namespace records {
+namespace {
+
+struct FieldSpan {
+  std::size_t offset;
+  std::size_t width;
+};
+
+constexpr FieldSpan kName{0, kNameWidth};
+constexpr FieldSpan kPlaysToday{20, kPlaysTodayWidth};
+constexpr FieldSpan kLastPlayDate{26, kLastPlayDateWidth};
+constexpr FieldSpan kHighPoints{32, kHighPointsWidth};
+constexpr FieldSpan kTotalPlays{44, kTotalPlaysWidth};
+constexpr FieldSpan kTotalPoints{48, kTotalPointsWidth};
+constexpr FieldSpan kReserved{73, kReservedWidth};
+constexpr std::size_t kLineEndOffset = 98;
+
+std::string FieldText(std::span<const std::uint8_t, kPlayerRecordLength> bytes, FieldSpan field) {
+  return std::string(reinterpret_cast<const char*>(bytes.data()) + field.offset, field.width);
+}
+
+// Left-aligned, blank-padded or cut to the field's width.
+void PutField(PlayerRecordBytes& bytes, FieldSpan field, std::string_view text) {
+  for (std::size_t i = 0; i < field.width; ++i) {
+    bytes[field.offset + i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : ' ';
+  }
+}
+
+PlayerRecord NewPlayerRecord(std::string_view name, const platform::Clock& clock) {
+  PlayerRecord record;
+  record.Name = std::string(name);
+  record.PlaysToday = " 0";
+  record.LastPlayDate = platform::DateKey(clock.Now());
+  record.HighPoints = " 0";
+  record.TotalPlays = " 0";
+  record.TotalPoints = " 0";
+  record.Reserved = std::string(kReservedWidth, ' ');
+  return record;
+}
+
+// The number of whole records in the file's bytes.
+std::int64_t WholeRecords(const std::string& bytes) {
+  return static_cast<std::int64_t>(bytes.size() / kPlayerRecordLength);
+}
+
+std::span<const std::uint8_t, kPlayerRecordLength> RecordAt(const std::string& bytes,
+                                                            std::int64_t number) {
+  const auto* start = reinterpret_cast<const std::uint8_t*>(bytes.data()) +
+                      (number - 1) * static_cast<std::int64_t>(kPlayerRecordLength);
+  return std::span<const std::uint8_t, kPlayerRecordLength>(start, kPlayerRecordLength);
+}
+
+// The number of the first record whose name matches the key, 0 for none.
+std::int64_t FindPlayer(const std::string& bytes, std::string_view key) {
+  const std::int64_t count = WholeRecords(bytes);
+  for (std::int64_t n = 1; n <= count; ++n) {
+    const auto* name = bytes.data() + (n - 1) * static_cast<std::int64_t>(kPlayerRecordLength);
+    if (platform::Trim(std::string_view(name, kNameWidth)) == key) return n;
+  }
+  return 0;
+}
+
+// The player file's bytes; the file is created empty when missing.
+std::string ReadPlayerFile() {
+  platform::TouchFile(kPlayerFile);
+  return platform::ReadWholeFile(kPlayerFile);
+}
+
+void WriteRecord(std::int64_t number, const PlayerRecord& record) {
+  platform::RecordFile file(kPlayerFile, kPlayerRecordLength);
+  const PlayerRecordBytes bytes = FormatPlayerRecord(record);
+  file.Write(number, bytes);
+}
+
+// True when record `number` exists and holds the player of `key`.
+bool SlotHoldsPlayer(std::int64_t number, std::string_view key) {
+  platform::RecordFile file(kPlayerFile, kPlayerRecordLength);
+  if (number > file.RecordCount()) return false;
+  PlayerRecordBytes bytes{};
+  file.Read(number, bytes);
+  return PlayerKey(FieldText(bytes, kName)) == key;
+}
+
+// A count one higher, kept within what its field holds.
+std::string CountedUp(std::string_view count, std::int64_t largest) {
+  return platform::NumberText(std::min(platform::LeadingInteger(count) + 1, largest));
+}
+
+}  // namespace
+
+PlayerRecord ParsePlayerRecord(std::span<const std::uint8_t, kPlayerRecordLength> bytes) {
+  PlayerRecord record;
+  record.Name = FieldText(bytes, kName);
+  record.PlaysToday = FieldText(bytes, kPlaysToday);
+  record.LastPlayDate = FieldText(bytes, kLastPlayDate);
+  record.HighPoints = FieldText(bytes, kHighPoints);
+  record.TotalPlays = FieldText(bytes, kTotalPlays);
+  record.TotalPoints = FieldText(bytes, kTotalPoints);
+  record.Reserved = FieldText(bytes, kReserved);
+  return record;
+}
+
+PlayerRecordBytes FormatPlayerRecord(const PlayerRecord& record) {
+  PlayerRecordBytes bytes{};
+  PutField(bytes, kName, record.Name);
+  PutField(bytes, kPlaysToday, record.PlaysToday);
+  PutField(bytes, kLastPlayDate, record.LastPlayDate);
+  PutField(bytes, kHighPoints, record.HighPoints);
+  PutField(bytes, kTotalPlays, record.TotalPlays);
+  PutField(bytes, kTotalPoints, record.TotalPoints);
+  PutField(bytes, kReserved, record.Reserved);
+  bytes[kLineEndOffset] = '\r';
+  bytes[kLineEndOffset + 1] = '\n';
+  return bytes;
+}
+
+std::string PlayerKey(std::string_view name) {
+  return std::string(platform::Trim(name.substr(0, std::min(name.size(), kNameWidth))));
+}
+
+PlayerRecord LoadPlayer(const platform::Clock& clock, std::string_view name,
+                        std::string& userName) {
+  const std::string givenName(name);  // name may be userName itself
+  const std::string key = PlayerKey(givenName);
+  GameFilesLock lock;
+  const std::string bytes = ReadPlayerFile();
+  if (const std::int64_t found = FindPlayer(bytes, key); found != 0) {
+    PlayerRecord record = ParsePlayerRecord(RecordAt(bytes, found));
+    record.RecordNumber = found;
+    userName = record.Name;
+    return record;
+  }
+  PlayerRecord record = NewPlayerRecord(givenName, clock);
+  record.RecordNumber = WholeRecords(bytes) + 1;
+  WriteRecord(record.RecordNumber, record);
+  return record;
+}
+
+void SavePlayer(PlayerRecord& record) {
+  if (record.RecordNumber < 1) throw platform::RuntimeError(platform::errc::kIllegalFunctionCall);
+  const std::string key = PlayerKey(record.Name);
+  GameFilesLock lock;
+  if (!SlotHoldsPlayer(record.RecordNumber, key)) {
+    const std::string bytes = ReadPlayerFile();
+    const std::int64_t found = FindPlayer(bytes, key);
+    record.RecordNumber = found != 0 ? found : WholeRecords(bytes) + 1;
+  }
+  WriteRecord(record.RecordNumber, record);
+}
+
+RoundStart StartPlayerRound(PlayerRecord& record, std::string_view playsPerDay,
+                            const platform::Clock& clock) {
+  record.TotalPlays = CountedUp(record.TotalPlays, kMaxTotalPlays);
+  const std::string today = platform::DateKey(clock.Now());
+  record.PlaysToday = CountedUp(record.PlaysToday, kMaxPlaysToday);
+  record.LastPlayDate = std::string(platform::Trim(record.LastPlayDate));
+  if (record.LastPlayDate != today) record.PlaysToday = platform::NumberText(1);
+  const double limit = platform::LeadingNumber(playsPerDay);
+  if (record.LastPlayDate == today && platform::LeadingNumber(record.PlaysToday) > limit) {
+    return RoundStart::kNoPlaysLeft;
+  }
+  record.LastPlayDate = today;
+  return RoundStart::kAllowed;
+}
+
+void AddRoundTotal(PlayerRecord& record, std::int64_t roundTotal) {
+  if (static_cast<double>(roundTotal) > platform::LeadingNumber(record.HighPoints)) {
+    record.HighPoints = platform::NumberText(roundTotal);
+  }
+  constexpr std::int64_t kLargest = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int64_t kSmallest = std::numeric_limits<std::int32_t>::min();
+  const double stored = std::clamp(platform::LeadingNumber(record.TotalPoints),
+                                   static_cast<double>(kSmallest), static_cast<double>(kLargest));
+  const std::int64_t sum = platform::RoundHalfEven(stored) + roundTotal;
+  record.TotalPoints = platform::NumberText(std::clamp(sum, kSmallest, kLargest));
+}
+
+}  // namespace records

@@ -1,0 +1,55 @@
+#include "records/stats_panel.h"
+
+#include <cmath>
+
+#include "doorkit/boxit.h"
+#include "platform/text.h"
+
+namespace records {
+namespace {
+
+doorkit::BoxStyle PanelBox() {
+  doorkit::BoxStyle box;
+  box.style = 1;
+  box.frameForeground = 7;
+  box.frameBackground = 5;
+  box.fillForeground = 3;
+  box.fillBackground = 5;
+  box.fillCharacter = ' ';
+  box.shadowColour = -1;
+  box.title = "User Statistics";
+  box.titleForeground = 0;
+  box.titleBackground = 7;
+  return box;
+}
+
+void ShowAt(doorkit::Door& door, doorkit::ScreenMessage& message, int row, int column,
+            std::string text) {
+  message.row = row;
+  message.column = column;
+  message.text = std::move(text);
+  doorkit::Show(door, message);
+}
+
+}  // namespace
+
+float PanelAverage(const PlayerRecord& record) {
+  const double plays = platform::LeadingNumber(record.TotalPlays);
+  if (!(plays > 1)) return 0.0F;
+  const double points = platform::LeadingNumber(record.TotalPoints);
+  return static_cast<float>(std::floor(points / (plays - 1) * 100) / 100);
+}
+
+void DrawStatisticsPanel(doorkit::Door& door, doorkit::ScreenMessage& message,
+                         const PlayerRecord& record, std::string_view playsPerDay) {
+  doorkit::BOXIT(door, 19, 2, 22, 44, PanelBox());
+  message.background = 5;
+  message.foreground = 16;
+  ShowAt(door, message, 20, 4,
+         "#PLAYS) Today:" + record.PlaysToday + " of " + std::string(playsPerDay));
+  ShowAt(door, message, 20, 31, "Total:" + record.TotalPlays);
+  ShowAt(door, message, 21, 4, "POINTS)  High:" + record.HighPoints);
+  ShowAt(door, message, 21, 31, "  Avg:" + platform::SingleNumberText(PanelAverage(record)));
+}
+
+}  // namespace records

@@ -1,0 +1,25 @@
+// The "User Statistics" panel in the lower left corner of the game screen:
+// plays today against the daily limit, plays this month, the best round
+// total and the average points per completed round.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "doorkit/door.h"
+#include "doorkit/screen_message.h"
+#include "records/player_record.h"
+
+namespace records {
+
+// The average over the completed rounds (TotalPlays already counts the round
+// in progress), cut to two decimals and held in single precision; 0 until a
+// round of the month is complete.
+float PanelAverage(const PlayerRecord& record);
+
+// Draws the panel; the message's colours are left at 16 on 5 afterwards, as
+// the game's shared request keeps them.
+void DrawStatisticsPanel(doorkit::Door& door, doorkit::ScreenMessage& message,
+                         const PlayerRecord& record, std::string_view playsPerDay);
+
+}  // namespace records
