@@ -1,6 +1,7 @@
 // The local keyboard: non-blocking reads that give PC key codes.
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <optional>
 
@@ -15,6 +16,12 @@ class Keyboard {
   virtual std::optional<PcKey> ReadKey() = 0;
   // The descriptor to wait on for key bytes; -1 when there is none.
   virtual int WaitHandle() const { return -1; }
+  // While the start of a key sequence waits for its rest (a lone ESC may be
+  // the ESC key), the longest a wait may sleep before ReadKey can give the
+  // key without more bytes; nothing when no key is half read.
+  virtual std::optional<std::chrono::milliseconds> PendingTimeout() const {
+    return std::nullopt;
+  }
 };
 
 // A keyboard with no keys (no local terminal).

@@ -16,6 +16,8 @@ class LocalConsole {
   // On the sysop's terminal (standard input and output) when both are
   // terminals and not the caller's line; headless otherwise.
   static std::unique_ptr<LocalConsole> Open(bool standardIoIsCallersLine);
+  // On the given terminal (tests pass one opened on a pseudo-terminal).
+  static std::unique_ptr<LocalConsole> OnTerminal(std::unique_ptr<Terminal> terminal);
   // Headless, with the given keyboard (tests pass a ScriptedKeyboard).
   explicit LocalConsole(Keyboard& keyboard);
   ~LocalConsole();

@@ -40,8 +40,12 @@ class ScreenModel {
   ScreenModel();
 
   // Writes text at the cursor in the current attribute, interpreting ANSI
-  // sequences and the controls BEL, BS, LF and CR; other bytes are glyphs.
+  // sequences and the controls BEL, BS, LF and CR; other bytes are glyphs
+  // (0 is kept in the cell and shows as a blank).
   // Text wraps at column 80 and scrolls the writing area at its last row.
+  // The wrap is deferred as on the caller's (VT-style) terminal: a glyph in
+  // column 80 leaves the cursor there, and only the next glyph wraps, so a
+  // row filled to its end does not scroll the area.
   // Sequences may be split across calls.
   void Write(std::string_view bytes);
   // Ends the line: column 1 of the next row, scrolling at the area's end.
@@ -57,7 +61,7 @@ class ScreenModel {
   int CursorColumn() const { return column_; }
   void MoveCursor(int row, int column);  // clamped to the screen
   bool CursorVisible() const { return cursorVisible_; }
-  void ShowCursor(bool visible) { cursorVisible_ = visible; }
+  void ShowCursor(bool visible);
   // Cursor shape as scan lines (6-7 a line, 4-7 a half block).
   int CursorStart() const { return cursorStart_; }
   int CursorEnd() const { return cursorEnd_; }
@@ -65,6 +69,8 @@ class ScreenModel {
 
   std::uint8_t TextAttribute() const { return attr_; }
   void SetTextAttribute(std::uint8_t attr) { attr_ = attr; }
+  // True when a glyph was written in column 80 and the next one wraps first.
+  bool WrapPending() const { return wrapPending_; }
 
   int WindowTop() const { return top_; }
   int WindowBottom() const { return bottom_; }
@@ -82,14 +88,26 @@ class ScreenModel {
 
  private:
   void Apply(const AnsiEvent& event);
+  void Control(std::uint8_t byte);
+  void ControlSequence(const AnsiEvent& event);
   void PutGlyph(std::uint8_t ch);
-  void ScrollWindow();
+  void LineFeed();      // down one row; scrolls at the area's last row
+  void ScrollWindow();  // the writing area up one row, a blank row below
+  void CursorUp(int count);
+  void CursorDown(int count);
+  void EraseInDisplay(int mode);  // ESC [ n J
+  void EraseInLine(int mode);     // ESC [ n K
+  void Blank(int row, int fromColumn, int toColumn);
   void SelectGraphicRendition(const AnsiEvent& event);
+  void Rendition(int code);  // one SGR parameter
+  void Place(int row, int column);  // cursor, clamped, no wrap pending
+  static int Index(int row, int column) { return (row - 1) * kScreenColumns + (column - 1); }
   void Touch() { ++generation_; }
 
   std::array<Cell, kScreenRows * kScreenColumns> cells_;
   AnsiParser parser_;
   int row_ = 1, column_ = 1;
+  bool wrapPending_ = false;
   int savedRow_ = 1, savedColumn_ = 1;
   int top_ = 1, bottom_ = kScreenRows;
   std::uint8_t attr_ = 0x07;

@@ -4,6 +4,7 @@
 // screen model alone is kept, shown nowhere.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -15,9 +16,16 @@ namespace platform {
 
 class Terminal final : public Keyboard {
  public:
+  // How long a lone ESC waits for the rest of a key sequence.
+  static constexpr std::chrono::milliseconds kEscapeDelay{50};
+
   // Takes over standard input and output when both are terminals; nullptr
   // otherwise.
   static std::unique_ptr<Terminal> OpenStandard();
+  // Takes over the terminal on the given descriptors (which stay the
+  // caller's to close), of the given terminal type (nullptr: $TERM);
+  // nullptr when curses cannot drive it. Tests open a pseudo-terminal this way.
+  static std::unique_ptr<Terminal> OpenOn(int inFd, int outFd, const char* type);
   ~Terminal() override;
 
   // Shows the cells that changed since the last call, the cursor and its
@@ -26,17 +34,26 @@ class Terminal final : public Keyboard {
   // Sounds the terminal's bell.
   void Beep();
 
+  // Reads the bytes waiting (never blocks) and gives the next key; a lone
+  // ESC becomes the ESC key once kEscapeDelay passed without another byte.
   std::optional<PcKey> ReadKey() override;
   int WaitHandle() const override;
+  std::optional<std::chrono::milliseconds> PendingTimeout() const override;
 
   // Hands the terminal back in its normal mode (for a shell) and takes it
   // again afterwards, redrawing everything at the next Present.
   void Suspend();
   void Resume();
 
+  // Whether the terminal shows 16 colours (else bright ones are bold).
+  bool HasSixteenColours() const;
+
  private:
   Terminal();
   struct State;
+  void ReadWaitingBytes();
+  void DrawCell(int row, int column, Cell cell);
+  void ShowCursor(const ScreenModel& screen);
   std::unique_ptr<State> state_;
 };
 

@@ -1,0 +1,261 @@
+#include "platform/terminal.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/cp437.h"
+
+namespace platform {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// PC colour order (blue first) to the terminal's (red first).
+int TerminalColour(int pc) {
+  static constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  return kAnsi[pc & 7] + (pc & 8);
+}
+
+// Curses draws wide characters only under a UTF-8 character type.
+void EnsureUtf8CharacterType() {
+  std::setlocale(LC_CTYPE, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+// Keys as bytes the moment they are typed: no line editing, no echo, no
+// signal keys, no XON/XOFF, CR not turned into LF.
+void MakeRaw(int fd) {
+  termios tio{};
+  if (tcgetattr(fd, &tio) != 0) return;
+  tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
+  tio.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | ISIG | IEXTEN);
+  tio.c_cc[VMIN] = 1;
+  tio.c_cc[VTIME] = 0;
+  tcsetattr(fd, TCSANOW, &tio);
+}
+
+// The terminal's "set cursor style" capability (DECSCUSR), if it has one.
+const char* CursorStyleCapability(const char* name) {
+  char* cap = tigetstr(const_cast<char*>(name));
+  return cap == nullptr || cap == reinterpret_cast<char*>(-1) ? nullptr : cap;
+}
+
+}  // namespace
+
+struct Terminal::State {
+  SCREEN* screen = nullptr;
+  FILE* in = nullptr;
+  FILE* out = nullptr;
+  int inFd = -1;
+  termios savedInput{};
+  bool haveSavedInput = false;
+  KeyDecoder decoder;
+  SteadyClock::time_point lastByte{};
+  SavedScreen shown{};
+  bool redrawAll = true;
+  bool suspended = false;
+  int colourMode = 0;  // 16, 8 or 0 (no colour)
+  int cursorVisibility = -1;  // last curs_set value
+  int cursorStyle = -1;  // last DECSCUSR style sent
+};
+
+Terminal::Terminal() : state_(std::make_unique<State>()) {}
+
+std::unique_ptr<Terminal> Terminal::OpenStandard() {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return nullptr;
+  return OpenOn(STDIN_FILENO, STDOUT_FILENO, nullptr);
+}
+
+std::unique_ptr<Terminal> Terminal::OpenOn(int inFd, int outFd, const char* type) {
+  EnsureUtf8CharacterType();
+  std::unique_ptr<Terminal> terminal(new Terminal());
+  State& s = *terminal->state_;
+  s.inFd = inFd;
+  s.haveSavedInput = tcgetattr(inFd, &s.savedInput) == 0;
+  int in = dup(inFd), out = dup(outFd);
+  s.in = in >= 0 ? fdopen(in, "r") : nullptr;
+  s.out = out >= 0 ? fdopen(out, "w") : nullptr;
+  if (s.in == nullptr || s.out == nullptr) {
+    if (s.in != nullptr) fclose(s.in); else if (in >= 0) close(in);
+    if (s.out != nullptr) fclose(s.out); else if (out >= 0) close(out);
+    s.in = s.out = nullptr;
+    return nullptr;
+  }
+  s.screen = newterm(type, s.out, s.in);
+  if (s.screen == nullptr) return nullptr;  // the destructor closes the files
+  set_term(s.screen);
+  raw();
+  noecho();
+  nonl();
+  typeahead(-1);  // never cut a redraw short because keys are waiting
+  leaveok(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+  if (has_colors() && start_color() == OK) {
+    if (COLORS >= 16 && COLOR_PAIRS > 128) s.colourMode = 16;
+    else if (COLORS >= 8 && COLOR_PAIRS >= 64) s.colourMode = 8;
+  }
+  for (int fg = 0; fg < 16 && s.colourMode == 16; ++fg) {
+    for (int bg = 0; bg < 8; ++bg) init_pair(static_cast<short>(1 + fg * 8 + bg), TerminalColour(fg), TerminalColour(bg));
+  }
+  for (int fg = 0; fg < 8 && s.colourMode == 8; ++fg) {
+    for (int bg = 0; bg < 8; ++bg) {
+      if (fg * 8 + bg != 0) init_pair(static_cast<short>(fg * 8 + bg), TerminalColour(fg), TerminalColour(bg));
+    }
+  }
+  MakeRaw(inFd);
+  def_prog_mode();
+  return terminal;
+}
+
+Terminal::~Terminal() {
+  State& s = *state_;
+  if (s.screen != nullptr) {
+    set_term(s.screen);
+    if (!s.suspended) {
+      if (const char* reset = CursorStyleCapability("Se")) putp(reset);
+      endwin();
+    }
+    delscreen(s.screen);
+  }
+  if (s.haveSavedInput) tcsetattr(s.inFd, TCSANOW, &s.savedInput);
+  if (s.in != nullptr) fclose(s.in);
+  if (s.out != nullptr) fclose(s.out);
+}
+
+bool Terminal::HasSixteenColours() const { return state_->colourMode == 16; }
+
+void Terminal::Present(const ScreenModel& screen) {
+  State& s = *state_;
+  if (s.suspended) return;
+  set_term(s.screen);
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      Cell cell = screen.At(row, column);
+      Cell& shown = s.shown[(row - 1) * kScreenColumns + (column - 1)];
+      if (s.redrawAll || shown != cell) DrawCell(row, column, cell);
+      shown = cell;
+    }
+  }
+  s.redrawAll = false;
+  ShowCursor(screen);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+// One cell in its colours; cells beyond a small terminal are left out.
+void Terminal::DrawCell(int row, int column, Cell cell) {
+  if (row > LINES || column > COLS) return;
+  const State& s = *state_;
+  int fg = Foreground(cell.attr), bg = Background(cell.attr);
+  std::uint8_t ch = cell.ch;
+  attr_t attrs = Blinking(cell.attr) ? A_BLINK : A_NORMAL;
+  short pair = 0;
+  if (s.colourMode == 16) {
+    pair = static_cast<short>(1 + fg * 8 + bg);
+  } else if (s.colourMode == 8) {
+    if (fg & 8) attrs |= A_BOLD;
+    pair = static_cast<short>((fg & 7) * 8 + bg);
+    if (pair == 0) {  // black on black: an unseen glyph on the pair of 7 on 0
+      pair = 7 * 8;
+      ch = ' ';
+    }
+  } else {
+    if (fg & 8) attrs |= A_BOLD;
+    if (bg != 0) attrs |= A_REVERSE;
+  }
+  wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(ch)), 0};
+  cchar_t glyph;
+  setcchar(&glyph, text, attrs, pair, nullptr);
+  mvwadd_wch(stdscr, row - 1, column - 1, &glyph);  // ERR in the last cell is harmless
+}
+
+// The cursor where the model has it: hidden, a line (scan lines 6-7) or a
+// taller block (4-7, insert mode); the style where the terminal can set it.
+void Terminal::ShowCursor(const ScreenModel& screen) {
+  State& s = *state_;
+  bool tall = screen.CursorEnd() - screen.CursorStart() >= 2;
+  int visibility = !screen.CursorVisible() ? 0 : tall ? 2 : 1;
+  if (visibility != s.cursorVisibility) {
+    curs_set(visibility);
+    s.cursorVisibility = visibility;
+  }
+  int style = tall ? 1 : 3;  // blinking block, blinking underline
+  const char* setStyle = CursorStyleCapability("Ss");
+  if (visibility != 0 && style != s.cursorStyle && setStyle != nullptr) {
+    putp(tiparm(setStyle, style));
+    s.cursorStyle = style;
+  }
+  int row = std::min(screen.CursorRow(), LINES), column = std::min(screen.CursorColumn(), COLS);
+  wmove(stdscr, row - 1, column - 1);
+}
+
+void Terminal::Beep() {
+  if (state_->suspended) return;
+  set_term(state_->screen);
+  beep();
+}
+
+void Terminal::ReadWaitingBytes() {
+  State& s = *state_;
+  for (;;) {
+    pollfd ready{s.inFd, POLLIN, 0};
+    if (poll(&ready, 1, 0) <= 0 || !(ready.revents & POLLIN)) return;
+    unsigned char buffer[256];
+    ssize_t n = read(s.inFd, buffer, sizeof buffer);
+    if (n <= 0) return;
+    for (ssize_t i = 0; i < n; ++i) s.decoder.Push(buffer[i]);
+    s.lastByte = SteadyClock::now();
+  }
+}
+
+std::optional<PcKey> Terminal::ReadKey() {
+  State& s = *state_;
+  if (s.suspended) return std::nullopt;
+  ReadWaitingBytes();
+  if (s.decoder.Pending() && SteadyClock::now() - s.lastByte >= kEscapeDelay) s.decoder.Flush();
+  return s.decoder.Next();
+}
+
+int Terminal::WaitHandle() const { return state_->suspended ? -1 : state_->inFd; }
+
+std::optional<std::chrono::milliseconds> Terminal::PendingTimeout() const {
+  const State& s = *state_;
+  if (!s.decoder.Pending()) return std::nullopt;
+  auto waited = SteadyClock::now() - s.lastByte;
+  if (waited >= kEscapeDelay) return std::chrono::milliseconds(0);
+  return std::chrono::ceil<std::chrono::milliseconds>(kEscapeDelay - waited);
+}
+
+void Terminal::Suspend() {
+  State& s = *state_;
+  if (s.suspended) return;
+  set_term(s.screen);
+  if (const char* reset = CursorStyleCapability("Se")) putp(reset);
+  endwin();
+  if (s.haveSavedInput) tcsetattr(s.inFd, TCSANOW, &s.savedInput);
+  s.suspended = true;
+}
+
+void Terminal::Resume() {
+  State& s = *state_;
+  if (!s.suspended) return;
+  set_term(s.screen);
+  s.suspended = false;
+  reset_prog_mode();
+  MakeRaw(s.inFd);
+  s.redrawAll = true;
+  s.cursorVisibility = -1;
+  s.cursorStyle = -1;
+  clearok(curscr, TRUE);
+  refresh();
+}
+
+}  // namespace platform
