@@ -1,0 +1,374 @@
+// The positioned text output: the exact bytes the caller receives, the
+// tracked cursor afterwards, and what the local console shows.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "doorkit/display.h"
+#include "doorkit/screen_message.h"
+#include "support/door_fixture.h"
+
+namespace {
+
+using testsupport::DoorFixture;
+
+const std::string E = "\x1b";
+
+struct ShowTextCase {
+  const char* name;
+  std::string text;
+  int foreground, background, blink, beep, row, column, lineFeeds, centred, caseMode,
+      colourCodes;
+  // Session and tracked cursor before the call.
+  bool ansi = true, local = false, colour = true;
+  int startRow = 1, startColumn = 1;
+  // What the caller receives and where the tracked cursor stands afterwards.
+  std::string expected;
+  int endRow = 0, endColumn = 0;
+};
+
+class ShowTextBytes : public DoorFixture,
+                      public ::testing::WithParamInterface<ShowTextCase> {};
+
+TEST_P(ShowTextBytes, SendsExactBytesAndMovesTheTrackedCursor) {
+  const ShowTextCase& c = GetParam();
+  SetFlags(c.ansi, c.local, c.colour, true);
+  door.CursorRow = c.startRow;
+  door.CursorColumn = c.startColumn;
+  std::string text = c.text;
+  doorkit::ShowText(door, text, c.foreground, c.background, c.blink, c.beep, c.row, c.column,
+                    c.lineFeeds, c.centred, c.caseMode, c.colourCodes);
+  EXPECT_EQ(CallerBytes(), c.expected);
+  EXPECT_EQ(door.CursorRow, c.endRow);
+  EXPECT_EQ(door.CursorColumn, c.endColumn);
+}
+
+const std::string k79(79, 'x'), k80(80, 'x'), k81(81, 'x');
+
+// Expected bytes worked out from the output rules: ESC "[" row ";" column "f",
+// then the colour parts and the text, then ESC "[0m".
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShowTextBytes,
+    ::testing::Values(
+        ShowTextCase{"PlainTextAtAPosition", "Hello", 14, 1, 0, 0, 5, 10, 0, 0, 0, 1,
+                     true, false, true, 1, 1,
+                     E + "[5;10f" + E + "[1;33;44mHello" + E + "[0m", 5, 15},
+        ShowTextCase{"EmptyTextOnlyPositions", "", 7, 0, 0, 0, 5, 10, 0, 0, 0, 1,
+                     true, false, true, 1, 1, E + "[5;10f" + E + "[0m", 5, 10},
+        ShowTextCase{"CentredShortText", "Hello", 7, 0, 0, 0, 3, 0, 0, 1, 0, 1,
+                     true, false, true, 1, 1,
+                     E + "[3;37f" + E + "[0;37;40mHello" + E + "[0m", 3, 42},
+        ShowTextCase{"Centred79StartsAtColumn1", k79, 7, 0, 0, 0, 2, 0, 0, 1, 0, 1,
+                     true, false, true, 1, 30,
+                     E + "[2;1f" + E + "[0;37;40m" + k79 + E + "[0m", 2, 80},
+        ShowTextCase{"Centred80StartsAtColumn1", k80, 7, 0, 0, 0, 2, 0, 0, 1, 0, 1,
+                     true, false, true, 1, 30,
+                     E + "[2;1f" + E + "[0;37;40m" + k80 + E + "[0m", 2, 80},
+        ShowTextCase{"Centred81KeepsItsColumn", k81, 7, 0, 0, 0, 2, 0, 0, 1, 0, 1,
+                     true, false, true, 1, 30,
+                     E + "[2;30f" + E + "[0;37;40m" + k81 + E + "[0m", 2, 80},
+        ShowTextCase{"Row30IsShownOnRow23", "A", 7, 0, 0, 0, 30, 4, 0, 0, 0, 1,
+                     true, false, true, 1, 1, E + "[23;4f" + E + "[0;37;40mA" + E + "[0m", 23, 5},
+        ShowTextCase{"Column0KeepsTheTrackedColumn", "B", 2, 0, 0, 0, 5, 0, 0, 0, 0, 1,
+                     true, false, true, 3, 17,
+                     E + "[5;17f" + E + "[0;32;40mB" + E + "[0m", 5, 18},
+        ShowTextCase{"ColourNotAllowedSendsVisibleTextOnly", "x@Hi@y", 12, 1, 1, 0, 4, 2, 0,
+                     0, 0, 1, true, false, false, 1, 1, E + "[4;2fxHiy" + E + "[0m", 4, 6},
+        ShowTextCase{"NonAnsiCallerGetsVisibleTextOnly", "a^b^c", 12, 1, 0, 0, 4, 4, 0, 0,
+                     0, 1, false, false, true, 1, 1, "abc", 4, 7},
+        ShowTextCase{"LoneCodeCharacterIsOrdinaryText", "mail@host", 7, 0, 0, 0, 1, 1, 0, 0,
+                     0, 1, true, false, true, 1, 1,
+                     E + "[1;1f" + E + "[0;37;40mmail@host" + E + "[0m", 1, 10},
+        ShowTextCase{"LonePrefixedCodeStaysInTheColouredForm", "a*@b", 7, 0, 0, 0, 1, 1, 0, 0,
+                     0, 1, true, false, true, 1, 1,
+                     E + "[1;1f" + E + "[0;37;40ma*@b" + E + "[0m", 1, 3},
+        ShowTextCase{"LonePrefixedCodeLeavesTheVisibleForm", "a*@b", 7, 0, 0, 0, 1, 1, 0, 0,
+                     0, 1, true, false, false, 1, 1, E + "[1;1fab" + E + "[0m", 1, 3},
+        ShowTextCase{"Foreground16IsSteadyBrightWhite", "Z", 16, 5, 0, 0, 2, 2, 0, 0, 0, 1,
+                     true, false, true, 1, 1, E + "[2;2f" + E + "[1;37;45mZ" + E + "[0m", 2, 3},
+        ShowTextCase{"LineFeeds2GivesOneLineBreak", "Hi", 7, 0, 0, 0, 4, 1, 2, 0, 0, 1,
+                     true, false, true, 1, 1,
+                     E + "[4;1f" + E + "[0;37;40mHi" + E + "[0m\r\n", 5, 1},
+        ShowTextCase{"BeepAddsTheBellAfterTheText", "Hi", 7, 0, 0, 1, 4, 1, 0, 0, 0, 1,
+                     true, false, true, 1, 1,
+                     E + "[4;1f" + E + "[0;37;40mHi" + E + "[0m\a", 4, 3},
+        ShowTextCase{"BeepInLocalModeSendsNothing", "Hi", 7, 0, 0, 1, 4, 1, 1, 0, 0, 1,
+                     true, true, true, 1, 1, "", 5, 1},
+        ShowTextCase{"NormalColourBlinks", "Hi", 4, 0, 1, 0, 1, 1, 0, 0, 0, 1,
+                     true, false, true, 1, 1, E + "[1;1f" + E + "[5;31;40mHi" + E + "[0m", 1, 3},
+        ShowTextCase{"BrightColourBlinksWithItsBoldSequenceFirst", "Hi", 12, 0, 1, 0, 1, 1, 0,
+                     0, 0, 1, true, false, true, 1, 1,
+                     E + "[1;1f" + E + "[1;31;40m" + E + "[5;31;40mHi" + E + "[0m", 1, 3},
+        ShowTextCase{"PressEnterMarkup", " Press (%}ENTER}) to Continue ", 3, 1, 0, 0, 12, 0,
+                     0, 1, 0, 1, true, false, true, 1, 1,
+                     E + "[12;26f" + E + "[0;36;44m Press (" + E + "[0m" + E + "[1;37;44m" + E +
+                         "[5;37;44mENTER" + E + "[0m" + E + "[0;36;44m) to Continue " + E +
+                         "[0m",
+                     12, 53},
+        ShowTextCase{"ThankYouMarkup", "Thank you for using ^Q-Lexor ^", 14, 0, 0, 0, 0, 0, 1,
+                     1, 0, 1, true, false, true, 20, 1,
+                     E + "[20;26f" + E + "[1;33;40mThank you for using " + E + "[0m" + E +
+                         "[1;31;40mQ-Lexor " + E + "[0m" + E + "[1;33;40m" + E + "[0m\r\n",
+                     21, 1},
+        ShowTextCase{"DarkBlinkingStretch", "a*%@b@c", 7, 0, 0, 0, 1, 1, 0, 0, 0, 1,
+                     true, false, true, 1, 1,
+                     E + "[1;1f" + E + "[0;37;40ma" + E + "[0m" + E + "[5;36;40mb" + E + "[0m" +
+                         E + "[0;37;40mc" + E + "[0m",
+                     1, 4},
+        ShowTextCase{"BlinkingTextKeepsBlinkingAfterAStretch", "a{b{c", 2, 0, 1, 0, 1, 1, 0,
+                     0, 0, 1, true, false, true, 1, 1,
+                     E + "[1;1f" + E + "[5;32;40ma" + E + "[0m" + E + "[1;33;40mb" + E + "[0m" +
+                         E + "[5;32;40mc" + E + "[0m",
+                     1, 4},
+        ShowTextCase{"MarkupOffShowsCodeCharactersAsText", "a^b^c", 7, 0, 0, 0, 1, 1, 0, 0,
+                     0, 0, true, false, true, 1, 1,
+                     E + "[1;1f" + E + "[0;37;40ma^b^c" + E + "[0m", 1, 6},
+        ShowTextCase{"ColumnStopsAt80", "abcdef", 7, 0, 0, 0, 1, 78, 0, 0, 0, 1,
+                     true, false, true, 1, 1,
+                     E + "[1;78f" + E + "[0;37;40mabcdef" + E + "[0m", 1, 80}),
+    [](const ::testing::TestParamInfo<ShowTextCase>& info) { return info.param.name; });
+
+class ShowTextEffects : public DoorFixture {};
+
+TEST_F(ShowTextEffects, CaseModeChangesTheCallersVariable) {
+  std::string upper = "abc^x^Z";
+  doorkit::ShowText(door, upper, 7, 0, 0, 0, 1, 1, 0, 0, 1, 1);
+  EXPECT_EQ(upper, "ABC^X^Z");
+  std::string lower = "HeLLo 1";
+  doorkit::ShowText(door, lower, 7, 0, 0, 0, 1, 1, 0, 0, -1, 1);
+  EXPECT_EQ(lower, "hello 1");
+  std::string kept = "HeLLo";
+  doorkit::ShowText(door, kept, 7, 0, 0, 0, 1, 1, 0, 0, 2, 1);
+  EXPECT_EQ(kept, "HeLLo");
+  EXPECT_EQ(CallerBytes(), E + "[1;1f" + E + "[0;37;40mABC" + E + "[0m" + E +
+                               "[1;31;40mX" + E + "[0m" + E + "[0;37;40mZ" + E + "[0m" + E +
+                               "[1;1f" + E + "[0;37;40mhello 1" + E + "[0m" + E + "[1;1f" + E +
+                               "[0;37;40mHeLLo" + E + "[0m");
+}
+
+TEST_F(ShowTextEffects, LocalConsoleShowsTheTextAndEndsInBrightWhite) {
+  std::string text = "Go ^now^!";
+  doorkit::ShowText(door, text, 14, 1, 0, 0, 3, 5, 0, 0, 0, 1);
+  EXPECT_EQ(RowText(3, 5, 11), "Go now!");
+  EXPECT_EQ(At(3, 5).attr, platform::Attribute(14, 1));
+  EXPECT_EQ(At(3, 8).attr, platform::Attribute(12, 1));
+  EXPECT_EQ(At(3, 11).attr, platform::Attribute(14, 1));
+  EXPECT_EQ(console.screen().TextAttribute(), 0x0F);
+}
+
+TEST_F(ShowTextEffects, NoLocalOutputWhenTheDisplayIsOff) {
+  SetFlags(true, false, true, false);
+  std::string text = "Hidden";
+  doorkit::ShowText(door, text, 7, 0, 0, 0, 3, 5, 0, 0, 0, 1);
+  EXPECT_EQ(RowText(3, 5, 10), "      ");
+  EXPECT_FALSE(CallerBytes().empty());
+}
+
+TEST_F(ShowTextEffects, BeepInLocalModeRingsNoBellAnywhere) {
+  SetFlags(true, true, true, true);
+  std::string text = "Hi";
+  doorkit::ShowText(door, text, 7, 0, 0, 1, 3, 5, 0, 0, 0, 1);
+  EXPECT_EQ(console.screen().Bells(), 0);
+  EXPECT_EQ(RowText(3, 5, 6), "Hi");
+  EXPECT_EQ(CallerBytes(), "");
+}
+
+TEST_F(ShowTextEffects, BeepRingsOnlyTheCallersBell) {
+  std::string text = "Hi";
+  doorkit::ShowText(door, text, 7, 0, 0, 1, 3, 5, 0, 0, 0, 1);
+  EXPECT_EQ(console.screen().Bells(), 0);
+}
+
+// NewLines: line ends, the extra one past the window's last row.
+struct NewLinesCase {
+  const char* name;
+  int startRow, count;
+  bool local;
+  std::string lastInput;
+  std::string expected;
+  int endRow;
+};
+
+class NewLinesBytes : public DoorFixture, public ::testing::WithParamInterface<NewLinesCase> {};
+
+TEST_P(NewLinesBytes, SendsLineEnds) {
+  const NewLinesCase& c = GetParam();
+  SetFlags(true, c.local, true, true);
+  door.CursorRow = c.startRow;
+  door.CursorColumn = 40;
+  door.InputText = c.lastInput;
+  doorkit::NewLines(door, c.count);
+  EXPECT_EQ(CallerBytes(), c.expected);
+  EXPECT_EQ(door.CursorRow, c.endRow);
+  EXPECT_EQ(door.CursorColumn, c.count >= 1 ? 1 : 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NewLinesBytes,
+    ::testing::Values(NewLinesCase{"One", 5, 1, false, "", "\r\n", 6},
+                      NewLinesCase{"Three", 5, 3, false, "", "\r\n\r\n\r\n", 8},
+                      NewLinesCase{"NoneBelowOne", 5, 0, false, "", "", 5},
+                      NewLinesCase{"Negative", 5, -2, false, "", "", 5},
+                      NewLinesCase{"PastRow23SendsOneMore", 23, 1, false, "", "\r\n\r\n", 23},
+                      NewLinesCase{"PastRow23TwiceSendsTwoMore", 22, 3, false, "Y",
+                                   "\r\n\r\n\r\n\r\n\r\n", 23},
+                      NewLinesCase{"AfterALoneCarriageReturnNoExtra", 23, 1, false, "\r",
+                                   "\r\n", 23},
+                      NewLinesCase{"LocalModeSendsNothing", 23, 2, true, "", "", 23}),
+    [](const ::testing::TestParamInfo<NewLinesCase>& info) { return info.param.name; });
+
+// ClearScreen: the background folding, the form feed for plain terminals.
+struct ClearCase {
+  const char* name;
+  int background;
+  bool ansi;
+  std::string expected;
+};
+
+class ClearScreenBytes : public DoorFixture, public ::testing::WithParamInterface<ClearCase> {};
+
+TEST_P(ClearScreenBytes, SendsTheClearSequence) {
+  const ClearCase& c = GetParam();
+  SetFlags(c.ansi, false, true, false);
+  door.CursorRow = 9;
+  door.CursorColumn = 9;
+  doorkit::ClearScreen(door, c.background);
+  EXPECT_EQ(CallerBytes(), c.expected);
+  EXPECT_EQ(door.CursorRow, 1);
+  EXPECT_EQ(door.CursorColumn, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClearScreenBytes,
+    ::testing::Values(ClearCase{"Blue", 1, true, E + "[1;37;44m" + E + "[2J"},
+                      ClearCase{"Bright12FoldsToRed", 12, true, E + "[1;37;41m" + E + "[2J"},
+                      ClearCase{"NineteenFoldsToCyan", 19, true, E + "[1;37;46m" + E + "[2J"},
+                      ClearCase{"ThirtyOneFoldsToWhite", 31, true, E + "[1;37;47m" + E + "[2J"},
+                      ClearCase{"ThirtyTwoBecomesBlack", 32, true, E + "[1;37;40m" + E + "[2J"},
+                      ClearCase{"NegativeGivesBlack", -3, true, E + "[1;37;40m" + E + "[2J"},
+                      ClearCase{"PlainTerminalGetsAFormFeed", 1, false, "\f"}),
+    [](const ::testing::TestParamInfo<ClearCase>& info) { return info.param.name; });
+
+TEST_F(ShowTextEffects, ClearScreenBlanksTheLocalWindowInTheBackground) {
+  std::string text = "Something";
+  doorkit::ShowText(door, text, 7, 0, 0, 0, 5, 5, 0, 0, 0, 0);
+  doorkit::ClearScreen(door, 4);
+  EXPECT_EQ(RowText(5, 5, 13), "         ");
+  EXPECT_EQ(platform::Background(At(5, 5).attr), 4);
+}
+
+TEST_F(ShowTextEffects, ClearScreenLocalModeSendsNothing) {
+  SetFlags(true, true, true, false);
+  doorkit::ClearScreen(door, 1);
+  EXPECT_EQ(CallerBytes(), "");
+}
+
+TEST_F(ShowTextEffects, ColourNotAllowedClearsInBrightWhiteOnBlack) {
+  SetFlags(true, false, false, false);
+  doorkit::ClearScreen(door, 3);
+  EXPECT_EQ(CallerBytes(), E + "[1;37;40m" + E + "[2J");
+}
+
+// CLREOL: position, clear sequence, then the tracked position once more.
+TEST_F(ShowTextEffects, ClearToEndOfLineSendsPositionClearAndPosition) {
+  SetFlags(true, false, true, false);
+  doorkit::CLREOL(door, 5, 10, 1);
+  EXPECT_EQ(CallerBytes(), E + "[5;10f" + E + "[0m" + E + "[1;37;44m" + E + "[0K" + E +
+                               "[5;10f" + E + "[0m");
+  EXPECT_EQ(door.CursorRow, 5);
+  EXPECT_EQ(door.CursorColumn, 10);
+}
+
+TEST_F(ShowTextEffects, ClearToEndOfLineInLocalModeKeepsTheTrackedCursor) {
+  SetFlags(true, true, true, true);
+  door.CursorRow = 2;
+  door.CursorColumn = 3;
+  std::string text = "0123456789";
+  doorkit::ShowText(door, text, 7, 0, 0, 0, 7, 1, 0, 0, 0, 0);
+  door.CursorRow = 2;
+  door.CursorColumn = 3;
+  doorkit::CLREOL(door, 7, 4, 2);
+  EXPECT_EQ(RowText(7, 1, 10), "012       ");
+  EXPECT_EQ(platform::Background(At(7, 4).attr), 2);
+  EXPECT_EQ(platform::Background(At(7, 80).attr), 2);
+  EXPECT_EQ(door.CursorRow, 2);
+  EXPECT_EQ(door.CursorColumn, 3);
+  EXPECT_EQ(console.screen().CursorRow(), 2);
+  EXPECT_EQ(console.screen().CursorColumn(), 3);
+}
+
+TEST_F(ShowTextEffects, ClearToEndOfLineOnTheLastRowDoesNotScrollTheLocalScreen) {
+  std::string top = "Top line";
+  doorkit::ShowText(door, top, 7, 0, 0, 0, 1, 1, 0, 0, 0, 0);
+  doorkit::CLREOL(door, 23, 1, 0);
+  EXPECT_EQ(RowText(1, 1, 8), "Top line");
+}
+
+TEST_F(ShowTextEffects, ClearToEndOfLineOutsideTheWindowDoesNothing) {
+  doorkit::CLREOL(door, 24, 1, 0);
+  doorkit::CLREOL(door, 0, 1, 0);
+  doorkit::CLREOL(door, 5, 81, 0);
+  doorkit::CLREOL(door, 5, 0, 0);
+  EXPECT_EQ(CallerBytes(), "");
+}
+
+// ColourSequence: the whole table, and bright white on black without colours.
+class ColourTable : public DoorFixture {};
+
+TEST_F(ColourTable, ForegroundAndBackgroundParts) {
+  const char* fore[] = {"[0;30;", "[0;34;", "[0;32;", "[0;36;", "[0;31;", "[0;35;",
+                        "[0;33;", "[0;37;", "[1;30;", "[1;34;", "[1;32;", "[1;36;",
+                        "[1;31;", "[1;35;", "[1;33;", "[1;37;"};
+  const char* back[] = {"40m", "44m", "42m", "46m", "41m", "45m", "43m", "47m"};
+  for (int n = 0; n < 16; ++n) {
+    EXPECT_EQ(doorkit::ColourSequence(door, n, 0).foreground, E + fore[n]) << n;
+    EXPECT_EQ(doorkit::ColourSequence(door, 0, n).background, n < 8 ? back[n] : "40m") << n;
+  }
+  for (int n : {-1, 16, 24, 255}) {
+    EXPECT_EQ(doorkit::ColourSequence(door, n, n).Joined(), E + "[1;37;40m") << n;
+  }
+  EXPECT_EQ(doorkit::ColourSequence(door, 1, 0).Joined(), E + "[0;34;40m");
+}
+
+TEST_F(ColourTable, NoColoursGivesBrightWhiteOnBlack) {
+  SetFlags(true, false, false, true);
+  for (int n : {0, 4, 7, 9, 15}) {
+    EXPECT_EQ(doorkit::ColourSequence(door, n, n % 8).Joined(), E + "[1;37;40m") << n;
+  }
+}
+
+// The game's request: after each output the one-off fields return to their
+// defaults, the colours, bell, case and markup stay.
+TEST_F(ShowTextEffects, ScreenMessageResetRule) {
+  doorkit::ScreenMessage message;
+  message.SetGameDefaults();
+  EXPECT_EQ(message.foreground, 7);
+  EXPECT_EQ(message.background, 1);
+  EXPECT_EQ(message.lineFeeds, 1);
+  EXPECT_EQ(message.colourCodes, 1);
+  message.text = "abc";
+  message.foreground = 14;
+  message.background = 2;
+  message.blink = 1;
+  message.beep = 1;
+  message.row = 4;
+  message.column = 6;
+  message.lineFeeds = 0;
+  message.centred = 1;
+  message.caseMode = 1;
+  doorkit::Show(door, message);
+  EXPECT_EQ(CallerBytes(), E + "[4;38f" + E + "[1;33;42m" + E + "[5;33;42mABC" + E + "[0m\a");
+  EXPECT_EQ(message.text, "");
+  EXPECT_EQ(message.blink, 0);
+  EXPECT_EQ(message.row, 0);
+  EXPECT_EQ(message.column, 0);
+  EXPECT_EQ(message.lineFeeds, 1);
+  EXPECT_EQ(message.centred, 0);
+  EXPECT_EQ(message.foreground, 14);
+  EXPECT_EQ(message.background, 2);
+  EXPECT_EQ(message.beep, 1);
+  EXPECT_EQ(message.caseMode, 1);
+  EXPECT_EQ(message.colourCodes, 1);
+}
+
+}  // namespace
