@@ -3,14 +3,58 @@
 // the probe for an ANSI terminal.
 #pragma once
 
+#include <functional>
+#include <string>
+#include <string_view>
+
 #include "doorkit/door.h"
 #include "platform/files.h"
 
 namespace doorkit {
 
-// Leaves `config` open on the configuration file, positioned after the
-// session's lines, unless the command line holds "LOCAL".
+// Brings the session up from door.CommandLine. Leaves `config` open on the
+// configuration file, positioned after the session's lines, unless the
+// command line holds "LOCAL". Ends the program (ProgramEnd) when no
+// configuration file is named or the drop-file name is not recognised.
 void StartDoor(Door& door, platform::TextLines* config);
+// Asks the caller's terminal for a cursor-position report; sets
+// AnsiTerminal when it answers, never clears it.
 void ProbeTerminal(Door& door);
+
+// The value of an environment variable; empty when unset.
+using Environment = std::function<std::string(std::string_view name)>;
+std::string ProcessEnvironment(std::string_view name);
+
+// The command line's start-up values: IrqNumber ("/" and two digits, or
+// "%IRQ%" with the environment's IRQ), UseFossil ("/FD") and CommandTail
+// (the first word, the configuration path).
+void ReadCommandLine(Door& door, const Environment& environment);
+
+// "%PCBDRIVE%", "%PCBDIR%", "%PCBNODE%" and "%WCNODEID%", each replaced at
+// its first occurrence by the environment's value.
+std::string ReplaceEnvironmentNames(std::string path, const Environment& environment);
+
+// The drop-file reader a path asks for, by the end of the path.
+enum class DropFileChoice {
+  kPcboardSys,
+  kUsersSys,
+  kDoorSys,
+  kCallInfo,
+  kDorinfo,
+  kSfDoors,
+  kUserInfo,
+  kGtUser,
+  kTriBbs,
+  kUnknown,
+};
+DropFileChoice ChooseDropFile(std::string_view dropFilePath);
+
+// Lines 1 to 4 of the configuration file into the session (trimmed; the
+// drop-file path upper-cased with its environment names replaced).
+void ReadSessionConfigLines(Door& door, platform::TextLines& config,
+                            const Environment& environment);
+
+// The start-up with a given environment (StartDoor uses the process's).
+void StartDoorWith(Door& door, platform::TextLines* config, const Environment& environment);
 
 }  // namespace doorkit

@@ -1,6 +1,11 @@
 #include "game/scoring.h"
 
+#include "doorkit/boxit.h"
 #include "game/letters.h"
+#include "platform/text.h"
+#include "records/high_score.h"
+#include "records/lists.h"
+#include "records/player_record.h"
 
 namespace game {
 
@@ -18,6 +23,84 @@ RoundScores ScoreWords(RoundState& round, const Dictionary& dictionary) {
   }
   scores.total = round.RoundTotal;
   return scores;
+}
+
+namespace {
+
+// The text at (row, column) in the colours last used.
+void ShowAt(Game& game, int row, int column, const std::string& text) {
+  game.message.text = text;
+  game.message.row = row;
+  game.message.column = column;
+  doorkit::Show(game.door, game.message);
+}
+
+// Two eleven-character lines under the scores, at rows 11 and 12.
+void ShowFooter(Game& game, const char* first, const char* second, int foreground,
+                int blink) {
+  game.message.foreground = foreground;
+  game.message.background = 7;
+  game.message.blink = blink;
+  ShowAt(game, 11, 34, first);
+  game.message.blink = blink;
+  ShowAt(game, 12, 34, second);
+}
+
+// The results box with the three words and their weighted scores.
+void ShowResults(Game& game, const RoundScores& scores) {
+  doorkit::BoxStyle box;
+  box.style = 0;
+  box.frameForeground = 0;
+  box.frameBackground = 7;
+  box.fillForeground = 0;
+  box.fillBackground = 7;
+  box.shadowColour = 0;
+  box.title = "WORD     POINTS";
+  box.titleForeground = 1;
+  box.titleBackground = 7;
+  doorkit::BOXIT(game.door, 6, 29, 12, 49, box);
+  game.message.foreground = 0;
+  game.message.background = 7;
+  ShowAt(game, 7, 31, "#1.." + game.round.Word1);
+  ShowAt(game, 8, 31, "#2.." + game.round.Word2);
+  ShowAt(game, 9, 31, "#3.." + game.round.Word3);
+  ShowAt(game, 10, 31, "TOTAL...");
+  for (int i = 0; i < 3; ++i) ShowAt(game, 7 + i, 44, platform::NumberText(scores.shown[i]));
+  ShowAt(game, 10, 44, platform::NumberText(scores.total));
+}
+
+// The player's record, the champion and the lists, in this order.
+void UpdateRecords(Game& game) {
+  records::AddRoundTotal(game.player, game.round.RoundTotal);
+  records::SavePlayer(game.player);
+  records::UpdateChampion(game.door.session.UserName, game.player.HighPoints);
+  records::UpdateLists(game.door.clock, game.door.session.UserName,
+                       platform::NumberText(game.round.RoundTotal),
+                       game.config.minPlaysForScoreboard);
+}
+
+// Covers the results box and its shadow with the red of the game screen.
+void RemoveResults(Game& game) {
+  doorkit::BoxStyle box;
+  box.style = 0;
+  box.frameForeground = 4;
+  box.frameBackground = 4;
+  box.fillForeground = 4;
+  box.fillBackground = 4;
+  doorkit::BOXIT(game.door, 6, 29, 13, 51, box);
+}
+
+}  // namespace
+
+bool ScoreRound(Game& game) {
+  const RoundScores scores = ScoreWords(game.round, game.dictionary);
+  ShowResults(game, scores);
+  ShowFooter(game, " Updating  ", "Scoreboard ", 1, 0);
+  UpdateRecords(game);
+  ShowFooter(game, "Press ENTER", "To Continue", 4, 1);
+  if (!KeyWait(game)) return false;
+  RemoveResults(game);
+  return true;
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include "game/dictionary.h"
 #include "game/game.h"
+#include "game/play.h"
 
 namespace game {
 
@@ -19,5 +20,11 @@ struct RoundScores {
 // Checks the three words and scores them; sets RoundTotal and leaves
 // WordScore at 0, as after the last word.
 RoundScores ScoreWords(RoundState& round, const Dictionary& dictionary);
+
+// The finished round: scores in the results box over the board, the
+// player's record saved, the champion and the lists brought up to date, a
+// key awaited and the box removed. False when the key wait timed out (the
+// round has been counted by then).
+bool ScoreRound(Game& game);
 
 }  // namespace game

@@ -1,0 +1,264 @@
+#include "doorkit/startup.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "doorkit/display.h"
+#include "doorkit/exit.h"
+#include "doorkit/input.h"
+#include "doorkit/sysop.h"
+#include "platform/clock.h"
+#include "platform/command_line.h"
+#include "platform/error.h"
+#include "platform/serial_line.h"
+#include "platform/text.h"
+
+namespace doorkit {
+
+namespace {
+
+constexpr int kProbeAttempts = 2;
+constexpr double kProbeWaitSeconds = 2;
+constexpr int kFlowBoth = platform::kFlowXonXoff + platform::kFlowRtsCts;
+constexpr std::uint8_t kBannerAttribute = 207;  // blinking bright white on red
+
+bool Contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
+bool EndsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// One plain line on the local console, before the session is up.
+void ConsoleLine(Door& door, std::string_view text) {
+  door.console.Write(std::string(text) + "\r\n");
+}
+
+// The constants and clocks of a fresh session.
+void SetStartValues(Door& door) {
+  const platform::LocalTime now = door.clock.Now();
+  door.session.TimeAdjustMinutes = 0;
+  door.LineEnd = "\r\n";
+  door.EscText = "\x1b";
+  door.BlankText = " ";
+  door.BackspaceText = "\b";
+  door.session.DoorStartMinute = static_cast<std::int16_t>(platform::MinutesSinceMidnight(now));
+  door.LastKeySeconds = platform::SecondsSinceMidnight(now);
+  door.SessionStarted = true;
+  door.CursorRow = 1;
+  door.CursorColumn = 1;
+}
+
+// A DOS before 3.0: said on the local console, then back to the BBS.
+[[noreturn]] void DosTooOld(Door& door) {
+  door.console.Beep();
+  door.console.screen().ClearWindow();
+  ConsoleLine(door, "");
+  ConsoleLine(door, "This program requires the use of DOS 3.x and above!!");
+  door.console.Beep();
+  Delay(door, 3);
+  DoorExit(door, "N");
+}
+
+// No configuration path on the command line: the banner and the message on
+// the local console, then the end.
+[[noreturn]] void NoConfigurationFile(Door& door) {
+  door.console.screen().ClearWindow();
+  door.console.Beep();
+  BigBanner(door.console.screen(), "ERROR!", "#", 8, 20, kBannerAttribute);
+  door.console.screen().MoveCursor(20, 20);
+  door.console.Write("No Configuration file has been specified!");
+  door.console.Refresh();
+  Delay(door, 3);
+  throw platform::ProgramEnd{0};
+}
+
+// A drop-file name none of the readers knows.
+[[noreturn]] void UnknownDropFile(Door& door) {
+  door.console.Beep();
+  ConsoleLine(door, "");
+  ConsoleLine(door, "Configuration error!  You must specify the path to one of the following:");
+  ConsoleLine(door, "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,");
+  ConsoleLine(door, "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS");
+  Delay(door, 3);
+  throw platform::ProgramEnd{0};
+}
+
+const char* DropFileName(DropFileChoice choice) {
+  switch (choice) {
+    case DropFileChoice::kPcboardSys: return "PCBOARD.SYS";
+    case DropFileChoice::kUsersSys: return "USERS.SYS";
+    case DropFileChoice::kDoorSys: return "DOOR.SYS";
+    case DropFileChoice::kCallInfo: return "CALLINFO.BBS";
+    case DropFileChoice::kDorinfo: return "DORINFOx.DEF";
+    case DropFileChoice::kSfDoors: return "SFDOORS.DAT";
+    case DropFileChoice::kUserInfo: return "USERINFO.DAT";
+    case DropFileChoice::kGtUser: return "GTUSER.BBS";
+    case DropFileChoice::kTriBbs: return "TRIBBS.SYS";
+    case DropFileChoice::kUnknown: break;
+  }
+  return "";
+}
+
+// A drop file this build knows by name but cannot read yet: said plainly on
+// the local console, and the program ends without serving the caller.
+[[noreturn]] void ReaderNotAvailable(Door& door, DropFileChoice choice) {
+  door.console.Beep();
+  ConsoleLine(door, "");
+  ConsoleLine(door, std::string("The ") + DropFileName(choice) +
+                        " drop file is not supported by this version of the door.");
+  ConsoleLine(door, "Use LOCAL on the command line to play at the console.");
+  Delay(door, 3);
+  throw platform::ProgramEnd{0};
+}
+
+// Configuration lines 5 and 6 of the GTUSER.BBS form: the port and the node.
+void ReadGtUserLines(Door& door, platform::TextLines& config) {
+  if (!config.AtEnd()) {
+    door.session.ComPortText = config.ReadLine();
+    const std::int64_t port = platform::LeadingInteger(door.session.ComPortText);
+    door.session.ComPort = static_cast<std::int16_t>(port < 1 ? 1 : port > 15 ? 15 : port);
+  }
+  if (!config.AtEnd()) {
+    const std::int64_t node = platform::LeadingInteger(config.ReadLine());
+    door.session.Node = static_cast<std::int16_t>(node < 1 ? 1 : node > 32767 ? 32767 : node);
+  }
+}
+
+// Runs the reader of the chosen drop file.
+void ReadDropFile(Door& door, platform::TextLines& config, DropFileChoice choice) {
+  if (choice == DropFileChoice::kUnknown) UnknownDropFile(door);
+  if (choice == DropFileChoice::kGtUser) ReadGtUserLines(door, config);
+  ReaderNotAvailable(door, choice);
+}
+
+// The caller's line; with the FOSSIL form, the driver must answer.
+void OpenCallersLine(Door& door) {
+  int irqOrAnswer = door.IrqNumber;
+  door.line.OpenPort(door.session.ComPort, irqOrAnswer, kFlowBoth, door.UseFossil);
+  if (door.UseFossil && irqOrAnswer != platform::kFossilSignature) {
+    ClearScreen(door, 0);
+    std::string text = "Fossil driver not initialized!";
+    ShowText(door, text, 12, 0, 1, 0, 10, 1, 1, 1, 0, 0);
+    Delay(door, 5);
+    DoorExit(door, "Y");
+  }
+  door.line.ArmCarrierEvent(true);
+}
+
+// True when one of the waiting characters is "[": the start of a report.
+bool AnswerHoldsReport(Door& door) {
+  while (door.line.CharsWaiting()) {
+    if (door.line.ReadChar() == '[') {
+      door.line.FlushInput();
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string ProcessEnvironment(std::string_view name) {
+  const char* value = std::getenv(std::string(name).c_str());
+  return value ? value : "";
+}
+
+void ReadCommandLine(Door& door, const Environment& environment) {
+  const std::string& line = door.CommandLine;
+  if (Contains(line, "/") || Contains(line, "*")) {
+    if (Contains(line, "%IRQ%")) {
+      door.IrqNumber = static_cast<int>(platform::LeadingInteger(environment("IRQ")));
+    } else {
+      const std::size_t slash = line.find('/');
+      const std::size_t from = slash == std::string::npos ? 0 : slash + 1;
+      door.IrqNumber = static_cast<int>(platform::LeadingInteger(line.substr(from, 2)));
+    }
+  }
+  door.UseFossil = Contains(line, "/FD");
+  door.CommandTail = line.substr(0, line.find(' '));
+}
+
+std::string ReplaceEnvironmentNames(std::string path, const Environment& environment) {
+  for (const char* name : {"PCBDRIVE", "PCBDIR", "PCBNODE", "WCNODEID"}) {
+    const std::string marker = std::string("%") + name + "%";
+    const std::size_t at = path.find(marker);
+    if (at != std::string::npos) path.replace(at, marker.size(), environment(name));
+  }
+  return path;
+}
+
+DropFileChoice ChooseDropFile(std::string_view path) {
+  const std::string upper = platform::UpperCase(path);
+  const std::string_view p = upper;
+  if (EndsWith(p, "PCBOARD.SYS")) return DropFileChoice::kPcboardSys;
+  if (EndsWith(p, "USERS.SYS")) return DropFileChoice::kUsersSys;
+  if (EndsWith(p, "DOOR.SYS")) return DropFileChoice::kDoorSys;
+  if (EndsWith(p, "CALLINFO.BBS")) return DropFileChoice::kCallInfo;
+  if (Contains(p.substr(p.size() > 12 ? p.size() - 12 : 0), "DORINFO")) {
+    return DropFileChoice::kDorinfo;
+  }
+  if (EndsWith(p, "SFDOORS.DAT")) return DropFileChoice::kSfDoors;
+  if (EndsWith(p, "USERINFO.DAT")) return DropFileChoice::kUserInfo;
+  if (EndsWith(p, "GTUSER.BBS")) return DropFileChoice::kGtUser;
+  if (EndsWith(p, "TRIBBS.SYS")) return DropFileChoice::kTriBbs;
+  return DropFileChoice::kUnknown;
+}
+
+void ReadSessionConfigLines(Door& door, platform::TextLines& config,
+                            const Environment& environment) {
+  dropfiles::DoorSession& s = door.session;
+  const std::string dropFile = platform::UpperCase(platform::Trim(config.ReadLine()));
+  s.DropFilePath = ReplaceEnvironmentNames(dropFile, environment);
+  s.BbsName = std::string(platform::Trim(config.ReadLine()));
+  s.SysopFirstName = std::string(platform::Trim(config.ReadLine()));
+  s.SysopLastName = std::string(platform::Trim(config.ReadLine()));
+  s.SysopName = s.SysopFirstName + " " + s.SysopLastName;
+}
+
+void StartDoorWith(Door& door, platform::TextLines* config, const Environment& environment) {
+  if (platform::DosMajorVersion() < 3) DosTooOld(door);
+  SetStartValues(door);
+  ReadCommandLine(door, environment);
+  if (door.LocalCommandLine()) {
+    dropfiles::SetLocalSession(door.session, door.clock.Now());
+  } else {
+    door.CommandTail = std::string(platform::Trim(door.CommandTail));
+    if (door.CommandTail.empty()) NoConfigurationFile(door);
+    *config = platform::TextFileReader(door.CommandTail);
+    ReadSessionConfigLines(door, *config, environment);
+    ReadDropFile(door, *config, ChooseDropFile(door.session.DropFilePath));
+  }
+  dropfiles::DoorSession& s = door.session;
+  if (s.UserFirstName.empty() && Contains(s.UserName, " ")) {
+    s.UserFirstName = s.UserName.substr(0, s.UserName.find(' '));
+  }
+  s.LocalMode = s.ConnectSpeed == "LOCAL";
+  ShowStatusLine(door);
+  door.CursorRow = door.console.screen().CursorRow();
+  door.CursorColumn = door.console.screen().CursorColumn();
+  if (!s.LocalMode) OpenCallersLine(door);
+}
+
+void StartDoor(Door& door, platform::TextLines* config) {
+  StartDoorWith(door, config, ProcessEnvironment);
+}
+
+void ProbeTerminal(Door& door) {
+  if (door.session.LocalMode) {
+    door.session.AnsiTerminal = true;
+    return;
+  }
+  for (int attempt = 0; attempt < kProbeAttempts; ++attempt) {
+    door.line.FlushInput();
+    door.line.SendText(door.EscText + "[6n");
+    Delay(door, kProbeWaitSeconds);
+    if (AnswerHoldsReport(door)) {
+      door.session.AnsiTerminal = true;
+      return;
+    }
+  }
+}
+
+}  // namespace doorkit

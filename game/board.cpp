@@ -1,0 +1,142 @@
+#include "game/board.h"
+
+#include <string>
+
+#include "doorkit/boxit.h"
+#include "doorkit/display.h"
+#include "doorkit/lines.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kRed = 4;
+constexpr int kLetterColour = 22;  // shown as bright white by the output
+
+// The text at (row, column) in foreground on background.
+void ShowAt(doorkit::Door& door, doorkit::ScreenMessage& message, int row, int column,
+            const std::string& text, int foreground, int background) {
+  message.text = text;
+  message.foreground = foreground;
+  message.background = background;
+  message.row = row;
+  message.column = column;
+  doorkit::Show(door, message);
+}
+
+doorkit::BoxStyle Box(int style, int frameFg, int frameBg, int fillFg, int fillBg) {
+  doorkit::BoxStyle box;
+  box.style = style;
+  box.frameForeground = frameFg;
+  box.frameBackground = frameBg;
+  box.fillForeground = fillFg;
+  box.fillBackground = fillBg;
+  return box;
+}
+
+// A box with a title on its top edge.
+doorkit::BoxStyle TitledBox(int style, int frameFg, int frameBg, int fillFg, int fillBg,
+                            const char* title, int titleFg, int titleBg) {
+  doorkit::BoxStyle box = Box(style, frameFg, frameBg, fillFg, fillBg);
+  box.title = title;
+  box.titleForeground = titleFg;
+  box.titleBackground = titleBg;
+  return box;
+}
+
+// One word's box: blank frame, white on blue, black shadow, title in blue.
+void WordBox(doorkit::Door& door, int top, int left, int bottom, int right, const char* title) {
+  doorkit::BoxStyle box = TitledBox(0, 7, 1, 7, 1, title, 1, 7);
+  box.shadowColour = 0;
+  doorkit::BOXIT(door, top, left, bottom, right, box);
+}
+
+// The lines under the seven squares.
+void DrawSquareLines(doorkit::Door& door) {
+  const Square starts[7] = {{8, 7}, {8, 14}, {8, 21}, {12, 21}, {16, 21}, {16, 28}, {16, 35}};
+  for (Square s : starts) doorkit::LINES(door, s.row, s.column, 3, "H", 0, 1, 7, 1);
+}
+
+// The "Valid Keys" box and its list.
+void DrawKeyList(doorkit::Door& door, doorkit::ScreenMessage& message) {
+  doorkit::BOXIT(door, 11, 54, 20, 76, TitledBox(4, 0, 2, 3, 2, "Valid Keys", 0, 7));
+  const char* keys[8] = {"1 - Letter in WORD #1", "2 - Letter in WORD #2",
+                         "3 - Letter in WORD #3", "D - Discard Letter",
+                         "R - Redraw Screen",     "S - Scoreboard",
+                         "? - Help",              "Q - Quit to BBS"};
+  for (int i = 0; i < 8; ++i) ShowAt(door, message, 12 + i, 55, keys[i], 0, 2);
+}
+
+// Each letter of a word on the square of its position.
+void ShowWord(doorkit::Door& door, doorkit::ScreenMessage& message, const std::string& word,
+              const Square (&squares)[3]) {
+  for (std::size_t i = 0; i < word.size() && i < 3; ++i) {
+    ShowSquare(door, message, squares[i], word[i]);
+  }
+}
+
+}  // namespace
+
+void DrawTitleHeader(doorkit::Door& door, doorkit::ScreenMessage& message) {
+  doorkit::ClearScreen(door, kRed);
+  doorkit::BOXIT(door, 1, 2, 4, 79, Box(3, 0, 3, 0, 3));
+  message.text = door.session.DoorTitle + "v" + door.VersionText;
+  message.foreground = 0;
+  message.background = 3;
+  message.row = 2;
+  message.centred = 1;
+  doorkit::Show(door, message);
+  doorkit::BOXIT(door, 6, 54, 9, 76, TitledBox(4, 0, 2, 0, 2, "Discards", 0, 7));
+}
+
+void DrawBoard(doorkit::Door& door, doorkit::ScreenMessage& message, const RoundState& round) {
+  WordBox(door, 6, 5, 8, 22, "1");
+  WordBox(door, 6, 19, 14, 25, "2");
+  WordBox(door, 14, 19, 16, 40, "3");
+  DrawSquareLines(door);
+  DrawKeyList(door, message);
+  doorkit::BOXIT(door, 12, 5, 15, 15, TitledBox(1, 4, 2, 4, 2, "Ltr", 4, 7));
+  ShowWord(door, message, round.Word1, kWord1Squares);
+  ShowWord(door, message, round.Word2, kWord2Squares);
+  ShowWord(door, message, round.Word3, kWord3Squares);
+  ShowCurrentLetter(door, message, round.CurrentLetter);
+}
+
+void BlankSquares(doorkit::Door& door, doorkit::ScreenMessage& message) {
+  for (Square s : kAllSquares) ShowAt(door, message, s.row, s.column, " ", 1, 1);
+}
+
+void DrawDiscardRow(doorkit::Door& door, doorkit::ScreenMessage& message,
+                    const RoundState& round) {
+  // Ten line characters (code 196), a blank between each two.
+  std::string line;
+  for (int i = 0; i < 10; ++i) line += i == 0 ? "\xC4" : " \xC4";
+  ShowAt(door, message, 8, 56, line, 0, 2);
+  doorkit::BOXIT(door, 7, 55, 7, 75, Box(0, 0, 2, 0, 0));
+  ShowDiscards(door, message, round);
+}
+
+void ShowDiscards(doorkit::Door& door, doorkit::ScreenMessage& message,
+                  const RoundState& round) {
+  for (std::size_t i = 0; i < round.Discards.size(); ++i) {
+    const Square s = DiscardSquare(static_cast<int>(i) + 1);
+    ShowAt(door, message, s.row, s.column, std::string(1, round.Discards[i]), 1, 2);
+  }
+}
+
+void ShowSquare(doorkit::Door& door, doorkit::ScreenMessage& message, Square square,
+                char letter) {
+  ShowAt(door, message, square.row, square.column, std::string(1, letter), 7, 1);
+}
+
+void ShowDealFrames(doorkit::Door& door, doorkit::ScreenMessage& message) {
+  for (const char* frame : {">     <", " >   < ", "  > <  ", "       "}) {
+    ShowAt(door, message, 14, 7, frame, 15, 2);
+  }
+}
+
+void ShowCurrentLetter(doorkit::Door& door, doorkit::ScreenMessage& message, char letter) {
+  ShowAt(door, message, 14, 10, std::string(1, letter), kLetterColour, 2);
+}
+
+}  // namespace game
