@@ -21,4 +21,13 @@ LC_ALL=C grep -E '^[a-z]{3}$' "$words" |
   LC_ALL=C sort -u |
   LC_ALL=C sed 's/$/\r/' >"$out"
 
+copyright=/usr/share/doc/wamerican/copyright
+if [ -r "$copyright" ]; then
+  {
+    printf 'QLEXOR.Dic is built by scripts/make-dictionary.sh from the word list of the\n'
+    printf 'Debian package wamerican (SCOWL). The copyright file of that package follows.\n\n'
+    cat "$copyright"
+  } | LC_ALL=C sed 's/$/\r/' >"$here/examples/WORDLIST.TXT"
+fi
+
 echo "$(wc -l <"$out") words in $out"
