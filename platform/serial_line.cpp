@@ -328,7 +328,7 @@ void SerialLine::ArmCarrierEvent(bool armed) { state_->armed = armed; }
 
 bool SerialLine::CarrierEventPending() const {
   const State& s = *state_;
-  return s.armed && (s.raised || HangupSignalCount() != s.signalsSeen);
+  return s.armed && (s.raised || HangupSignalCount() > s.signalsSeen);
 }
 
 void SerialLine::ClearCarrierEvent() {
