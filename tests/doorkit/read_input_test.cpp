@@ -1,0 +1,215 @@
+// Keyed input: the line editing rules, seen through the local keyboard, the
+// caller's line and both screens.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "doorkit/input.h"
+#include "platform/keys.h"
+#include "support/input_fixture.h"
+
+namespace {
+
+using platform::PcKey;
+
+class ReadInputTest : public testsupport::InputFixture {
+ protected:
+  // ReadInput with the arguments that matter here; prompt empty, at the
+  // tracked position, echo colours 10 on 0.
+  void Read(int maxLength, int returnAtMax, int echo, int timeoutSeconds = 0) {
+    doorkit::ReadInput(door, maxLength, timeoutSeconds, 10, 0, returnAtMax, "", 11, 0, 0, 0, echo);
+  }
+  void PressChars(const std::vector<int>& codes) {
+    for (int code : codes) keys.Press(PcKey::Char(static_cast<std::uint8_t>(code)));
+  }
+};
+
+struct EditCase {
+  const char* name;
+  int maxLength;
+  int returnAtMax;
+  int echo;
+  std::vector<int> keyCodes;  // local keys
+  std::string expected;       // InputText
+  int callerBells;
+  bool keysLeft;  // keys still unread when the input ended
+};
+
+class EditCases : public ReadInputTest, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(EditCases, EndsWithTheExpectedText) {
+  const EditCase& c = GetParam();
+  PressChars(c.keyCodes);
+  Read(c.maxLength, c.returnAtMax, c.echo);
+  EXPECT_EQ(door.InputText, c.expected);
+  EXPECT_EQ(CallerBells(), c.callerBells);
+  EXPECT_EQ(!keys.Empty(), c.keysLeft);
+}
+
+std::vector<int> Repeat(int code, int times) { return std::vector<int>(times, code); }
+std::vector<int> Join(std::vector<int> a, const std::vector<int>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, EditCases,
+    ::testing::Values(
+        EditCase{"HotKeyEndsAtOnce", 1, 1, 0, {'x', 'y'}, "x", 0, true},
+        EditCase{"EnterAloneGivesEmptyText", 1, 1, 0, {13}, "", 0, false},
+        EditCase{"EightyFirstCharacterRingsAndIsDropped", 80, 0, 0,
+                 Join(Join(Repeat('a', 80), {'b'}), {13}), std::string(80, 'a'), 1, false},
+        EditCase{"Code127IsACharacterAnd128IsIgnored", 0, 0, 1, {127, 128, 200, 'z', 13},
+                 "\x7f" "z", 0, false},
+        EditCase{"ControlCodesAreIgnored", 0, 0, 1, {27, 1, 'q', 13}, "q", 0, false},
+        EditCase{"BackspaceOnAnEmptyFirstLineDoesNothing", 0, 0, 1, {8, 8, 'a', 13}, "a", 0,
+                 false},
+        EditCase{"BackspaceRemovesTheLastCharacter", 0, 0, 1, {'a', 'b', 8, 'c', 13}, "ac", 0,
+                 false}),
+    [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ReadInputTest, BackspaceErasesOnBothScreens) {
+  keys.PressText("ab");
+  keys.Press(PcKey::Char(8));
+  keys.PressText("\r");
+  Read(0, 0, 1);
+  EXPECT_EQ(door.InputText, "a");
+  EXPECT_EQ(RowText(1, 1, 3), "a  ");
+  EXPECT_NE(CallerBytes().find("\b \b"), std::string::npos);
+}
+
+TEST_F(ReadInputTest, TheLocalKeyWinsOverTheCallersInOnePass) {
+  SendCallerBytes("c");
+  keys.PressText("l\r");
+  Read(0, 0, 1);
+  EXPECT_EQ(door.InputText, "l");
+}
+
+TEST_F(ReadInputTest, CallerKeysAreTypedInput) {
+  SendCallerBytes("ok\r");
+  Read(0, 0, 1);
+  EXPECT_EQ(door.InputText, "ok");
+  EXPECT_EQ(door.KeyCode, 13);
+}
+
+TEST_F(ReadInputTest, EchoGoesToBothScreensInTheEchoColours) {
+  keys.PressText("hi\r");
+  Read(0, 0, 1);
+  EXPECT_EQ(RowText(1, 1, 2), "hi");
+  EXPECT_EQ(At(1, 1).attr, platform::Attribute(10, 0));
+  const std::string bytes = CallerBytes();
+  EXPECT_NE(bytes.find("\x1b[1;1f\x1b[1;32;40mh\x1b[0m"), std::string::npos);
+  EXPECT_NE(bytes.find("\x1b[1;2f\x1b[1;32;40mi\x1b[0m"), std::string::npos);
+  // ENTER ends the line.
+  EXPECT_EQ(door.CursorRow, 2);
+  EXPECT_EQ(door.CursorColumn, 1);
+}
+
+TEST_F(ReadInputTest, WithoutEchoNothingIsShown) {
+  keys.PressText("secret\r");
+  Read(0, 0, 0);
+  EXPECT_EQ(door.InputText, "secret");
+  EXPECT_EQ(RowText(1, 1, 6), "      ");
+}
+
+TEST_F(ReadInputTest, SkipInputNewlineLeavesTheCursorOnTheLineOnce) {
+  door.SkipInputNewline = true;
+  keys.PressText("a\r");
+  Read(0, 0, 1);
+  EXPECT_FALSE(door.SkipInputNewline);
+  EXPECT_EQ(door.CursorRow, 1);
+  EXPECT_EQ(door.CursorColumn, 2);
+}
+
+TEST_F(ReadInputTest, TypingPastColumn79WithoutABlankDoesNotWrap) {
+  keys.PressText(std::string(85, 'x') + "\r");
+  Read(0, 0, 1);
+  EXPECT_EQ(door.InputText, std::string(85, 'x'));
+  EXPECT_EQ(RowText(1, 1, 79), std::string(79, 'x'));
+  EXPECT_EQ(RowText(2), std::string(80, ' '));
+}
+
+// 70 letters, a blank and seven more fill columns 1 to 78; the letter typed
+// into column 79 carries the last word to the next line.
+std::string SeventyAAndAWord() { return std::string(70, 'a') + " bcdefgh"; }
+
+TEST_F(ReadInputTest, TheLastWordWrapsToTheNextLine) {
+  keys.PressText(SeventyAAndAWord() + "i\r");
+  Read(0, 0, 1);
+  EXPECT_EQ(door.InputText, std::string(70, 'a') + " bcdefghi");
+  EXPECT_EQ(RowText(1, 1, 71), std::string(70, 'a') + " ");
+  EXPECT_EQ(RowText(1, 72, 80), std::string(9, ' '));
+  EXPECT_EQ(RowText(2, 1, 9), "bcdefghi ");
+}
+
+TEST_F(ReadInputTest, BackspaceAcrossAWrappedLineBringsItBack) {
+  keys.PressText(SeventyAAndAWord() + "i");
+  for (int i = 0; i < 8; ++i) keys.Press(PcKey::Char(8));
+  keys.PressText("z\r");
+  Read(0, 0, 1);
+  // The line came back with its blank, the cursor after it (column 72).
+  EXPECT_EQ(door.InputText, std::string(70, 'a') + " z");
+  EXPECT_EQ(RowText(1, 1, 73), std::string(70, 'a') + " z ");
+  EXPECT_EQ(RowText(2, 1, 9), std::string(9, ' '));
+}
+
+TEST_F(ReadInputTest, ATwentyFirstWrappedLineIsRefusedWithTheBell) {
+  // Line 1: 77 letters and a blank; each "z" typed into column 79 wraps and
+  // starts the next line, which then takes 76 letters and a blank.
+  std::string typed = std::string(77, 'y') + " z";
+  std::string expected = std::string(77, 'y') + " ";
+  for (int line = 2; line <= 20; ++line) {
+    typed += std::string(76, 'y') + " z";
+    expected += "z" + std::string(76, 'y') + " ";
+  }
+  // Twenty lines are wrapped; the next "z" would need a twenty-first.
+  typed += std::string(76, 'y') + " z\r";
+  expected += "z" + std::string(76, 'y') + " ";
+  keys.PressText(typed);
+  Read(0, 0, 1);
+  EXPECT_EQ(door.InputText, expected);
+  EXPECT_EQ(CallerBells(), 1);
+}
+
+TEST_F(ReadInputTest, TimeOutGivesMinusOneWithoutALineBreak) {
+  Read(1, 1, 0, 5);
+  EXPECT_EQ(door.InputText, "-1");
+  EXPECT_EQ(door.CursorRow, 1);
+  EXPECT_EQ(CallerBytes().find("\r\n"), std::string::npos);
+  // More than five seconds, counted in whole seconds of the clock.
+  EXPECT_EQ(clock.Now().second, 6);
+}
+
+TEST_F(ReadInputTest, TimeOutCountsAcrossMidnight) {
+  SetTime(23, 59, 58);
+  door.session.DoorStartMinute = 23 * 60 + 59;
+  door.session.LogonMinute = 23 * 60 + 50;
+  Read(1, 1, 0, 5);
+  EXPECT_EQ(door.InputText, "-1");
+  EXPECT_EQ(clock.Now().hour, 0);
+  EXPECT_EQ(clock.Now().minute, 0);
+  EXPECT_EQ(clock.Now().second, 4);
+}
+
+TEST_F(ReadInputTest, AKeyBeforeTheTimeOutEndsTheWait) {
+  keys.PressAfter(3, PcKey::Char('k'));
+  Read(1, 1, 0, 5);
+  EXPECT_EQ(door.InputText, "k");
+}
+
+TEST_F(ReadInputTest, ThePromptIsShownFirstWithMarkup) {
+  keys.PressText("\r");
+  doorkit::ReadInput(door, 0, 0, 10, 0, 0, "Name @now@:", 11, 0, 5, 3, 1);
+  EXPECT_EQ(RowText(5, 3, 11), "Name now:");
+  EXPECT_EQ(At(5, 8).attr, platform::Attribute(11, 0));
+}
+
+TEST_F(ReadInputTest, WaitingSleepsInTheEventWaitNeverLongerThanATenthOfASecond) {
+  Read(1, 1, 0, 10);
+  // Eleven seconds in passes of at most 100 ms.
+  EXPECT_GE(wait.calls(), 110);
+  EXPECT_LE(wait.calls(), 112);
+}
+
+}  // namespace
