@@ -11,9 +11,9 @@ namespace configeditor {
 
 namespace {
 
-// Longest sleep per pass: a lone ESC is completed by the key decoder's delay
-// while no further byte arrives, so the wait comes back to ask again.
-constexpr std::chrono::milliseconds kKeyWaitPass{100};
+// Longest sleep while no key is half read. Keys and the hang-up signals wake
+// the wait at once; the pass only bounds a signal that came just before it.
+constexpr std::chrono::milliseconds kIdlePass{1000};
 
 // Sleeps until the sysop presses a key. A hang-up or termination signal
 // ends the program without writing anything.
@@ -22,7 +22,8 @@ platform::PcKey WaitForKey(platform::Keyboard& keyboard, platform::EventWait& wa
   for (;;) {
     if (auto key = keyboard.ReadKey()) return *key;
     if (platform::HangupSignalled()) throw platform::ProgramEnd{};
-    wait.Wait(handles, kKeyWaitPass);
+    // A lone ESC becomes the ESC key once the decoder's delay has passed.
+    wait.Wait(handles, keyboard.PendingTimeout().value_or(kIdlePass));
   }
 }
 
