@@ -50,6 +50,12 @@ class TmuxPane {
 
   std::string Screen() { return Tmux("capture-pane -p"); }
 
+  // Sends a signal to qlconfig, the child of the pane's shell.
+  void Signal(const char* name) {
+    const std::string shell = Tmux("display-message -p '#{pane_pid}'");
+    Capture(std::string("pkill -") + name + " -P " + std::to_string(std::stoi(shell)));
+  }
+
   // Waits (bounded) until the pane has sounded the bell; false when it never
   // does. A lone ESC is only known as the ESC key once no byte follows it
   // for a moment, so a test that presses ESC waits for its effect this way.
@@ -179,6 +185,20 @@ TEST(QlconfigTmuxTest, SmallLettersFindTheFileWhateverTheCaseOnDisk) {
   ASSERT_TRUE(pane.WaitFor(kEnded));
   EXPECT_EQ(Names(dir), std::vector<std::string>{"QLexor.cfg"});
   EXPECT_EQ(dir.Read("QLexor.cfg"), "DOOR.SYS\r\nNew Name\r\nJo\r\nDoe\r\n3\r\n0\r\n2\r\n");
+}
+
+TEST(QlconfigTmuxTest, TerminationWhileEditingWritesNothing) {
+  TempDir dir;
+  dir.Write("QLEXOR.CFG", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n");
+  TmuxPane pane(dir.path(), "QLEXOR.CFG");
+  ASSERT_TRUE(pane.WaitFor(kTitle));
+  pane.Keys("C-F3");
+  pane.Type("changed");
+  ASSERT_TRUE(pane.WaitFor("changed"));
+  pane.Signal("TERM");
+  ASSERT_TRUE(pane.WaitFor(kEnded));
+  EXPECT_EQ(dir.Read("QLEXOR.CFG"), "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n");
+  EXPECT_EQ(Names(dir), std::vector<std::string>{"QLEXOR.CFG"});
 }
 
 TEST(QlconfigTmuxTest, WithoutANameTheUsageTextIsShown) {
