@@ -26,8 +26,10 @@ class TerminalDisplay final : public configeditor::Display {
   platform::Terminal& terminal_;
 };
 
-// Reads, edits and writes the file; the text to print once the terminal is
-// handed back (an error message), empty when all went well.
+// Reads, edits and writes the file; gives the text to print once the
+// terminal is handed back, so that the sysop still sees it after the
+// full-screen display is gone: "Updating" and the name, or the run-time
+// error message (nothing is written then).
 std::string Run(const std::string& name) {
   std::unique_ptr<platform::Terminal> terminal;
   try {
@@ -44,10 +46,8 @@ std::string Run(const std::string& name) {
   } catch (const platform::ProgramEnd&) {
     return {};  // stopped by a signal: nothing written
   } catch (const platform::RuntimeError& error) {
-    terminal.reset();
     return configeditor::ErrorText(name, error.code());
   } catch (const std::exception& error) {
-    terminal.reset();
     return "QLCONFIG " + name + ": " + error.what() + "\n";
   }
 }
