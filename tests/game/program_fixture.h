@@ -1,0 +1,130 @@
+// A whole door program run in a test: a temporary door directory, a
+// headless local console whose keyboard plays a script (and can take a
+// picture of the screen when a key is read), a hand-driven clock and a wait
+// that moves it instead of sleeping. Local mode sends nothing to a caller.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "doorkit/door.h"
+#include "platform/clock.h"
+#include "platform/error.h"
+#include "platform/event_wait.h"
+#include "platform/keyboard.h"
+#include "platform/local_console.h"
+#include "platform/screen_model.h"
+#include "platform/serial_line.h"
+#include "support/temp_dir.h"
+
+namespace gametest {
+
+class ScriptKeyboard final : public platform::Keyboard {
+ public:
+  void Press(char c) { keys_.push_back({platform::PcKey::Char(static_cast<std::uint8_t>(c)), false}); }
+  void PressText(const std::string& text) {
+    for (char c : text) Press(c);
+  }
+  // The next key comes after a picture of the screen as it stands.
+  void Snapshot() { keys_.push_back({{}, true}); }
+  std::optional<platform::PcKey> ReadKey() override {
+    while (!keys_.empty() && keys_.front().snapshot) {
+      if (screen) pictures.push_back(screen->Save());
+      keys_.pop_front();
+    }
+    if (keys_.empty()) return std::nullopt;
+    platform::PcKey key = keys_.front().key;
+    keys_.pop_front();
+    return key;
+  }
+  bool Empty() const { return keys_.empty(); }
+
+  platform::ScreenModel* screen = nullptr;
+  std::vector<platform::SavedScreen> pictures;
+
+ private:
+  struct Entry {
+    platform::PcKey key;
+    bool snapshot;
+  };
+  std::deque<Entry> keys_;
+};
+
+// Moves the clock by the whole time-out when no key is waiting.
+class ClockWait final : public platform::EventWait {
+ public:
+  ClockWait(platform::ManualClock& clock, ScriptKeyboard& keys) : clock_(clock), keys_(keys) {}
+  void Wait(std::span<const int>, std::chrono::milliseconds timeout) override {
+    if (!keys_.Empty()) return;
+    clock_.AdvanceSeconds(static_cast<double>(timeout.count()) / 1000.0);
+  }
+
+ private:
+  platform::ManualClock& clock_;
+  ScriptKeyboard& keys_;
+};
+
+// The text of a row of a saved screen, columns first to last.
+inline std::string PictureRow(const platform::SavedScreen& s, int row, int first = 1,
+                              int last = platform::kScreenColumns) {
+  std::string text;
+  for (int c = first; c <= last; ++c) {
+    text += static_cast<char>(s[static_cast<std::size_t>((row - 1) * platform::kScreenColumns + c - 1)].ch);
+  }
+  return text;
+}
+inline platform::Cell PictureCell(const platform::SavedScreen& s, int row, int column) {
+  return s[static_cast<std::size_t>((row - 1) * platform::kScreenColumns + column - 1)];
+}
+
+// One player record of "QLEXOR.USR", written field by field.
+inline std::string PlayerRecordBytes(const std::string& name, const std::string& playsToday,
+                                     const std::string& date, const std::string& high,
+                                     const std::string& plays, const std::string& points) {
+  auto field = [](std::string text, std::size_t width) {
+    text.resize(width, ' ');
+    return text;
+  };
+  return field(name, 20) + field(playsToday, 6) + field(date, 6) + field(high, 12) +
+         field(plays, 4) + field(points, 25) + std::string(25, ' ') + "\r\n";
+}
+
+class ProgramFixture : public ::testing::Test {
+ protected:
+  ProgramFixture() : here(dir.path()) { keys.screen = &console.screen(); }
+
+  // A door directory: configuration with the given plays-per-day line, a
+  // dictionary, a help text.
+  void WriteDoorFiles(const std::string& playsPerDay = "5") {
+    dir.Write("QLEXOR.CFG", "C:\\BBS\\DOOR.SYS\r\nTest Board  \r\nAda\r\nLovelace\r\n" +
+                                playsPerDay + "\r\n0\r\n1\r\n");
+    dir.Write("QLEXOR.Dic", "CAT\r\nTOP\r\nPIG\r\n");
+    dir.Write("QLEXOR.HLP", "How to play\r\n");
+  }
+
+  // The record fields of the player file's first record.
+  std::string StoredField(std::size_t offset, std::size_t width) {
+    std::string file = dir.Read("QLEXOR.USR");
+    if (file.size() < 100) return "<no record>";
+    return file.substr(offset, width);
+  }
+  std::string StoredPlaysToday() { return StoredField(20, 6); }
+  std::string StoredTotalPlays() { return StoredField(44, 4); }
+
+  testsupport::TempDir dir;
+  testsupport::ChangeDirectory here;
+  ScriptKeyboard keys;
+  platform::LocalConsole console{keys};
+  platform::ManualClock clock{platform::LocalTime{2024, 3, 14, 12, 0, 0, 0.0}};
+  ClockWait wait{clock, keys};
+  platform::SerialLine line;
+  doorkit::Door door{doorkit::DoorServices{console, line, clock, wait}};
+};
+
+}  // namespace gametest

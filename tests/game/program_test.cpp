@@ -1,0 +1,207 @@
+#include "game/program.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/error.h"
+#include "platform/text.h"
+#include "program_fixture.h"
+
+namespace {
+
+using gametest::PictureCell;
+using gametest::PictureRow;
+using gametest::PlayerRecordBytes;
+
+struct Ending {
+  bool programEnd = false;  // ended through ProgramEnd (exit code 0)
+  int errorCode = 0;        // or a run-time error for the error trap
+};
+
+class ProgramFlow : public gametest::ProgramFixture {
+ protected:
+  Ending Run(const std::string& commandTail) {
+    Ending ending;
+    try {
+      game::RunDoorProgram(door, commandTail);
+    } catch (const platform::ProgramEnd& end) {
+      ending.programEnd = true;
+      EXPECT_EQ(end.exitCode, 0);
+    } catch (const platform::RuntimeError& error) {
+      ending.errorCode = error.code();
+    }
+    return ending;
+  }
+  // Keys that fill the board, then a key at the results.
+  static std::string Rounds(int n) {
+    std::string keys;
+    for (int i = 0; i < n; ++i) keys += "1112233X";
+    return keys;
+  }
+  std::string HighScoreFile() { return dir.Read("QLEXOR.HI"); }
+};
+
+TEST_F(ProgramFlow, NewInSmallLettersInitialisesAndEnds) {
+  WriteDoorFiles();
+  dir.Write("QLEXOR.HI", "\"03\"\r\n\"Zed\"\r\n120\r\n");
+  Ending ending = Run("new");
+  EXPECT_TRUE(ending.programEnd);
+  EXPECT_NE(HighScoreFile().find("\"No One\""), std::string::npos) << HighScoreFile();
+  // No caller was served: the rollover left the player file empty.
+  EXPECT_EQ(dir.Read("QLEXOR.USR"), "");
+}
+
+TEST_F(ProgramFlow, NewFollowedByABlankIsNotTheCommandNew) {
+  // "NEW " is taken as a configuration path "NEW", which does not exist.
+  WriteDoorFiles();
+  dir.Write("QLEXOR.HI", "\"03\"\r\n\"Zed\"\r\n120\r\n");
+  Ending ending = Run("NEW ");
+  EXPECT_FALSE(ending.programEnd);
+  EXPECT_EQ(ending.errorCode, platform::errc::kFileNotFound);
+  EXPECT_NE(HighScoreFile().find("\"Zed\""), std::string::npos) << HighScoreFile();
+}
+
+TEST_F(ProgramFlow, AMissingHighScoreFileIsCreatedAndTheCallerServed) {
+  WriteDoorFiles();
+  keys.PressText("q\r");  // quit at once; ENTER after the scoreboard
+  Ending ending = Run("LOCAL");
+  EXPECT_TRUE(ending.programEnd);
+  EXPECT_NE(HighScoreFile().find("\"No One\""), std::string::npos) << HighScoreFile();
+  EXPECT_TRUE(dir.Exists("QLEXORG"));  // the rollover wrote the bulletins
+  EXPECT_TRUE(dir.Exists("QLEXOR"));
+  EXPECT_EQ(StoredPlaysToday(), " 0    ");  // a new player, nothing counted
+}
+
+TEST_F(ProgramFlow, AQuitRoundIsNotCounted) {
+  WriteDoorFiles("3");
+  keys.PressText(Rounds(1) + "11q\r");
+  Ending ending = Run("LOCAL");
+  EXPECT_TRUE(ending.programEnd);
+  EXPECT_EQ(StoredPlaysToday(), " 1    ");
+  EXPECT_EQ(StoredTotalPlays(), " 1  ");
+}
+
+TEST_F(ProgramFlow, TheGameScreen) {
+  WriteDoorFiles();
+  keys.Snapshot();
+  keys.PressText("q\r");
+  Run("LOCAL");
+  ASSERT_EQ(keys.pictures.size(), 1u);
+  const platform::SavedScreen& s = keys.pictures[0];
+  EXPECT_EQ(platform::Trim(PictureRow(s, 2, 3, 78)), "Q-Lexor v1.4");
+  EXPECT_EQ(PictureRow(s, 12, 55, 75), "1 - Letter in WORD #1");
+  EXPECT_EQ(PictureRow(s, 19, 55, 69), "Q - Quit to BBS");
+  EXPECT_NE(PictureRow(s, 12, 5, 15).find("Ltr"), std::string::npos);
+  EXPECT_NE(PictureRow(s, 19, 2, 44).find("User Statistics"), std::string::npos);
+  // The first letter dealt waits in the "Ltr" box, a capital on green.
+  const platform::Cell letter = PictureCell(s, 14, 10);
+  EXPECT_GE(letter.ch, 'A');
+  EXPECT_LE(letter.ch, 'Z');
+  EXPECT_EQ(platform::Background(letter.attr), 2);
+  // The squares are blank blue; the rest of the screen is red.
+  EXPECT_EQ(platform::Background(PictureCell(s, 7, 8).attr), 1);
+  EXPECT_EQ(platform::Background(PictureCell(s, 22, 60).attr), 4);
+}
+
+TEST_F(ProgramFlow, SmallLetterKeysAndTheIdleTimeOut) {
+  WriteDoorFiles();
+  keys.PressText("d2d");  // discard, place on the top of word 2, discard
+  Run("LOCAL");
+  const platform::ScreenModel& s = console.screen();
+  // Two discards on row 7 and a letter on the top of word 2.
+  EXPECT_GE(s.At(7, 56).ch, 'A');
+  EXPECT_GE(s.At(7, 58).ch, 'A');
+  EXPECT_EQ(s.At(7, 60).ch, ' ');
+  EXPECT_GE(s.At(7, 22).ch, 'A');
+  // The notice where the key wait left the cursor.
+  std::string row14;
+  for (int c = 10; c <= 43; ++c) row14 += static_cast<char>(s.At(14, c).ch);
+  EXPECT_EQ(row14, "Idle time out - - returning to BBS");
+  EXPECT_EQ(StoredTotalPlays(), " 0  ");
+}
+
+TEST_F(ProgramFlow, AnEleventhDiscardIsRefused) {
+  WriteDoorFiles();
+  keys.PressText(std::string(11, 'D'));
+  Run("LOCAL");
+  const platform::ScreenModel& s = console.screen();
+  for (int i = 1; i <= 10; ++i) EXPECT_GE(s.At(7, 2 * i + 54).ch, 'A') << i;
+  // The eleventh place would be column 76: the box's side stays.
+  EXPECT_EQ(s.At(7, 76).ch, 0xB3);
+}
+
+TEST_F(ProgramFlow, DailyLimit) {
+  struct Case {
+    const char* playsPerDay;
+    std::string record;  // "" for a caller seen for the first time
+    int roundsPlayed;
+    const char* storedPlaysToday;
+    const char* storedTotalPlays;
+  };
+  const std::string today = "240314", yesterday = "240313";
+  const Case cases[] = {
+      {"0", "", 0, " 0    ", " 0  "},
+      {"0", PlayerRecordBytes("SysOp", " 4", yesterday, " 20", " 4", " 50"), 1, " 1    ", " 5  "},
+      {"many", "", 0, " 0    ", " 0  "},
+      {"many", PlayerRecordBytes("SysOp", " 1", yesterday, " 20", " 1", " 20"), 1, " 1    ",
+       " 2  "},
+      {"1", "", 1, " 1    ", " 1  "},
+      {"3", "", 3, " 3    ", " 3  "},
+      {"05", "", 5, " 5    ", " 5  "},
+      {"3", PlayerRecordBytes("SysOp", " 3", today, " 20", " 3", " 50"), 0, " 3    ", " 3  "},
+      {"3", PlayerRecordBytes("SysOp", " 3", yesterday, " 20", " 3", " 50"), 3, " 3    ",
+       " 6  "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("plays per day '") + c.playsPerDay + "', " +
+                 (c.record.empty() ? "new player" : c.record.substr(20, 12)));
+    std::remove(dir.File("QLEXOR.USR").c_str());
+    if (!c.record.empty()) dir.Write("QLEXOR.USR", c.record);
+    WriteDoorFiles(c.playsPerDay);
+    keys.pictures.clear();
+    keys.PressText(Rounds(c.roundsPlayed));
+    keys.Snapshot();
+    keys.PressText("\r\r");  // the refusal, then the scoreboard
+    Ending ending = Run("LOCAL");
+    EXPECT_TRUE(ending.programEnd);
+    ASSERT_EQ(keys.pictures.size(), 1u);
+    const platform::SavedScreen& s = keys.pictures[0];
+    EXPECT_NE(PictureRow(s, 9).find("Sorry, no plays left today."), std::string::npos);
+    const std::string only =
+        std::string("Only ") + c.playsPerDay + " calls per day, try again tommorrow...";
+    EXPECT_NE(PictureRow(s, 10).find(only), std::string::npos) << PictureRow(s, 10);
+    EXPECT_EQ(StoredPlaysToday(), c.storedPlaysToday);
+    EXPECT_EQ(StoredTotalPlays(), c.storedTotalPlays);
+  }
+}
+
+TEST_F(ProgramFlow, APathFollowedByLocalPlaysWithThatFile) {
+  WriteDoorFiles();
+  dir.Write("OTHER.CFG", "\r\nOther Board\r\nGrace\r\nHopper\r\n1\r\n0\r\n1\r\n");
+  keys.PressText(Rounds(1));
+  keys.Snapshot();
+  keys.PressText("\r\r");
+  Ending ending = Run(dir.File("other.cfg") + " LOCAL");
+  EXPECT_TRUE(ending.programEnd);
+  EXPECT_EQ(door.session.BbsName, "Other Board");
+  ASSERT_EQ(keys.pictures.size(), 1u);  // the limit of 1 from OTHER.CFG
+  EXPECT_NE(PictureRow(keys.pictures[0], 10).find("Only 1 calls per day"), std::string::npos);
+}
+
+TEST_F(ProgramFlow, LocalReadsTheBoardNameFromTheConfiguration) {
+  WriteDoorFiles();
+  keys.PressText("q\r");
+  Run("LOCAL");
+  EXPECT_EQ(door.session.BbsName, "Test Board");
+  EXPECT_EQ(door.session.SysopFirstName, "Ada");
+  EXPECT_TRUE(door.session.LocalMode);
+}
+
+TEST_F(ProgramFlow, AMissingConfigurationIsARunTimeError) {
+  dir.Write("QLEXOR.Dic", "CAT\r\n");
+  EXPECT_EQ(Run("LOCAL").errorCode, platform::errc::kFileNotFound);
+}
+
+}  // namespace
