@@ -7,9 +7,18 @@
 
 namespace doorkit {
 
-// mode 0: no clear; 1: clear first; 2: lines only on the local console.
+// mode 0: no clear; 1: clear first; 2: each line through the positioned
+// output at the tracked row instead of the raw line. A pause after every
+// 21 lines; pauseAtEnd 1 ends with PressEnter.
 void ShowTextFile(Door& door, std::string path, int pauseAtEnd, int mode);
-// afterwards 1: PressEnter; 2: wait for Q, X or a blank.
+// afterwards 1: PressEnter; 2: wait for Q, X or a blank (or any local key).
+// A final end-of-file mark (Ctrl-Z) is not sent.
 void ShowAnsiFile(Door& door, std::string path, int afterwards, int abortable);
+
+// The "File not found!" notice, with the bell and a two-second pause.
+void FileNotFound(Door& door);
+// True when a line holds a cursor-moving ANSI sequence (ESC "[A", "[B",
+// "[C", "[D" or "[S", either case): the file is an animation.
+bool IsAnimationLine(const std::string& line);
 
 }  // namespace doorkit

@@ -44,9 +44,22 @@ DoorFixture::DoorFixture()
   setenv("GATEWERKS_COM1", pty.slaveName().c_str(), 1);
   int irq = 4;
   line.OpenPort(1, irq, 3, false);
-  door.session.ComPort = 1;
-  door.session.ComPortText = "COM1";
+  dropfiles::DoorSession& s = door.session;
+  s.ComPort = 1;
+  s.ComPortText = "COM1";
+  s.ConnectSpeed = "38400";
+  s.UserName = "JOHN DOE";
+  s.DoorTitle = "Q-Lexor ";
+  // An hour left, the door started at 12:00, the caller on since 11:50.
+  s.TimeLeftAtEntry = 60;
+  s.TimeLeftMinutes = 60;
+  s.DoorStartMinute = 720;
+  s.LogonMinute = 710;
+  s.LogonTimeText = "11:50";
+  door.SessionStarted = true;
   SetFlags(true, false, true, true);
+  // The session's writing area.
+  console.screen().SetWindow(1, 23);
   // The caller's terminal reads everything at once, so a long send never
   // waits on a full pseudo-terminal.
   reader_ = std::thread([this] {

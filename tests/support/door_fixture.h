@@ -47,7 +47,8 @@ class DoorFixture : public ::testing::Test {
   ~DoorFixture() override;
 
   // The session's terminal flags; the default is a remote ANSI caller with
-  // colours and the local display on.
+  // colours and the local display on, an hour left, and the writing area
+  // rows 1 to 23.
   void SetFlags(bool ansi, bool local, bool colour, bool display);
   // Everything the door has sent to the caller so far (waits until the line
   // has been quiet for a moment, so that bytes still in the pseudo-terminal

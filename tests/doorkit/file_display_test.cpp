@@ -1,0 +1,239 @@
+// Text files page by page and ANSI files block by block, on the caller's
+// line and the local console; files in a temporary directory.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "doorkit/file_display.h"
+#include "platform/keys.h"
+#include "support/door_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using platform::PcKey;
+
+const std::string E = "\x1b";
+
+class FileDisplay : public testsupport::DoorFixture {
+ protected:
+  // A text file of `count` lines "Line 01", "Line 02", ... with CR LF.
+  std::string NumberedFile(int count) {
+    std::string text;
+    for (int n = 1; n <= count; ++n) text += LineText(n) + "\r\n";
+    dir.Write("NUMBERS.TXT", text);
+    return dir.File("NUMBERS.TXT");
+  }
+  static std::string LineText(int n) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "Line %02d", n);
+    return buffer;
+  }
+  static int Count(const std::string& haystack, const std::string& needle) {
+    int count = 0;
+    for (auto at = haystack.find(needle); at != std::string::npos;
+         at = haystack.find(needle, at + 1)) {
+      ++count;
+    }
+    return count;
+  }
+  void PressEnterKey() { PressKey(PcKey::Char(13)); }
+
+  testsupport::TempDir dir;
+  // The end of the pause prompt with its choice to stop, and of the plain one.
+  const std::string exitPrompt = ") to Exit ";
+  const std::string enterPrompt = ") to Continue " + E + "[0m";
+  const std::string clear = E + "[1;37;40m" + E + "[2J";
+};
+
+TEST_F(FileDisplay, FortyFiveLinesPauseTwice) {
+  const std::string path = NumberedFile(45);
+  PressEnterKey();
+  PressEnterKey();
+  doorkit::ShowTextFile(door, path, 0, 0);
+  const std::string bytes = CallerBytes();
+  EXPECT_EQ(bytes.rfind(E + "[1;1f" + E + "[0m", 0), 0u);
+  for (int n = 1; n <= 45; ++n) {
+    EXPECT_NE(bytes.find(LineText(n) + std::string(1, '\0') + "\r\n"), std::string::npos) << n;
+  }
+  EXPECT_EQ(Count(bytes, exitPrompt), 2);
+  const auto firstPause = bytes.find(exitPrompt);
+  const auto secondPause = bytes.find(exitPrompt, firstPause + 1);
+  EXPECT_LT(bytes.find(LineText(21)), firstPause);
+  EXPECT_GT(bytes.find(LineText(22)), firstPause);
+  EXPECT_LT(bytes.find(LineText(42)), secondPause);
+  EXPECT_GT(bytes.find(LineText(43)), secondPause);
+  EXPECT_EQ(Count(bytes, clear), 2);
+  EXPECT_TRUE(keys.Empty());
+  // The last page on the local console, from the top of the cleared screen.
+  EXPECT_EQ(RowText(1, 1, 7), LineText(43));
+  EXPECT_EQ(RowText(3, 1, 7), LineText(45));
+  EXPECT_EQ(door.CursorRow, 4);
+}
+
+TEST_F(FileDisplay, EStopsTheDisplay) {
+  const std::string path = NumberedFile(45);
+  PressKey(PcKey::Char('E'));
+  doorkit::ShowTextFile(door, path, 0, 0);
+  const std::string bytes = CallerBytes();
+  EXPECT_NE(bytes.find(LineText(21)), std::string::npos);
+  EXPECT_EQ(bytes.find(LineText(22)), std::string::npos);
+  EXPECT_EQ(Count(bytes, exitPrompt), 1);
+  EXPECT_EQ(Count(bytes, clear), 0);
+}
+
+TEST_F(FileDisplay, SmallEStopsTooAndThePauseAtTheEndStillComes) {
+  const std::string path = NumberedFile(30);
+  PressKey(PcKey::Char('e'));
+  PressEnterKey();
+  doorkit::ShowTextFile(door, path, 1, 0);
+  const std::string bytes = CallerBytes();
+  EXPECT_EQ(bytes.find(LineText(22)), std::string::npos);
+  EXPECT_EQ(Count(bytes, exitPrompt), 1);
+  EXPECT_EQ(Count(bytes, enterPrompt), 1);
+  EXPECT_TRUE(keys.Empty());
+}
+
+TEST_F(FileDisplay, ShortFileOnBothScreens) {
+  dir.Write("help.txt", "First\r\nSecond\nThird\x1aNot shown\r\n");
+  doorkit::ShowTextFile(door, dir.File("HELP.TXT"), 0, 0);
+  EXPECT_EQ(CallerBytes(), E + "[1;1f" + E + "[0m" + "First" + std::string(1, '\0') + "\r\n" +
+                               "Second" + std::string(1, '\0') + "\r\n" + "Third" +
+                               std::string(1, '\0') + "\r\n");
+  EXPECT_EQ(RowText(1, 1, 6), "First ");
+  EXPECT_EQ(RowText(2, 1, 6), "Second");
+  EXPECT_EQ(RowText(3, 1, 6), "Third ");
+  EXPECT_EQ(At(1, 1).attr, 0x0F);
+  EXPECT_EQ(door.CursorRow, 4);
+  EXPECT_EQ(door.CursorColumn, 1);
+}
+
+TEST_F(FileDisplay, ModeOneClearsFirst) {
+  dir.Write("A.TXT", "One\r\n");
+  doorkit::ShowTextFile(door, "  " + dir.File("A.TXT") + "  ", 0, 1);
+  EXPECT_EQ(CallerBytes(), clear + "One" + std::string(1, '\0') + "\r\n");
+  EXPECT_EQ(RowText(1, 1, 3), "One");
+}
+
+TEST_F(FileDisplay, ModeTwoShowsEachLineAtTheTrackedRow) {
+  dir.Write("A.TXT", "One\r\nTwo\r\n");
+  doorkit::ShowTextFile(door, dir.File("A.TXT"), 0, 2);
+  EXPECT_EQ(CallerBytes(), E + "[1;1f" + E + "[0m" + E + "[1;1f" + E + "[1;37;40mOne" + E +
+                               "[0m" + E + "[2;1f" + E + "[1;37;40mTwo" + E + "[0m");
+  EXPECT_EQ(RowText(2, 1, 3), "Two");
+}
+
+TEST_F(FileDisplay, AnimationGoesOutWhole) {
+  dir.Write("ANIM.TXT", E + "[2J\r\nab" + E + "[a\r\ncd\r\n");
+  doorkit::ShowTextFile(door, dir.File("ANIM.TXT"), 0, 0);
+  EXPECT_EQ(CallerBytes(), E + "[1;1f" + E + "[0m" + E + "[2Jab" + E + "[acd" +
+                               std::string(1, '\0'));
+  EXPECT_EQ(door.CursorRow, 3);
+}
+
+TEST_F(FileDisplay, AnimationLines) {
+  for (const char* line : {"\x1b[A", "x\x1b[b", "\x1b[C", "\x1b[d", "\x1b[S"}) {
+    EXPECT_TRUE(doorkit::IsAnimationLine(line)) << line;
+  }
+  for (const char* line : {"\x1b[H", "[A", "\x1b[2A", "\x1b[1;33m", "plain"}) {
+    EXPECT_FALSE(doorkit::IsAnimationLine(line)) << line;
+  }
+}
+
+TEST_F(FileDisplay, MissingFileRingsAndWaitsTwoSeconds) {
+  door.CursorRow = 5;
+  doorkit::ShowTextFile(door, dir.File("NOPE.TXT"), 1, 0);
+  EXPECT_EQ(CallerBytes(), "\r\n" + E + "[6;32f" + E + "[1;31;40mFile not found!" + E +
+                               "[0m\a\r\n");
+  // Two seconds of 18 ticks at 18.2 a second.
+  EXPECT_NEAR(platform::ExactSecondsSinceMidnight(clock.Now()) - 12 * 3600, 36.0 / 18.2, 0.02);
+  EXPECT_EQ(door.CursorRow, 7);
+}
+
+TEST_F(FileDisplay, MissingAnsiFileGivesTheSameNotice) {
+  door.CursorRow = 5;
+  doorkit::ShowAnsiFile(door, dir.File("NOPE.ANS"), 1, 0);
+  EXPECT_EQ(CallerBytes(), "\r\n" + E + "[6;32f" + E + "[1;31;40mFile not found!" + E +
+                               "[0m\a\r\n");
+}
+
+class AnsiFiles : public FileDisplay {
+ protected:
+  // 600 bytes: a yellow "Hello" at the top left, then filler.
+  std::string Content() {
+    std::string text = E + "[2J" + E + "[1;1H" + E + "[1;33mHello" + E + "[0m";
+    text += std::string(600 - text.size(), '.');
+    return text;
+  }
+};
+
+TEST_F(AnsiFiles, FinalEndOfFileMarkIsNotSent) {
+  dir.Write("ART.ANS", Content() + "\x1a");
+  doorkit::ShowAnsiFile(door, dir.File("art.ans"), 0, 0);
+  EXPECT_EQ(CallerBytes(), Content());
+  EXPECT_EQ(RowText(1, 1, 6), "Hello.");
+  EXPECT_EQ(At(1, 1).attr, platform::Attribute(14, 0));
+}
+
+TEST_F(AnsiFiles, WithoutAnEndMarkEveryByteIsSent) {
+  dir.Write("ART.ANS", Content());
+  doorkit::ShowAnsiFile(door, dir.File("ART.ANS"), 0, 0);
+  EXPECT_EQ(CallerBytes(), Content());
+}
+
+TEST_F(AnsiFiles, CallersStopKeyEndsTheDisplayBetweenBlocks) {
+  dir.Write("ART.ANS", Content());
+  SendCallerBytes("ax");  // "a" is read before the first block, "x" before the second
+  doorkit::ShowAnsiFile(door, dir.File("ART.ANS"), 0, 1);
+  EXPECT_EQ(CallerBytes(), Content().substr(0, 256));
+}
+
+TEST_F(AnsiFiles, LocalKeyStopsBeforeTheFirstBlock) {
+  dir.Write("ART.ANS", Content());
+  PressKey(PcKey::Char('z'));
+  doorkit::ShowAnsiFile(door, dir.File("ART.ANS"), 0, 1);
+  EXPECT_EQ(CallerBytes(), "");
+}
+
+TEST_F(AnsiFiles, NotAbortableIgnoresKeys) {
+  dir.Write("ART.ANS", Content());
+  SendCallerBytes("x");
+  doorkit::ShowAnsiFile(door, dir.File("ART.ANS"), 0, 0);
+  EXPECT_EQ(CallerBytes(), Content());
+}
+
+TEST_F(AnsiFiles, WholeScreenWhileShownThenTheSessionWindow) {
+  dir.Write("LOW.ANS", E + "[25;1HBottom");
+  doorkit::ShowAnsiFile(door, dir.File("LOW.ANS"), 0, 0);
+  EXPECT_EQ(RowText(25, 1, 6), "Bottom");
+  EXPECT_EQ(console.screen().WindowTop(), 1);
+  EXPECT_EQ(console.screen().WindowBottom(), 23);
+}
+
+TEST_F(AnsiFiles, AfterwardsOnePressEnter) {
+  dir.Write("ART.ANS", "art");
+  PressEnterKey();
+  doorkit::ShowAnsiFile(door, dir.File("ART.ANS"), 1, 0);
+  EXPECT_EQ(Count(CallerBytes(), enterPrompt), 1);
+  EXPECT_TRUE(keys.Empty());
+}
+
+TEST_F(AnsiFiles, AfterwardsTwoWaitsForAStopKey) {
+  dir.Write("ART.ANS", "art");
+  SendCallerBytes("ab Q");
+  doorkit::ShowAnsiFile(door, dir.File("ART.ANS"), 2, 0);
+  // "a" and "b" do not end the wait; the blank does, and "Q" is left.
+  EXPECT_EQ(line.ReadChar(), 'Q');
+  EXPECT_EQ(CallerBytes(), "art");
+}
+
+TEST_F(AnsiFiles, AfterwardsTwoEndsOnAnyLocalKey) {
+  dir.Write("ART.ANS", "art");
+  SetFlags(true, true, true, true);
+  PressKey(PcKey::Extended(platform::scan::kF1));
+  doorkit::ShowAnsiFile(door, dir.File("ART.ANS"), 2, 0);
+  EXPECT_TRUE(keys.Empty());
+}
+
+}  // namespace
