@@ -1,0 +1,170 @@
+#include "doorkit/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "platform/error.h"
+#include "support/door_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using doorkit::DropFileChoice;
+
+doorkit::Environment EnvironmentOf(std::map<std::string, std::string> values) {
+  return [values](std::string_view name) {
+    auto it = values.find(std::string(name));
+    return it == values.end() ? std::string() : it->second;
+  };
+}
+
+class StartUp : public testsupport::DoorFixture {
+ protected:
+  StartUp() : here(dir.path()) {}
+  // Runs the start-up; true when it ended the program.
+  bool Start(const std::string& commandLine, const doorkit::Environment& environment) {
+    door.CommandLine = commandLine;
+    try {
+      doorkit::StartDoorWith(door, &config, environment);
+    } catch (const platform::ProgramEnd& end) {
+      EXPECT_EQ(end.exitCode, 0);
+      return true;
+    }
+    return false;
+  }
+  std::string Screen() {
+    std::string text;
+    for (int row = 1; row <= 23; ++row) text += RowText(row) + "\n";
+    return text;
+  }
+  testsupport::TempDir dir;
+  testsupport::ChangeDirectory here;
+  platform::TextLines config{""};
+};
+
+TEST_F(StartUp, CommandLineValues) {
+  struct Case {
+    const char* line;
+    const char* irqVariable;
+    const char* tail;
+    int irq;
+    bool fossil;
+  };
+  const Case cases[] = {
+      {"C:\\QL\\QLEXOR.CFG /05", "", "C:\\QL\\QLEXOR.CFG", 5, false},
+      {"C:\\QL\\QLEXOR.CFG /FD", "", "C:\\QL\\QLEXOR.CFG", 0, true},
+      {"C:\\QL\\QLEXOR.CFG %IRQ%", "7", "C:\\QL\\QLEXOR.CFG", 0, false},  // no "/": ignored
+      {"C:\\QL\\QLEXOR.CFG /%IRQ%", "7", "C:\\QL\\QLEXOR.CFG", 7, false},
+      {"QLEXOR.CFG", "", "QLEXOR.CFG", 0, false},
+      {"LOCAL", "", "LOCAL", 0, false},
+      {"12*", "", "12*", 12, false},  // no "/": the first two characters
+  };
+  for (const Case& c : cases) {
+    door.IrqNumber = 0;
+    door.CommandLine = c.line;
+    doorkit::ReadCommandLine(door, EnvironmentOf({{"IRQ", c.irqVariable}}));
+    EXPECT_EQ(door.CommandTail, c.tail) << c.line;
+    EXPECT_EQ(door.IrqNumber, c.irq) << c.line;
+    EXPECT_EQ(door.UseFossil, c.fossil) << c.line;
+  }
+}
+
+TEST_F(StartUp, DropFileChoiceByTheEndOfThePath) {
+  struct Case {
+    const char* path;
+    DropFileChoice choice;
+  };
+  const Case cases[] = {
+      {"C:\\PCB\\PCBOARD.SYS", DropFileChoice::kPcboardSys},
+      {"C:\\PCB\\USERS.SYS", DropFileChoice::kUsersSys},
+      {"/bbs/node1/door.sys", DropFileChoice::kDoorSys},
+      {"C:\\WC\\CALLINFO.BBS", DropFileChoice::kCallInfo},
+      {"C:\\RA\\DORINFO1.DEF", DropFileChoice::kDorinfo},
+      {"C:\\SF\\SFDOORS.DAT", DropFileChoice::kSfDoors},
+      {"C:\\WC\\USERINFO.DAT", DropFileChoice::kUserInfo},
+      {"C:\\GT\\GTUSER.BBS", DropFileChoice::kGtUser},
+      {"C:\\TB\\TRIBBS.SYS", DropFileChoice::kTriBbs},
+      {"C:\\BBS\\CHAIN.TXT", DropFileChoice::kUnknown},
+      {"", DropFileChoice::kUnknown},
+  };
+  for (const Case& c : cases) EXPECT_EQ(doorkit::ChooseDropFile(c.path), c.choice) << c.path;
+}
+
+TEST_F(StartUp, EnvironmentNamesInTheDropFilePath) {
+  const auto environment = EnvironmentOf(
+      {{"PCBDRIVE", "D:"}, {"PCBDIR", "\\PCB\\"}, {"PCBNODE", "3"}, {"WCNODEID", "2"}});
+  EXPECT_EQ(doorkit::ReplaceEnvironmentNames("%PCBDIR%PCBOARD.SYS", environment),
+            "\\PCB\\PCBOARD.SYS");
+  EXPECT_EQ(doorkit::ReplaceEnvironmentNames("%PCBDRIVE%%PCBDIR%NODE%PCBNODE%\\DOOR.SYS",
+                                             environment),
+            "D:\\PCB\\NODE3\\DOOR.SYS");
+  EXPECT_EQ(doorkit::ReplaceEnvironmentNames("C:\\WC\\%WCNODEID%\\CALLINFO.BBS", environment),
+            "C:\\WC\\2\\CALLINFO.BBS");
+  // Only the first occurrence; an unset variable gives nothing.
+  EXPECT_EQ(doorkit::ReplaceEnvironmentNames("%PCBNODE%%PCBNODE%", environment), "3%PCBNODE%");
+  EXPECT_EQ(doorkit::ReplaceEnvironmentNames("%PCBDIR%DOOR.SYS", EnvironmentOf({})),
+            "DOOR.SYS");
+}
+
+TEST_F(StartUp, SessionLinesOfTheConfigurationFile) {
+  platform::TextLines lines(
+      "  %pcbdir%pcboard.sys  \r\n  Lexicon BBS  \r\n Ada \r\n Lovelace \r\n5\r\n0\r\n1\r\n");
+  doorkit::ReadSessionConfigLines(door, lines, EnvironmentOf({{"PCBDIR", "C:\\PCB\\"}}));
+  EXPECT_EQ(door.session.DropFilePath, "C:\\PCB\\PCBOARD.SYS");
+  EXPECT_EQ(door.session.BbsName, "Lexicon BBS");
+  EXPECT_EQ(door.session.SysopName, "Ada Lovelace");
+  EXPECT_EQ(lines.ReadLine(), "5");  // left after line 4 for the game
+}
+
+TEST_F(StartUp, LocalOpensNoFileAndReadsNoDropFile) {
+  EXPECT_FALSE(Start("LOCAL", EnvironmentOf({})));
+  EXPECT_TRUE(door.session.LocalMode);
+  EXPECT_EQ(door.session.UserName, "SysOp");
+  EXPECT_EQ(door.session.BbsName, "Local");
+  EXPECT_TRUE(door.SessionStarted);
+  EXPECT_TRUE(config.AtEnd());
+  EXPECT_EQ(door.session.DropFileType, dropfiles::DropFileType::kNone);
+  doorkit::ProbeTerminal(door);
+  EXPECT_TRUE(door.session.AnsiTerminal);
+}
+
+TEST_F(StartUp, NoConfigurationFileNamed) {
+  EXPECT_TRUE(Start("", EnvironmentOf({})));
+  EXPECT_NE(Screen().find("No Configuration file has been specified!"), std::string::npos)
+      << Screen();
+  EXPECT_EQ(RowText(20, 20, 60), "No Configuration file has been specified!");
+}
+
+TEST_F(StartUp, AMissingConfigurationFileIsARunTimeError) {
+  try {
+    Start("NOWHERE.CFG", EnvironmentOf({}));
+    FAIL() << "a missing file was opened";
+  } catch (const platform::RuntimeError& error) {
+    EXPECT_EQ(error.code(), platform::errc::kFileNotFound);
+  }
+}
+
+TEST_F(StartUp, AnUnknownDropFileName) {
+  dir.Write("QLEXOR.CFG", "C:\\BBS\\CHAIN.TXT\r\nBoard\r\nAda\r\nLovelace\r\n5\r\n0\r\n1\r\n");
+  EXPECT_TRUE(Start("QLEXOR.CFG", EnvironmentOf({})));
+  const std::string screen = Screen();
+  EXPECT_NE(screen.find("Configuration error!  You must specify the path to one of the "
+                        "following:"),
+            std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find("USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,"),
+            std::string::npos);
+  EXPECT_NE(screen.find("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS"),
+            std::string::npos);
+}
+
+TEST_F(StartUp, ARecognisedDropFileWithoutItsReaderEndsWithAMessage) {
+  dir.Write("QLEXOR.CFG", "C:\\BBS\\DOOR.SYS\r\nBoard\r\nAda\r\nLovelace\r\n5\r\n0\r\n1\r\n");
+  EXPECT_TRUE(Start("qlexor.cfg /FD", EnvironmentOf({})));
+  EXPECT_NE(Screen().find("The DOOR.SYS drop file is not supported"), std::string::npos)
+      << Screen();
+}
+
+}  // namespace
