@@ -1,0 +1,50 @@
+// The command line as DOS hands it to the program.
+#include "platform/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Case {
+  std::vector<std::string> arguments;  // after the program name
+  const char* tail;
+  const char* line;
+};
+
+std::vector<char*> Argv(std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  static char program[] = "qlexor";
+  argv.push_back(program);
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
+TEST(CommandLineTest, ArgumentsJoinedThenLeadingBlanksDroppedAndCapitals) {
+  const Case cases[] = {
+      {{}, "", ""},
+      {{"local"}, "local", "LOCAL"},
+      {{"new"}, "new", "NEW"},
+      {{"/bbs/door/qlexor.cfg", "/fd"}, "/bbs/door/qlexor.cfg /fd", "/BBS/DOOR/QLEXOR.CFG /FD"},
+      {{"qlexor.cfg", "/05"}, "qlexor.cfg /05", "QLEXOR.CFG /05"},
+      {{"  local"}, "  local", "LOCAL"},
+      {{"", "x"}, " x", "X"},
+      {{"local  "}, "local  ", "LOCAL  "},
+      {{"cfg ", "x"}, "cfg  x", "CFG  X"},
+      {{"%irq%", "/"}, "%irq% /", "%IRQ% /"},
+      {{"\x84z"}, "\x84z", "\x84Z"},
+  };
+  for (Case c : cases) {
+    std::vector<char*> argv = Argv(c.arguments);
+    const int argc = static_cast<int>(argv.size()) - 1;
+    EXPECT_EQ(platform::RawCommandTail(argc, argv.data()), c.tail);
+    EXPECT_EQ(platform::CommandLine(argc, argv.data()), c.line);
+  }
+}
+
+TEST(CommandLineTest, DosVersionIsFive) { EXPECT_EQ(platform::DosMajorVersion(), 5); }
+
+}  // namespace

@@ -1,0 +1,479 @@
+// The file services: case-insensitive names, the error numbers of failures,
+// whole-file replacement that never leaves half a file, DOS text reading,
+// record files and the lock between nodes.
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/error.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::ChangeDirectory;
+using testsupport::TempDir;
+
+// The error number an operation fails with; 0 when it succeeds.
+int ErrorOf(const std::function<void()>& operation) {
+  try {
+    operation();
+  } catch (const platform::RuntimeError& error) {
+    return error.code();
+  }
+  return 0;
+}
+
+// The names in a directory.
+std::set<std::string> Names(const std::string& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+// Runs an operation in a child process, as an unprivileged user when the
+// tests run as root (root ignores permissions). The exit status is the
+// error number, 0 for success.
+int ErrorInUnprivilegedChild(const std::function<void()>& operation) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(254);
+    _exit(ErrorOf(operation));
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(dir.File("Door/Sub"));
+    dir.Write("Door/Sub/qlexor.dic", "CAT\r\nDOG\r\n");
+    dir.Write("Door/QLEXOR.HI", "\"03\"\r\n");
+  }
+  TempDir dir;
+};
+
+TEST_F(FilesTest, EveryComponentIsFoundWithoutRegardToCase) {
+  const std::string dic = dir.File("Door/Sub/qlexor.dic");
+  const char* spellings[] = {
+      "Door/Sub/qlexor.dic", "DOOR/SUB/QLEXOR.DIC", "door/sub/QLEXOR.Dic", "dOoR/sUb/QlExOr.DiC",
+  };
+  for (const char* spelling : spellings) {
+    EXPECT_EQ(platform::ResolvePath(dir.File(spelling)), dic) << spelling;
+  }
+  EXPECT_EQ(platform::ResolvePath(dir.File("DOOR/qlexor.hi")), dir.File("Door/QLEXOR.HI"));
+}
+
+TEST_F(FilesTest, RelativePathsKeepDotAndDotDot) {
+  ChangeDirectory here(dir.path());
+  EXPECT_EQ(platform::ResolvePath("DOOR/SUB/QLEXOR.DIC"), "Door/Sub/qlexor.dic");
+  EXPECT_EQ(platform::ResolvePath("./door/./SUB/../sub/Qlexor.Dic"),
+            "./Door/./Sub/../Sub/qlexor.dic");
+  ChangeDirectory sub(dir.File("Door/Sub"));
+  EXPECT_EQ(platform::ResolvePath("../qlexor.hi"), "../QLEXOR.HI");
+  EXPECT_EQ(platform::ResolvePath("QLEXOR.DIC"), "qlexor.dic");
+}
+
+TEST_F(FilesTest, ExactSpellingWinsOverOtherCases) {
+  dir.Write("Door/a.txt", "small");
+  dir.Write("Door/A.TXT", "capital");
+  EXPECT_EQ(platform::ResolvePath(dir.File("Door/a.txt")), dir.File("Door/a.txt"));
+  EXPECT_EQ(platform::ResolvePath(dir.File("Door/A.TXT")), dir.File("Door/A.TXT"));
+  // Without an exact match the choice is the same every time: the name that sorts first.
+  EXPECT_EQ(platform::ResolvePath(dir.File("Door/a.TXT")), dir.File("Door/A.TXT"));
+}
+
+TEST_F(FilesTest, MissingLastComponentKeepsItsSpelling) {
+  EXPECT_EQ(platform::ResolvePath(dir.File("DOOR/QLEXOR.Old")), dir.File("Door/QLEXOR.Old"));
+  platform::ReplaceFile(dir.File("door/sub/NEW.TXT"), "x");
+  EXPECT_EQ(Names(dir.File("Door/Sub")), (std::set<std::string>{"NEW.TXT", "qlexor.dic"}));
+}
+
+TEST_F(FilesTest, MissingDirectoryIsPathNotFound) {
+  const std::string inMissing = dir.File("Door/NoSuchDir/FILE.TXT");
+  const std::string underAFile = dir.File("Door/Sub/qlexor.dic/FILE.TXT");
+  EXPECT_EQ(ErrorOf([&] { platform::ResolvePath(inMissing); }), 76);
+  EXPECT_EQ(ErrorOf([&] { platform::ReadWholeFile(inMissing); }), 76);
+  EXPECT_EQ(ErrorOf([&] { platform::ReplaceFile(inMissing, "x"); }), 76);
+  EXPECT_EQ(ErrorOf([&] { platform::AppendToFile(inMissing, "x"); }), 76);
+  EXPECT_EQ(ErrorOf([&] { platform::TouchFile(inMissing); }), 76);
+  EXPECT_EQ(ErrorOf([&] { platform::RecordFile(inMissing, 100); }), 76);
+  EXPECT_EQ(ErrorOf([&] { platform::ReadWholeFile(underAFile); }), 76);
+  EXPECT_FALSE(platform::FileExists(inMissing));
+  EXPECT_FALSE(fs::exists(dir.File("Door/NoSuchDir")));
+}
+
+TEST_F(FilesTest, EmptyNameIsBadFileName) {
+  EXPECT_EQ(ErrorOf([] { platform::ResolvePath(""); }), 64);
+  EXPECT_EQ(ErrorOf([] { platform::ReadWholeFile(""); }), 64);
+}
+
+TEST_F(FilesTest, MissingFileIsFileNotFound) {
+  const std::string missing = dir.File("Door/QLEXOR.USR");
+  EXPECT_EQ(ErrorOf([&] { platform::ReadWholeFile(missing); }), 53);
+  EXPECT_EQ(ErrorOf([&] { platform::FileLength(missing); }), 53);
+  EXPECT_EQ(ErrorOf([&] { platform::DeleteFile(missing); }), 53);
+  EXPECT_EQ(ErrorOf([&] { platform::RenameFile(missing, dir.File("Door/X")); }), 53);
+  EXPECT_EQ(ErrorOf([&] { platform::TextFileReader reader(missing); }), 53);
+}
+
+TEST_F(FilesTest, ExistenceLengthAndDeleteIgnoreCase) {
+  EXPECT_TRUE(platform::FileExists(dir.File("DOOR/SUB/QLEXOR.DIC")));
+  EXPECT_FALSE(platform::FileExists(dir.File("DOOR/SUB/QLEXOR.DAT")));
+  EXPECT_EQ(platform::FileLength(dir.File("DOOR/SUB/QLEXOR.DIC")), 10);
+  EXPECT_TRUE(platform::FileReadable(dir.File("DOOR/SUB/QLEXOR.DIC")));
+  EXPECT_FALSE(platform::FileReadable(dir.File("DOOR/SUB")));
+  EXPECT_FALSE(platform::FileReadable(dir.File("DOOR/NONE/X")));
+  platform::DeleteFile(dir.File("door/sub/QLEXOR.DIC"));
+  EXPECT_FALSE(dir.Exists("Door/Sub/qlexor.dic"));
+}
+
+TEST_F(FilesTest, RenameFindsTheSourceAndKeepsTheNewSpelling) {
+  dir.Write("Door/qlexor", "plain bulletin");
+  platform::RenameFile(dir.File("DOOR/QLEXOR"), dir.File("DOOR/QLEXOR.Old"));
+  EXPECT_EQ(Names(dir.File("Door")),
+            (std::set<std::string>{"QLEXOR.HI", "QLEXOR.Old", "Sub"}));
+  EXPECT_EQ(dir.Read("Door/QLEXOR.Old"), "plain bulletin");
+}
+
+TEST_F(FilesTest, RenameNeverOverwritesAnExistingFile) {
+  dir.Write("Door/qlexor", "new");
+  dir.Write("Door/qlexor.old", "old");
+  EXPECT_EQ(ErrorOf([&] {
+              platform::RenameFile(dir.File("Door/QLEXOR"), dir.File("Door/QLEXOR.OLD"));
+            }),
+            58);
+  EXPECT_EQ(dir.Read("Door/qlexor"), "new");
+  EXPECT_EQ(dir.Read("Door/qlexor.old"), "old");
+}
+
+TEST_F(FilesTest, ReadAppendTouch) {
+  EXPECT_EQ(platform::ReadWholeFile(dir.File("DOOR/QLEXOR.HI")), "\"03\"\r\n");
+  platform::AppendToFile(dir.File("Door/GWERKS.ERR"), "one\r\n");
+  platform::AppendToFile(dir.File("DOOR/gwerks.err"), "two\r\n");
+  EXPECT_EQ(dir.Read("Door/GWERKS.ERR"), "one\r\ntwo\r\n");
+  platform::TouchFile(dir.File("DOOR/Gwerks.Err"));
+  EXPECT_EQ(dir.Read("Door/GWERKS.ERR"), "one\r\ntwo\r\n");
+  platform::TouchFile(dir.File("Door/QLEXOR.USR"));
+  EXPECT_EQ(dir.Read("Door/QLEXOR.USR"), "");
+}
+
+TEST_F(FilesTest, ReplaceWritesOverTheFileAsItIsSpelledOnDisk) {
+  platform::ReplaceFile(dir.File("DOOR/qlexor.HI"), "\"04\"\r\n\"Ann\"\r\n300\r\n");
+  EXPECT_EQ(dir.Read("Door/QLEXOR.HI"), "\"04\"\r\n\"Ann\"\r\n300\r\n");
+  EXPECT_EQ(Names(dir.File("Door")), (std::set<std::string>{"QLEXOR.HI", "Sub"}));
+}
+
+TEST_F(FilesTest, ReplaceKeepsThePermissionsOfTheOldFile) {
+  fs::permissions(dir.File("Door/QLEXOR.HI"), fs::perms(0640));
+  platform::ReplaceFile(dir.File("Door/QLEXOR.HI"), "new");
+  EXPECT_EQ(fs::status(dir.File("Door/QLEXOR.HI")).permissions(), fs::perms(0640));
+}
+
+TEST_F(FilesTest, ReadOnlyDirectoryIsPermissionDenied) {
+  fs::permissions(dir.path(), fs::perms(0755));
+  fs::permissions(dir.File("Door"), fs::perms(0755));
+  fs::permissions(dir.File("Door/QLEXOR.HI"), fs::perms(0644));
+  fs::permissions(dir.File("Door"), fs::perms(0555));
+  const std::string hi = dir.File("Door/QLEXOR.HI");
+  const std::string fresh = dir.File("Door/QLEXOR.AVG");
+  EXPECT_EQ(ErrorInUnprivilegedChild([&] { platform::ReplaceFile(hi, "x"); }), 70);
+  EXPECT_EQ(ErrorInUnprivilegedChild([&] { platform::AppendToFile(fresh, "x"); }), 70);
+  EXPECT_EQ(ErrorInUnprivilegedChild([&] { platform::TouchFile(fresh); }), 70);
+  EXPECT_EQ(ErrorInUnprivilegedChild([&] { platform::DeleteFile(hi); }), 70);
+  EXPECT_EQ(ErrorInUnprivilegedChild([&] { platform::ReadWholeFile(hi); }), 0);
+  fs::permissions(dir.File("Door"), fs::perms(0755));
+  EXPECT_EQ(dir.Read("Door/QLEXOR.HI"), "\"03\"\r\n");
+  EXPECT_EQ(Names(dir.File("Door")), (std::set<std::string>{"QLEXOR.HI", "Sub"}));
+}
+
+// A replacement that is cut off by the file-size limit: the child either dies
+// of the signal in the middle of writing or gets the error, as asked.
+int ReplaceUnderSizeLimit(const std::string& path, const std::string& bytes, bool dieOfSignal) {
+  const pid_t child = fork();
+  if (child == 0) {
+    std::signal(SIGXFSZ, dieOfSignal ? SIG_DFL : SIG_IGN);
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    _exit(ErrorOf([&] { platform::ReplaceFile(path, bytes); }));
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (WIFSIGNALED(status)) return -WTERMSIG(status);
+  return WEXITSTATUS(status);
+}
+
+TEST_F(FilesTest, InterruptedReplaceLeavesTheOldFileWhole) {
+  const std::string old = "\"03\"\r\n\"No One\"\r\n0\r\n";
+  dir.Write("Door/QLEXOR.HI", old);
+  const std::string large(1 << 20, 'X');
+  EXPECT_EQ(ReplaceUnderSizeLimit(dir.File("Door/QLEXOR.HI"), large, true), -SIGXFSZ);
+  EXPECT_EQ(dir.Read("Door/QLEXOR.HI"), old);
+  EXPECT_EQ(Names(dir.File("Door")), (std::set<std::string>{"QLEXOR.HI", "Sub"}));
+}
+
+TEST_F(FilesTest, FailedReplaceIsDiskFullAndLeavesTheOldFileWhole) {
+  const std::string old = "\"03\"\r\n\"No One\"\r\n0\r\n";
+  dir.Write("Door/QLEXOR.HI", old);
+  const std::string large(1 << 20, 'X');
+  EXPECT_EQ(ReplaceUnderSizeLimit(dir.File("Door/QLEXOR.HI"), large, false), 61);
+  EXPECT_EQ(dir.Read("Door/QLEXOR.HI"), old);
+  EXPECT_EQ(Names(dir.File("Door")), (std::set<std::string>{"QLEXOR.HI", "Sub"}));
+}
+
+// The lines of a text, read until the end.
+std::vector<std::string> AllLines(const std::string& text) {
+  platform::TextLines lines(text);
+  std::vector<std::string> result;
+  while (!lines.AtEnd()) result.push_back(lines.ReadLine());
+  return result;
+}
+
+TEST(TextLinesTest, LineEndsAndCtrlZ) {
+  using Lines = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    std::string text;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"CR LF", "A\r\nB\r\n", {"A", "B"}},
+      {"lone CR", "A\rB\r", {"A", "B"}},
+      {"lone LF", "A\nB\n", {"A", "B"}},
+      {"mixed", "A\r\nB\nC\rD", {"A", "B", "C", "D"}},
+      {"last line without line end", "A\r\nB", {"A", "B"}},
+      {"empty line", "A\r\n\r\nB\r\n", {"A", "", "B"}},
+      {"LF then CR is two line ends", "A\n\rB", {"A", "", "B"}},
+      {"only a line end", "\r\n", {""}},
+      {"blanks kept", "  A  \r\n", {"  A  "}},
+      {"commas and quotes are ordinary", "\"a\",b\r\n", {"\"a\",b"}},
+      {"Ctrl-Z ends the text", std::string("A\r\nB\x1A" "C\r\n"), {"A", "B"}},
+      {"Ctrl-Z after the last line end", std::string("A\r\n\x1A"), {"A"}},
+      {"Ctrl-Z first", std::string("\x1A" "A\r\n"), {}},
+      {"empty text", "", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AllLines(c.text), c.lines) << c.what;
+}
+
+TEST(TextLinesTest, ReadingPastTheEndIsInputPastEnd) {
+  platform::TextLines lines("A\r\n");
+  EXPECT_EQ(lines.ReadLine(), "A");
+  EXPECT_TRUE(lines.AtEnd());
+  EXPECT_EQ(ErrorOf([&] { lines.ReadLine(); }), 62);
+  EXPECT_EQ(ErrorOf([&] { lines.ReadItem(); }), 62);
+  EXPECT_EQ(ErrorOf([&] { lines.ReadNumber(); }), 62);
+  platform::TextLines empty("");
+  EXPECT_EQ(ErrorOf([&] { empty.ReadItem(); }), 62);
+}
+
+TEST(TextLinesTest, Items) {
+  using Items = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    std::string text;
+    Items items;
+  };
+  const Case cases[] = {
+      {"one word a line", "CAT\r\nDOG\r\nZAX", {"CAT", "DOG", "ZAX"}},
+      {"blanks before skipped, after kept", "  CAT, DOG \r\n", {"CAT", "DOG "}},
+      {"empty line gives an empty item", "CAT\r\n\r\nDOG\r\n", {"CAT", "", "DOG"}},
+      {"quoted items across lines", "\"03\"\r\n\"No One\"\r\n0\r\n", {"03", "No One", "0"}},
+      {"comma inside quotes", "\"Smith, John\",151\r\n", {"Smith, John", "151"}},
+      {"blanks inside quotes", "\"Ann   \",6.66,3\r\n", {"Ann   ", "6.66", "3"}},
+      {"lone LF", "CAT\nDOG\n", {"CAT", "DOG"}},
+      {"Ctrl-Z ends the items", std::string("CAT\r\n\x1A" "DOG\r\n"), {"CAT"}},
+  };
+  for (const Case& c : cases) {
+    platform::TextLines lines(c.text);
+    Items items;
+    while (!lines.AtEnd()) items.push_back(lines.ReadItem());
+    EXPECT_EQ(items, c.items) << c.what;
+  }
+}
+
+TEST(TextLinesTest, Numbers) {
+  using Numbers = std::vector<double>;
+  struct Case {
+    const char* what;
+    std::string text;
+    Numbers numbers;
+  };
+  const Case cases[] = {
+      {"blanks around", " 5 \r\n", {5}},
+      {"empty line reads as 0", "\r\n7\r\n", {0, 7}},
+      {"comma separated", "12,34\r\n-2.5\r\n", {12, 34, -2.5}},
+      {"not a number", "abc\r\n", {0}},
+      {"quoted item is no number", "\"0\",\"03\",4\r\n", {0, 0, 4}},
+      {"fraction", ".5\r\n6.66", {0.5, 6.66}},
+  };
+  for (const Case& c : cases) {
+    platform::TextLines lines(c.text);
+    Numbers numbers;
+    while (!lines.AtEnd()) numbers.push_back(lines.ReadNumber());
+    EXPECT_EQ(numbers, c.numbers) << c.what;
+  }
+}
+
+TEST(TextLinesTest, MixedItemsOfAListLine) {
+  platform::TextLines lines("\"Ann                 \",6.66,3\r\n\"\",0,0\r\n");
+  EXPECT_EQ(lines.ReadItem(), "Ann                 ");
+  EXPECT_DOUBLE_EQ(lines.ReadNumber(), 6.66);
+  EXPECT_DOUBLE_EQ(lines.ReadNumber(), 3);
+  EXPECT_EQ(lines.ReadItem(), "");
+  EXPECT_DOUBLE_EQ(lines.ReadNumber(), 0);
+  EXPECT_DOUBLE_EQ(lines.ReadNumber(), 0);
+  EXPECT_TRUE(lines.AtEnd());
+}
+
+TEST(TextLinesTest, ConfigurationLinesWholeThenNumbers) {
+  // Whole lines keep their blanks; a number line skips them.
+  platform::TextLines lines("C:\\BBS\\DOOR.SYS\r\nMy BBS  \r\n05 \r\n  12  \r\n3\r\n");
+  EXPECT_EQ(lines.ReadLine(), "C:\\BBS\\DOOR.SYS");
+  EXPECT_EQ(lines.ReadLine(), "My BBS  ");
+  EXPECT_EQ(lines.ReadLine(), "05 ");
+  EXPECT_DOUBLE_EQ(lines.ReadNumber(), 12);
+  EXPECT_DOUBLE_EQ(lines.ReadNumber(), 3);
+  EXPECT_TRUE(lines.AtEnd());
+}
+
+TEST(TextFileReaderTest, ReadsTheFileWhole) {
+  TempDir dir;
+  dir.Write("qlexor.dic", "CAT\r\nDOG");
+  platform::TextFileReader reader(dir.File("QLEXOR.Dic"));
+  EXPECT_EQ(reader.ReadLine(), "CAT");
+  EXPECT_EQ(reader.ReadLine(), "DOG");
+  EXPECT_TRUE(reader.AtEnd());
+}
+
+TEST(CrLfLinesTest, EveryLineEndsWithCrLf) {
+  const std::vector<std::string> lines = {"\"03\"", "\"No One\"", "0"};
+  EXPECT_EQ(platform::CrLfLines(lines), "\"03\"\r\n\"No One\"\r\n0\r\n");
+  EXPECT_EQ(platform::CrLfLines({}), "");
+}
+
+std::vector<std::uint8_t> Bytes(const std::string& text) {
+  return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+TEST(RecordFileTest, RecordsLiveAtTheirOffsets) {
+  TempDir dir;
+  platform::RecordFile file(dir.File("QLEXOR.USR"), 4);
+  EXPECT_TRUE(dir.Exists("QLEXOR.USR"));
+  EXPECT_EQ(file.RecordCount(), 0);
+  const auto first = Bytes("AAAA");
+  const auto third = Bytes("CCCC");
+  file.Write(1, first);
+  file.Write(3, third);
+  EXPECT_EQ(file.RecordCount(), 3);
+  EXPECT_EQ(dir.Read("QLEXOR.USR"), std::string("AAAA\0\0\0\0CCCC", 12));
+  std::vector<std::uint8_t> record(4);
+  file.Read(3, record);
+  EXPECT_EQ(record, third);
+  file.Write(1, Bytes("aaaa"));
+  file.Read(1, record);
+  EXPECT_EQ(record, Bytes("aaaa"));
+}
+
+TEST(RecordFileTest, PartialRecordAtTheEndDoesNotCount) {
+  TempDir dir;
+  dir.Write("qlexor.usr", "AAAABBBBCC");
+  platform::RecordFile file(dir.File("QLEXOR.USR"), 4);
+  EXPECT_EQ(file.RecordCount(), 2);
+  std::vector<std::uint8_t> record(4);
+  EXPECT_EQ(ErrorOf([&] { file.Read(3, record); }), 62);
+  EXPECT_EQ(ErrorOf([&] { file.Read(4, record); }), 62);
+  EXPECT_EQ(ErrorOf([&] { file.Read(0, record); }), 63);
+  file.Write(3, Bytes("cccc"));
+  EXPECT_EQ(dir.Read("qlexor.usr"), "AAAABBBBcccc");
+}
+
+// Whether another open file can take the lock at once.
+bool LockIsFree(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDWR);
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  const bool free = fcntl(fd, F_OFD_SETLK, &whole) == 0;
+  close(fd);
+  return free;
+}
+
+TEST(FileLockTest, HoldsAnExclusiveLockForItsLifetime) {
+  TempDir dir;
+  {
+    platform::FileLock lock(dir.File("QLEXOR.LCK"));
+    EXPECT_TRUE(dir.Exists("QLEXOR.LCK"));
+    EXPECT_FALSE(LockIsFree(dir.File("QLEXOR.LCK")));
+  }
+  EXPECT_TRUE(LockIsFree(dir.File("QLEXOR.LCK")));
+}
+
+TEST(FileLockTest, FindsTheLockFileWithoutRegardToCase) {
+  TempDir dir;
+  dir.Write("qlexor.lck", "");
+  platform::FileLock lock(dir.File("QLEXOR.LCK"));
+  EXPECT_FALSE(LockIsFree(dir.File("qlexor.lck")));
+  EXPECT_FALSE(dir.Exists("QLEXOR.LCK"));
+}
+
+// Whether some process waits for an OFD lock now (a "->" line of /proc/locks).
+bool SomeoneWaitsForALock() {
+  std::ifstream locks("/proc/locks");
+  std::string line;
+  while (std::getline(locks, line)) {
+    if (line.find("->") != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST(FileLockTest, SecondLockWaitsForTheFirst) {
+  TempDir dir;
+  const std::string path = dir.File("QLEXOR.LCK");
+  int locked[2];
+  ASSERT_EQ(pipe(locked), 0);
+  // The child is forked before the lock is taken, so it shares no open file
+  // with the parent's lock.
+  const pid_t child = fork();
+  if (child == 0) {
+    char mark = 0;
+    if (read(locked[0], &mark, 1) != 1) _exit(2);
+    platform::FileLock second(path);  // waits until the parent lets go
+    std::ifstream marker(dir.File("MARK"));
+    std::string text;
+    std::getline(marker, text);
+    _exit(text == "released" ? 0 : 1);
+  }
+  auto first = std::make_unique<platform::FileLock>(path);
+  ASSERT_EQ(write(locked[1], "L", 1), 1);
+  // Let go only once the child is seen waiting for the lock.
+  for (int i = 0; i < 10000 && !SomeoneWaitsForALock(); ++i) usleep(1000);
+  dir.Write("MARK", "released");
+  first.reset();
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(locked[0]);
+  close(locked[1]);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+}  // namespace
