@@ -7,9 +7,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "platform/cp437.h"
 
@@ -46,6 +48,15 @@ void MakeRaw(int fd) {
 const char* CursorStyleCapability(const char* name) {
   char* cap = tigetstr(const_cast<char*>(name));
   return cap == nullptr || cap == reinterpret_cast<char*>(-1) ? nullptr : cap;
+}
+
+// With 8 colours there are only 64 pairs and pair 0 is the terminal's own
+// white on black; black on black takes the number white on black would have.
+short EightColourPair(int fg, int bg) {
+  int pair = (fg & 7) * 8 + bg;
+  if (pair == 7 * 8) return 0;
+  if (pair == 0) return 7 * 8;
+  return static_cast<short>(pair);
 }
 
 }  // namespace
@@ -107,7 +118,8 @@ std::unique_ptr<Terminal> Terminal::OpenOn(int inFd, int outFd, const char* type
   }
   for (int fg = 0; fg < 8 && s.colourMode == 8; ++fg) {
     for (int bg = 0; bg < 8; ++bg) {
-      if (fg * 8 + bg != 0) init_pair(static_cast<short>(fg * 8 + bg), TerminalColour(fg), TerminalColour(bg));
+      short pair = EightColourPair(fg, bg);
+      if (pair != 0) init_pair(pair, TerminalColour(fg), TerminalColour(bg));
     }
   }
   MakeRaw(inFd);
@@ -120,8 +132,8 @@ Terminal::~Terminal() {
   if (s.screen != nullptr) {
     set_term(s.screen);
     if (!s.suspended) {
-      if (const char* reset = CursorStyleCapability("Se")) putp(reset);
       endwin();
+      WriteControl(CursorStyleCapability("Se"));
     }
     delscreen(s.screen);
   }
@@ -148,6 +160,30 @@ void Terminal::Present(const ScreenModel& screen) {
   ShowCursor(screen);
   wnoutrefresh(stdscr);
   doupdate();
+  SetCursorStyle(screen);
+}
+
+// The cursor's style where the terminal can set it (a blinking underline for
+// the normal cursor, a blinking block for insert mode). Curses has no call for
+// it, so the sequence goes out after curses has written everything.
+void Terminal::SetCursorStyle(const ScreenModel& screen) {
+  State& s = *state_;
+  int style = screen.CursorEnd() - screen.CursorStart() >= 2 ? 1 : 3;
+  const char* setStyle = CursorStyleCapability("Ss");
+  if (!screen.CursorVisible() || style == s.cursorStyle || setStyle == nullptr) return;
+  WriteControl(tiparm(setStyle, style));
+  s.cursorStyle = style;
+}
+
+void Terminal::WriteControl(const char* sequence) {
+  if (sequence == nullptr) return;
+  std::fflush(state_->out);
+  std::string_view rest(sequence);
+  while (!rest.empty()) {
+    ssize_t n = write(fileno(state_->out), rest.data(), rest.size());
+    if (n <= 0 && errno != EINTR) return;
+    if (n > 0) rest.remove_prefix(static_cast<std::size_t>(n));
+  }
 }
 
 // One cell in its colours; cells beyond a small terminal are left out.
@@ -155,30 +191,25 @@ void Terminal::DrawCell(int row, int column, Cell cell) {
   if (row > LINES || column > COLS) return;
   const State& s = *state_;
   int fg = Foreground(cell.attr), bg = Background(cell.attr);
-  std::uint8_t ch = cell.ch;
   attr_t attrs = Blinking(cell.attr) ? A_BLINK : A_NORMAL;
   short pair = 0;
   if (s.colourMode == 16) {
     pair = static_cast<short>(1 + fg * 8 + bg);
   } else if (s.colourMode == 8) {
     if (fg & 8) attrs |= A_BOLD;
-    pair = static_cast<short>((fg & 7) * 8 + bg);
-    if (pair == 0) {  // black on black: an unseen glyph on the pair of 7 on 0
-      pair = 7 * 8;
-      ch = ' ';
-    }
+    pair = EightColourPair(fg, bg);
   } else {
     if (fg & 8) attrs |= A_BOLD;
     if (bg != 0) attrs |= A_REVERSE;
   }
-  wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(ch)), 0};
+  wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), 0};
   cchar_t glyph;
   setcchar(&glyph, text, attrs, pair, nullptr);
   mvwadd_wch(stdscr, row - 1, column - 1, &glyph);  // ERR in the last cell is harmless
 }
 
 // The cursor where the model has it: hidden, a line (scan lines 6-7) or a
-// taller block (4-7, insert mode); the style where the terminal can set it.
+// taller block (4-7, insert mode).
 void Terminal::ShowCursor(const ScreenModel& screen) {
   State& s = *state_;
   bool tall = screen.CursorEnd() - screen.CursorStart() >= 2;
@@ -186,12 +217,6 @@ void Terminal::ShowCursor(const ScreenModel& screen) {
   if (visibility != s.cursorVisibility) {
     curs_set(visibility);
     s.cursorVisibility = visibility;
-  }
-  int style = tall ? 1 : 3;  // blinking block, blinking underline
-  const char* setStyle = CursorStyleCapability("Ss");
-  if (visibility != 0 && style != s.cursorStyle && setStyle != nullptr) {
-    putp(tiparm(setStyle, style));
-    s.cursorStyle = style;
   }
   int row = std::min(screen.CursorRow(), LINES), column = std::min(screen.CursorColumn(), COLS);
   wmove(stdscr, row - 1, column - 1);
@@ -238,8 +263,8 @@ void Terminal::Suspend() {
   State& s = *state_;
   if (s.suspended) return;
   set_term(s.screen);
-  if (const char* reset = CursorStyleCapability("Se")) putp(reset);
   endwin();
+  WriteControl(CursorStyleCapability("Se"));
   if (s.haveSavedInput) tcsetattr(s.inFd, TCSANOW, &s.savedInput);
   s.suspended = true;
 }

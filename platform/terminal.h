@@ -54,6 +54,8 @@ class Terminal final : public Keyboard {
   void ReadWaitingBytes();
   void DrawCell(int row, int column, Cell cell);
   void ShowCursor(const ScreenModel& screen);
+  void SetCursorStyle(const ScreenModel& screen);
+  void WriteControl(const char* sequence);  // straight to the terminal
   std::unique_ptr<State> state_;
 };
 

@@ -28,10 +28,15 @@ void AppendUtf8(std::string& out, char32_t cp) {
 }
 
 // A colour as a PC colour number; `fallback` for the terminal's default.
+// The terminal numbers its colours red first (1 red, 4 blue), the PC blue
+// first (1 blue, 4 red); 8 to 15 are the bright forms on both.
 int PcColour(const VTermColor& colour, int fallback) {
+  static constexpr int kPcOfAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   if (VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour)) return fallback;
-  if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
-  return -1;  // a direct RGB colour: no PC number
+  if (VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx < 16) {
+    return kPcOfAnsi[colour.indexed.idx & 7] + (colour.indexed.idx & 8);
+  }
+  return -1;  // beyond the 16 colours: no PC number
 }
 
 }  // namespace

@@ -36,9 +36,10 @@ class VtermScreen {
   // True when the cell shows the CP437 byte: in kUtf8 mode its Unicode
   // glyph, in kBytes mode the byte itself (0 and 32 both a blank).
   bool HasCp437(int row, int column, std::uint8_t byte) const;
-  // PC colour numbers: foreground 0-15 (bold or a bright colour adds 8),
-  // background 0-7 (bright backgrounds 8-15 keep their index). Default
-  // colours read as 7 on 0; reverse video swaps the two.
+  // PC colour numbers (0 black, 1 blue, 2 green, 3 cyan, 4 red, ...):
+  // foreground 0-15 (bold or a bright colour adds 8), background 0-7 (a
+  // bright background reads 8-15). Default colours read as 7 on 0; reverse
+  // video swaps the two; a colour beyond the 16 reads -1.
   int CellForeground(int row, int column) const;
   int CellBackground(int row, int column) const;
   bool Blink(int row, int column) const;
