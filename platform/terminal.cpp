@@ -73,6 +73,7 @@ struct Terminal::State {
   SavedScreen shown{};
   bool redrawAll = true;
   bool suspended = false;
+  bool hungUp = false;  // the terminal went away: nothing more to wait for
   int colourMode = 0;  // 16, 8 or 0 (no colour)
   int cursorVisibility = -1;  // last curs_set value
   int cursorStyle = -1;  // last DECSCUSR style sent
@@ -228,13 +229,20 @@ void Terminal::Beep() {
   beep();
 }
 
+// Reads what is waiting without blocking. A terminal that hung up is noted,
+// so that no wait keeps waking up on its descriptor.
 void Terminal::ReadWaitingBytes() {
   State& s = *state_;
-  for (;;) {
+  while (!s.hungUp) {
     pollfd ready{s.inFd, POLLIN, 0};
-    if (poll(&ready, 1, 0) <= 0 || !(ready.revents & POLLIN)) return;
+    if (poll(&ready, 1, 0) <= 0) return;
+    if (!(ready.revents & POLLIN)) {
+      s.hungUp = (ready.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+      return;
+    }
     unsigned char buffer[256];
     ssize_t n = read(s.inFd, buffer, sizeof buffer);
+    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) s.hungUp = true;
     if (n <= 0) return;
     for (ssize_t i = 0; i < n; ++i) s.decoder.Push(buffer[i]);
     s.lastByte = SteadyClock::now();
@@ -249,7 +257,9 @@ std::optional<PcKey> Terminal::ReadKey() {
   return s.decoder.Next();
 }
 
-int Terminal::WaitHandle() const { return state_->suspended ? -1 : state_->inFd; }
+int Terminal::WaitHandle() const {
+  return state_->suspended || state_->hungUp ? -1 : state_->inFd;
+}
 
 std::optional<std::chrono::milliseconds> Terminal::PendingTimeout() const {
   const State& s = *state_;

@@ -285,5 +285,18 @@ TEST_F(TerminalOnPty, PendingTimeoutOnlyWhileAKeyIsHalfRead) {
   EXPECT_LE(*timeout, Terminal::kEscapeDelay);
 }
 
+TEST_F(TerminalOnPty, AHungUpTerminalIsNoLongerWaitedOn) {
+  auto terminal = Open("xterm-256color");
+  if (terminal == nullptr) return;
+  pty_.Send("k");
+  auto keys = Keys(*terminal, 1);
+  ASSERT_EQ(keys.size(), 1u);
+  pty_.CloseMaster();
+  pollfd p{terminal->WaitHandle(), POLLIN, 0};
+  ASSERT_EQ(poll(&p, 1, 2000), 1);  // the hang-up wakes the wait once
+  EXPECT_FALSE(terminal->ReadKey().has_value());
+  EXPECT_EQ(terminal->WaitHandle(), -1);
+}
+
 }  // namespace
 }  // namespace platform
