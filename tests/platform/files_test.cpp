@@ -209,9 +209,11 @@ TEST_F(FilesTest, ReadOnlyDirectoryIsPermissionDenied) {
 
 // A replacement that is cut off by the file-size limit: the child either dies
 // of the signal in the middle of writing or gets the error, as asked.
-int ReplaceUnderSizeLimit(const std::string& path, const std::string& bytes, bool dieOfSignal) {
+int ReplaceUnderSizeLimit(const std::string& path, const std::string& bytes, bool dieOfSignal,
+                          bool unprivileged = false) {
   const pid_t child = fork();
   if (child == 0) {
+    if (unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(254);
     std::signal(SIGXFSZ, dieOfSignal ? SIG_DFL : SIG_IGN);
     const rlimit limit{4096, 4096};
     setrlimit(RLIMIT_FSIZE, &limit);
@@ -229,6 +231,22 @@ TEST_F(FilesTest, InterruptedReplaceLeavesTheOldFileWhole) {
   const std::string large(1 << 20, 'X');
   EXPECT_EQ(ReplaceUnderSizeLimit(dir.File("Door/QLEXOR.HI"), large, true), -SIGXFSZ);
   EXPECT_EQ(dir.Read("Door/QLEXOR.HI"), old);
+  EXPECT_EQ(Names(dir.File("Door")), (std::set<std::string>{"QLEXOR.HI", "Sub"}));
+}
+
+TEST_F(FilesTest, InterruptedReplaceByAnUnprivilegedUserLeavesNothingBehind) {
+  const std::string old = "\"03\"\r\n\"No One\"\r\n0\r\n";
+  dir.Write("Door/QLEXOR.HI", old);
+  fs::permissions(dir.path(), fs::perms(0755));
+  fs::permissions(dir.File("Door"), fs::perms(0777));
+  fs::permissions(dir.File("Door/QLEXOR.HI"), fs::perms(0666));
+  const std::string large(1 << 20, 'X');
+  EXPECT_EQ(ReplaceUnderSizeLimit(dir.File("Door/QLEXOR.HI"), large, true, true), -SIGXFSZ);
+  EXPECT_EQ(dir.Read("Door/QLEXOR.HI"), old);
+  EXPECT_EQ(Names(dir.File("Door")), (std::set<std::string>{"QLEXOR.HI", "Sub"}));
+  // The same user's replacement that fits goes through.
+  EXPECT_EQ(ReplaceUnderSizeLimit(dir.File("Door/QLEXOR.HI"), "new", false, true), 0);
+  EXPECT_EQ(dir.Read("Door/QLEXOR.HI"), "new");
   EXPECT_EQ(Names(dir.File("Door")), (std::set<std::string>{"QLEXOR.HI", "Sub"}));
 }
 
