@@ -15,6 +15,7 @@ constexpr int kLastColumn = 80;
 constexpr char kBell = 7;
 constexpr char kFormFeed = 12;
 constexpr std::uint8_t kBrightWhiteOnBlack = 0x0F;
+constexpr std::uint8_t kResetAttribute = 0x07;  // what ESC "[0m" leaves
 
 // The foreground parts of colours 0 to 15, after ESC.
 constexpr std::array<const char*, 16> kForegroundParts = {
@@ -198,6 +199,11 @@ void ShowText(Door& door, std::string& text, int foreground, int background, int
   }
   if (door.session.ScreenDisplay) {
     door.console.screen().MoveCursor(door.CursorRow, door.CursorColumn);
+    // The caller's terminal starts this output in the state the last one's
+    // ESC "[0m" left it; the local interpreter starts from the same state,
+    // not from the bright white set after each output, or a blinking normal
+    // colour (whose sequence has no reset) would turn bright locally.
+    if (door.session.AnsiTerminal) door.console.screen().SetTextAttribute(kResetAttribute);
     door.console.Write(output);
   }
   if (!door.session.LocalMode) {
