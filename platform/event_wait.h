@@ -15,7 +15,10 @@ class EventWait {
   virtual void Wait(std::span<const int> handles, std::chrono::milliseconds timeout) = 0;
 };
 
-// poll(2) on the descriptors. Also returns early when SIGHUP or SIGTERM came.
+// poll(2) on the descriptors. A SIGHUP or SIGTERM that comes during the wait
+// ends it early (a signal just before it is seen at the caller's next check,
+// one pass later at most). Callers pass short time-outs (at most 100 ms per
+// pass), so no lower limit is applied here.
 class PollWait final : public EventWait {
  public:
   void Wait(std::span<const int> handles, std::chrono::milliseconds timeout) override;
