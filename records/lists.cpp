@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "records/bulletins.h"
 #include "records/game_files.h"
+#include "records/player_file.h"
 #include "records/player_record.h"
 
 namespace records {
@@ -20,25 +21,32 @@ struct RankSlot {
   std::int64_t record = 0;
 };
 
-std::string_view RecordField(std::string_view file, std::int64_t record, std::size_t offset,
-                             std::size_t width) {
-  return file.substr(static_cast<std::size_t>(record - 1) * kPlayerRecordLength + offset, width);
+std::string_view RecordField(RecordView record, std::size_t offset, std::size_t width) {
+  return std::string_view(reinterpret_cast<const char*>(record.data()) + offset, width);
 }
 
 // Players with at least minPlays rounds, in file order, followed by empty
 // entries up to the number of records (1-based: slot 0 is unused).
-std::vector<RankSlot> QualifyingSlots(std::string_view file, int minPlays) {
-  const auto count = static_cast<std::int64_t>(file.size() / kPlayerRecordLength);
-  std::vector<RankSlot> slots(static_cast<std::size_t>(count) + 1);
-  std::size_t next = 1;
-  for (std::int64_t n = 1; n <= count; ++n) {
-    const double plays = platform::LeadingNumber(RecordField(file, n, 44, kTotalPlaysWidth));
-    if (plays < minPlays) continue;
-    const double points = platform::LeadingNumber(RecordField(file, n, 48, kTotalPointsWidth));
-    slots[next++] = RankSlot{PlayerAverage(points, plays), n};
+class QualifyingSlots {
+ public:
+  explicit QualifyingSlots(int minPlays) : minPlays_(minPlays) { slots_.emplace_back(); }
+  bool Add(std::int64_t number, RecordView record) {
+    const double plays = platform::LeadingNumber(RecordField(record, 44, kTotalPlaysWidth));
+    if (plays >= minPlays_) {
+      const double points = platform::LeadingNumber(RecordField(record, 48, kTotalPointsWidth));
+      slots_.push_back(RankSlot{PlayerAverage(points, plays), number});
+    }
+    return true;
   }
-  return slots;
-}
+  std::vector<RankSlot> Finish(std::int64_t recordCount) {
+    slots_.resize(static_cast<std::size_t>(recordCount) + 1);
+    return std::move(slots_);
+  }
+
+ private:
+  int minPlays_;
+  std::vector<RankSlot> slots_;
+};
 
 // The door's Shell sort, descending by average: the gap starts at the first
 // of 3, 7, 15, ... above n and is halved; each gap runs an insertion that
@@ -60,10 +68,34 @@ void ShellSortDescending(std::vector<RankSlot>& slots) {
   } while (gap > 1);
 }
 
-AverageEntry EntryOf(std::string_view file, const RankSlot& slot) {
-  if (slot.record == 0) return AverageEntry{};
-  return AverageEntry{std::string(RecordField(file, slot.record, 0, kNameWidth)), slot.average,
-                      platform::LeadingNumber(RecordField(file, slot.record, 44, kTotalPlaysWidth))};
+AverageEntry EntryOf(RecordView record, double average) {
+  return AverageEntry{std::string(RecordField(record, 0, kNameWidth)), average,
+                      platform::LeadingNumber(RecordField(record, 44, kTotalPlaysWidth))};
+}
+
+// The first places of the sorted slots, each record's bytes fetched by `at`.
+template <typename RecordAt>
+std::vector<AverageEntry> TopPlaces(std::vector<RankSlot> slots, std::size_t places,
+                                   RecordAt at) {
+  ShellSortDescending(slots);
+  std::vector<AverageEntry> entries;
+  for (std::size_t place = 1; place <= places; ++place) {
+    const bool filled = place < slots.size() && slots[place].record != 0;
+    entries.push_back(filled ? EntryOf(at(slots[place].record), slots[place].average)
+                             : AverageEntry{});
+  }
+  return entries;
+}
+
+// The ranking of the player file in the door directory.
+std::vector<AverageEntry> RankPlayerFile(int minPlays, std::size_t places) {
+  QualifyingSlots slots(minPlays);
+  const std::int64_t count = ForEachPlayerRecord(
+      [&](std::int64_t number, RecordView record) { return slots.Add(number, record); });
+  return TopPlaces(slots.Finish(count), places, [](std::int64_t number) {
+    const PlayerRecordBytes bytes = ReadPlayerRecord(number);
+    return bytes;
+  });
 }
 
 std::string AveragesText(const std::vector<AverageEntry>& entries) {
@@ -133,13 +165,15 @@ double PlayerAverage(double totalPoints, double totalPlays) {
 
 std::vector<AverageEntry> RankByAverage(std::string_view playerFile, int minPlays,
                                         std::size_t places) {
-  std::vector<RankSlot> slots = QualifyingSlots(playerFile, minPlays);
-  ShellSortDescending(slots);
-  std::vector<AverageEntry> entries;
-  for (std::size_t place = 1; place <= places; ++place) {
-    entries.push_back(place < slots.size() ? EntryOf(playerFile, slots[place]) : AverageEntry{});
-  }
-  return entries;
+  const auto count = static_cast<std::int64_t>(playerFile.size() / kPlayerRecordLength);
+  const auto at = [&](std::int64_t number) {
+    const auto* start = reinterpret_cast<const std::uint8_t*>(playerFile.data()) +
+                        (number - 1) * static_cast<std::int64_t>(kPlayerRecordLength);
+    return RecordView(start, kPlayerRecordLength);
+  };
+  QualifyingSlots slots(minPlays);
+  for (std::int64_t n = 1; n <= count; ++n) slots.Add(n, at(n));
+  return TopPlaces(slots.Finish(count), places, at);
 }
 
 std::vector<BestScoreLine> InsertBestScore(const std::vector<BestScoreLine>& lines,
@@ -172,10 +206,7 @@ namespace unlocked {
 
 void UpdateLists(const platform::Clock& clock, std::string_view name,
                  std::string_view roundTotal, int minPlays) {
-  platform::TouchFile(kPlayerFile);
-  const std::string playerFile = platform::ReadWholeFile(kPlayerFile);
-  platform::ReplaceFile(kAveragesFile,
-                        AveragesText(RankByAverage(playerFile, minPlays, kListPlaces)));
+  platform::ReplaceFile(kAveragesFile, AveragesText(RankPlayerFile(minPlays, kListPlaces)));
   RecoverBestScores();
   ReplaceBestScores(
       InsertBestScore(ReadBestScores(), name, platform::LeadingNumber(roundTotal)));

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "records/game_files.h"
+#include "records/player_file.h"
 
 namespace records {
 namespace {
@@ -49,32 +50,22 @@ PlayerRecord NewPlayerRecord(std::string_view name, const platform::Clock& clock
   return record;
 }
 
-// The number of whole records in the file's bytes.
-std::int64_t WholeRecords(const std::string& bytes) {
-  return static_cast<std::int64_t>(bytes.size() / kPlayerRecordLength);
-}
+// The first record whose name matches the key (0 for none), and the number
+// of whole records.
+struct Search {
+  std::int64_t found = 0;
+  std::int64_t count = 0;
+};
 
-std::span<const std::uint8_t, kPlayerRecordLength> RecordAt(const std::string& bytes,
-                                                            std::int64_t number) {
-  const auto* start = reinterpret_cast<const std::uint8_t*>(bytes.data()) +
-                      (number - 1) * static_cast<std::int64_t>(kPlayerRecordLength);
-  return std::span<const std::uint8_t, kPlayerRecordLength>(start, kPlayerRecordLength);
-}
-
-// The number of the first record whose name matches the key, 0 for none.
-std::int64_t FindPlayer(const std::string& bytes, std::string_view key) {
-  const std::int64_t count = WholeRecords(bytes);
-  for (std::int64_t n = 1; n <= count; ++n) {
-    const auto* name = bytes.data() + (n - 1) * static_cast<std::int64_t>(kPlayerRecordLength);
-    if (platform::Trim(std::string_view(name, kNameWidth)) == key) return n;
-  }
-  return 0;
-}
-
-// The player file's bytes; the file is created empty when missing.
-std::string ReadPlayerFile() {
-  platform::TouchFile(kPlayerFile);
-  return platform::ReadWholeFile(kPlayerFile);
+Search FindPlayer(std::string_view key) {
+  Search search;
+  search.count = ForEachPlayerRecord([&](std::int64_t number, RecordView record) {
+    const std::string_view name(reinterpret_cast<const char*>(record.data()), kNameWidth);
+    if (platform::Trim(name) != key) return true;
+    search.found = number;
+    return false;
+  });
+  return search;
 }
 
 void WriteRecord(std::int64_t number, const PlayerRecord& record) {
@@ -134,15 +125,15 @@ PlayerRecord LoadPlayer(const platform::Clock& clock, std::string_view name,
   const std::string givenName(name);  // name may be userName itself
   const std::string key = PlayerKey(givenName);
   GameFilesLock lock;
-  const std::string bytes = ReadPlayerFile();
-  if (const std::int64_t found = FindPlayer(bytes, key); found != 0) {
-    PlayerRecord record = ParsePlayerRecord(RecordAt(bytes, found));
-    record.RecordNumber = found;
+  const Search search = FindPlayer(key);
+  if (search.found != 0) {
+    PlayerRecord record = ParsePlayerRecord(ReadPlayerRecord(search.found));
+    record.RecordNumber = search.found;
     userName = record.Name;
     return record;
   }
   PlayerRecord record = NewPlayerRecord(givenName, clock);
-  record.RecordNumber = WholeRecords(bytes) + 1;
+  record.RecordNumber = search.count + 1;
   WriteRecord(record.RecordNumber, record);
   return record;
 }
@@ -152,9 +143,8 @@ void SavePlayer(PlayerRecord& record) {
   const std::string key = PlayerKey(record.Name);
   GameFilesLock lock;
   if (!SlotHoldsPlayer(record.RecordNumber, key)) {
-    const std::string bytes = ReadPlayerFile();
-    const std::int64_t found = FindPlayer(bytes, key);
-    record.RecordNumber = found != 0 ? found : WholeRecords(bytes) + 1;
+    const Search search = FindPlayer(key);
+    record.RecordNumber = search.found != 0 ? search.found : search.count + 1;
   }
   WriteRecord(record.RecordNumber, record);
 }
