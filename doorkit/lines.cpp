@@ -40,18 +40,17 @@ LinePieces VerticalPieces(int endCaps, int lineStyle) {
 // The character a line puts on a cell: a crossing where the cell already
 // holds a line of the other direction, else the line itself.
 char Crossing(char line, std::uint8_t existing) {
-  const bool singleAcross = existing == 0xB3 || existing == 0xC4;
-  const bool doubleAcross = existing == 0xBA || existing == 0xCD;
-  const bool lineSingle = line == kSingleHorizontal || line == kSingleVertical;
   const bool horizontal = line == kSingleHorizontal || line == kDoubleHorizontal;
-  // Only a line of the other direction crosses.
-  const bool across = horizontal ? (existing == 0xB3 || existing == 0xBA)
-                                 : (existing == 0xC4 || existing == 0xCD);
-  if (!across) return line;
-  if (lineSingle && singleAcross) return '\xC5';                 // ┼
-  if (lineSingle && doubleAcross) return horizontal ? '\xD7' : '\xD8';  // ╫ ╪
-  if (!lineSingle && singleAcross) return horizontal ? '\xD8' : '\xD7';  // ╪ ╫
-  return '\xCE';                                                // ╬
+  const bool lineDouble = line == kDoubleHorizontal || line == kDoubleVertical;
+  const std::uint8_t singleAcross = horizontal ? 0xB3 : 0xC4;
+  const std::uint8_t doubleAcross = horizontal ? 0xBA : 0xCD;
+  if (existing != singleAcross && existing != doubleAcross) return line;
+  const bool acrossDouble = existing == doubleAcross;
+  if (!lineDouble && !acrossDouble) return '\xC5';  // single over single
+  if (lineDouble && acrossDouble) return '\xCE';    // double over double
+  // One double, one single: the double stroke runs across (216) or down (215).
+  const bool doubleRunsAcross = horizontal ? lineDouble : acrossDouble;
+  return doubleRunsAcross ? '\xD8' : '\xD7';
 }
 
 // The line's characters over the cells it passes, caps at its ends.
