@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -22,10 +23,15 @@ bool AnyInput(std::span<const int> handles) {
                      [](const pollfd& p) { return (p.revents & (POLLIN | POLLHUP)) != 0; });
 }
 
+bool SameTime(const platform::LocalTime& a, const platform::LocalTime& b) {
+  return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
+         a.minute == b.minute && a.second == b.second && a.fraction == b.fraction;
+}
+
 }  // namespace
 
 void TimedKeyboard::PressAfter(double seconds, platform::PcKey key) {
-  lastDue_ = std::max(lastDue_, waited_) + seconds;
+  lastDue_ = std::max(lastDue_, waited_) + std::llround(seconds * 1000.0);
   keys_.push_back(TimedKey{lastDue_, key});
 }
 
@@ -43,10 +49,19 @@ std::optional<platform::PcKey> TimedKeyboard::ReadKey() {
 void StepWait::Wait(std::span<const int> handles, std::chrono::milliseconds timeout) {
   ++calls_;
   if (keys_.KeyDue() || AnyInput(handles)) return;
-  double step = static_cast<double>(timeout.count()) / 1000.0;
-  const double untilKey = keys_.UntilNextKey();
+  long long step = timeout.count();
+  const long long untilKey = keys_.UntilNextKey();
   if (untilKey > 0 && untilKey < step) step = untilKey;
-  clock_.AdvanceSeconds(step);
+  if (!started_ || !SameTime(clock_.Now(), lastSet_)) {
+    base_ = clock_.Now();
+    waitedSinceBase_ = 0;
+    started_ = true;
+  }
+  waitedSinceBase_ += step;
+  platform::ManualClock moved(base_);
+  moved.AdvanceSeconds(static_cast<double>(waitedSinceBase_) / 1000.0);
+  clock_.Set(moved.Now());
+  lastSet_ = moved.Now();
   keys_.Waited(step);
 }
 

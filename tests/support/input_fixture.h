@@ -39,24 +39,27 @@ class TimedKeyboard final : public platform::Keyboard {
   std::optional<platform::PcKey> ReadKey() override;
 
   bool KeyDue() const { return !keys_.empty() && keys_.front().due <= waited_; }
-  // Seconds of waiting until the next key is due; negative when none waits.
-  double UntilNextKey() const { return keys_.empty() ? -1 : keys_.front().due - waited_; }
+  // Milliseconds of waiting until the next key is due; negative when none waits.
+  long long UntilNextKey() const { return keys_.empty() ? -1 : keys_.front().due - waited_; }
   bool Empty() const { return keys_.empty(); }
-  void Waited(double seconds) { waited_ += seconds; }
+  void Waited(long long milliseconds) { waited_ += milliseconds; }
 
  private:
+  // Times in whole milliseconds, so that sums of waits stay exact.
   struct TimedKey {
-    double due;
+    long long due;
     platform::PcKey key;
   };
   std::deque<TimedKey> keys_;
-  double lastDue_ = 0;
-  double waited_ = 0;
+  long long lastDue_ = 0;
+  long long waited_ = 0;
 };
 
 // Moves the clock instead of sleeping: up to the time-out, or to the next
 // due key when that comes first; returns at once when a key is due or the
-// caller's bytes wait.
+// caller's bytes wait. The clock is set from the time it was last given
+// plus the whole milliseconds waited since, so that many small waits add
+// up exactly (a test that sets the clock starts a new count).
 class StepWait final : public platform::EventWait {
  public:
   StepWait(platform::ManualClock& clock, TimedKeyboard& keys) : clock_(clock), keys_(keys) {}
@@ -67,6 +70,10 @@ class StepWait final : public platform::EventWait {
   platform::ManualClock& clock_;
   TimedKeyboard& keys_;
   int calls_ = 0;
+  platform::LocalTime base_;
+  platform::LocalTime lastSet_;
+  long long waitedSinceBase_ = 0;
+  bool started_ = false;
 };
 
 class InputFixture : public ::testing::Test {
