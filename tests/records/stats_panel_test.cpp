@@ -1,0 +1,85 @@
+// The "User Statistics" panel as it stands on the local console.
+#include "records/stats_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "doorkit/screen_message.h"
+#include "platform/screen_model.h"
+#include "support/door_fixture.h"
+
+namespace {
+
+using testsupport::DoorFixture;
+
+constexpr std::uint8_t kText = platform::Attribute(15, 5);   // bright white on magenta
+constexpr std::uint8_t kFill = platform::Attribute(3, 5);    // the panel's blanks
+constexpr std::uint8_t kFrame = platform::Attribute(7, 5);
+
+records::PlayerRecord Record(std::string playsToday, std::string totalPlays,
+                             std::string highPoints, std::string totalPoints) {
+  records::PlayerRecord record;
+  record.PlaysToday = std::move(playsToday);
+  record.TotalPlays = std::move(totalPlays);
+  record.HighPoints = std::move(highPoints);
+  record.TotalPoints = std::move(totalPoints);
+  return record;
+}
+
+TEST(PanelAverage, LeavesOutTheRoundInProgress) {
+  struct Case {
+    std::string totalPlays, totalPoints;
+    float average;
+  } cases[] = {
+      {" 4", " 100", 33.33F}, {" 1", " 500", 0.0F}, {" 0", " 0", 0.0F},
+      {" 3", " 20", 10.0F},   {" 4  ", " 200" + std::string(21, ' '), 66.66F},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(records::PanelAverage(Record(" 1", c.totalPlays, " 0", c.totalPoints)), c.average)
+        << c.totalPlays << c.totalPoints;
+  }
+}
+
+class StatisticsPanel : public DoorFixture {
+ protected:
+  StatisticsPanel() { message.SetGameDefaults(); }
+  doorkit::ScreenMessage message;
+};
+
+TEST_F(StatisticsPanel, FirstRoundOfANewPlayer) {
+  records::DrawStatisticsPanel(door, message, Record(" 1", " 1", " 0", " 0"), "3");
+  EXPECT_EQ(RowText(20, 4, 24), "#PLAYS) Today: 1 of 3");
+  EXPECT_EQ(RowText(20, 31, 38), "Total: 1");
+  EXPECT_EQ(RowText(21, 4, 19), "POINTS)  High: 0");
+  EXPECT_EQ(RowText(21, 31, 38), "  Avg: 0");
+  EXPECT_EQ(At(20, 4).attr, kText);
+  EXPECT_EQ(At(21, 38).attr, kText);
+  EXPECT_EQ(At(20, 25).attr, kFill);
+  EXPECT_EQ(At(19, 2).ch, 0xDA);
+  EXPECT_EQ(At(19, 2).attr, kFrame);
+  EXPECT_EQ(At(22, 44).ch, 0xD9);
+  EXPECT_NE(RowText(19).find("User Statistics"), std::string::npos);
+  EXPECT_EQ(message.background, 5);
+  EXPECT_EQ(message.foreground, 16);
+}
+
+TEST_F(StatisticsPanel, AverageOverCompletedRounds) {
+  records::DrawStatisticsPanel(door, message, Record(" 2", " 4", " 60" + std::string(9, ' '),
+                                                     " 100" + std::string(21, ' ')), "5");
+  EXPECT_EQ(RowText(21, 31, 42), "  Avg: 33.33");
+}
+
+TEST_F(StatisticsPanel, FieldsAndLimitAreShownWithTheirBlanks) {
+  records::DrawStatisticsPanel(
+      door, message, Record(" 3", " 4", " 150" + std::string(8, ' '), " 300"), "3  ");
+  EXPECT_EQ(RowText(20, 4, 26), "#PLAYS) Today: 3 of 3  ");
+  EXPECT_EQ(At(20, 26).attr, kText);
+  EXPECT_EQ(At(20, 27).attr, kFill);
+  EXPECT_EQ(RowText(21, 4, 29), "POINTS)  High: 150" + std::string(8, ' '));
+  EXPECT_EQ(At(21, 29).attr, kText);
+  EXPECT_EQ(At(21, 30).attr, kFill);
+  EXPECT_EQ(RowText(21, 31, 40), "  Avg: 100");
+}
+
+}  // namespace
