@@ -14,6 +14,7 @@
 #include "platform/error.h"
 #include "platform/keys.h"
 #include "platform/text.h"
+#include "platform/signals.h"
 
 namespace doorkit {
 
@@ -209,8 +210,12 @@ void LineEditor::RefreshOnHalfMinute() {
 }
 
 // Loss of carrier, polled or noted by the line as an event, ends the door.
+// A hang-up signal does so in a local session too: the sysop's terminal went.
 void LineEditor::WatchCarrier() {
-  if (door_.session.LocalMode) return;
+  if (door_.session.LocalMode) {
+    if (platform::HangupSignalled()) CarrierLostExit(door_);
+    return;
+  }
   if (door_.line.CarrierLost() || door_.line.CarrierEventPending()) CarrierLostExit(door_);
 }
 

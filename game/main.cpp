@@ -10,6 +10,7 @@
 #include "platform/event_wait.h"
 #include "platform/local_console.h"
 #include "platform/serial_line.h"
+#include "platform/signals.h"
 
 namespace {
 
@@ -22,6 +23,9 @@ bool CallerOnStandardIo(const std::string& commandLine) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before curses takes the terminal, so that a hang-up or SIGTERM from the
+  // BBS always ends the door in order.
+  platform::InstallHangupHandlers();
   const std::string tail = platform::RawCommandTail(argc, argv);
   std::unique_ptr<platform::LocalConsole> console =
       platform::LocalConsole::Open(CallerOnStandardIo(platform::CommandLine(argc, argv)));

@@ -2,9 +2,12 @@
 // left, the port renewal in the idle windows, and the loss of carrier.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <string>
 
 #include "doorkit/input.h"
+#include "platform/signals.h"
 #include "platform/clock.h"
 #include "support/input_fixture.h"
 
@@ -179,6 +182,21 @@ TEST_F(CheckTimeTest, TheCallerHangingUpEndsTheDoorWithTheCarrierMessage) {
   EXPECT_EQ(At(10, 20).attr, platform::Attribute(12, 0));
   EXPECT_EQ(RowText(10, 36, 56), " Loading The Test BBS");
   EXPECT_EQ(At(10, 40).attr, platform::Attribute(11, 0));
+  EXPECT_FALSE(keys.Empty());
+}
+
+TEST_F(CheckTimeTest, AHangUpSignalEndsALocalSessionToo) {
+  MakeLocalSession();
+  door.CommandLine = "LOCAL";
+  keys.PressAfter(1, platform::PcKey::Char('x'));  // never read
+  platform::InstallHangupHandlers();
+  platform::ForgetHangupSignals();
+  raise(SIGTERM);
+  const int exitCode =
+      ExitCodeOf([&] { doorkit::ReadInput(door, 1, 0, 0, 0, 1, "", 0, 0, 0, 0, 0); });
+  platform::ForgetHangupSignals();
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(RowText(10, 20, 35), "Carrier lost ...");
   EXPECT_FALSE(keys.Empty());
 }
 
