@@ -328,6 +328,11 @@ void RenameFile(std::string_view from, std::string_view to) {
   if (rename(source.c_str(), target.c_str()) != 0) ThrowErrno(errno);
 }
 
+void RenameOver(std::string_view from, std::string_view to) {
+  const std::string source = ResolvePath(from);
+  if (rename(source.c_str(), ResolvePath(to).c_str()) != 0) ThrowErrno(errno);
+}
+
 std::string ReadWholeFile(std::string_view path) {
   Descriptor file(OpenOrThrow(ResolvePath(path), O_RDONLY));
   return ReadAll(file.get());

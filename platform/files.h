@@ -25,7 +25,11 @@ bool FileExists(std::string_view path);
 bool FileReadable(std::string_view path);
 std::int64_t FileLength(std::string_view path);  // 53 when missing
 void DeleteFile(std::string_view path);          // 53 when missing
+// As on DOS, a rename never overwrites: an existing target is error 58.
 void RenameFile(std::string_view from, std::string_view to);
+// Puts a file in the place of another in one step: a reader sees either the
+// old target or the new one, never neither.
+void RenameOver(std::string_view from, std::string_view to);
 
 // Whole-file access. ReplaceFile writes a temporary file in the same
 // directory and renames it over the old one, so that no reader ever sees

@@ -123,11 +123,10 @@ void RecoverBestScores() {
 }
 
 // The new list is written whole as "QLEXOR.TMP", then takes the place of
-// "QLEXOR.TOT".
+// "QLEXOR.TOT" in one step.
 void ReplaceBestScores(const std::vector<BestScoreLine>& lines) {
   platform::ReplaceFile(kBestScoresNewFile, BestScoresText(lines));
-  platform::DeleteFile(kBestScoresFile);
-  platform::RenameFile(kBestScoresNewFile, kBestScoresFile);
+  platform::RenameOver(kBestScoresNewFile, kBestScoresFile);
 }
 
 }  // namespace

@@ -167,6 +167,15 @@ TEST_F(FilesTest, RenameNeverOverwritesAnExistingFile) {
   EXPECT_EQ(dir.Read("Door/qlexor.old"), "old");
 }
 
+TEST_F(FilesTest, RenameOverTakesTheTargetsPlaceWhateverItsSpelling) {
+  dir.Write("Door/qlexor.tmp", "new list");
+  dir.Write("Door/Qlexor.Tot", "old list");
+  platform::RenameOver(dir.File("DOOR/QLEXOR.TMP"), dir.File("DOOR/QLEXOR.TOT"));
+  EXPECT_EQ(dir.Read("Door/Qlexor.Tot"), "new list");
+  EXPECT_FALSE(dir.Exists("Door/qlexor.tmp"));
+  EXPECT_FALSE(dir.Exists("Door/QLEXOR.TOT"));
+}
+
 TEST_F(FilesTest, ReadAppendTouch) {
   EXPECT_EQ(platform::ReadWholeFile(dir.File("DOOR/QLEXOR.HI")), "\"03\"\r\n");
   platform::AppendToFile(dir.File("Door/GWERKS.ERR"), "one\r\n");
