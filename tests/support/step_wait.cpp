@@ -1,0 +1,71 @@
+#include "support/step_wait.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace testsupport {
+
+namespace {
+
+// True when one of the descriptors has input (or hung up) right now.
+bool AnyInput(std::span<const int> handles) {
+  std::vector<pollfd> fds;
+  for (int h : handles) {
+    if (h >= 0) fds.push_back(pollfd{h, POLLIN, 0});
+  }
+  if (fds.empty() || poll(fds.data(), fds.size(), 0) <= 0) return false;
+  return std::any_of(fds.begin(), fds.end(),
+                     [](const pollfd& p) { return (p.revents & (POLLIN | POLLHUP)) != 0; });
+}
+
+bool SameTime(const platform::LocalTime& a, const platform::LocalTime& b) {
+  return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
+         a.minute == b.minute && a.second == b.second && a.fraction == b.fraction;
+}
+
+}  // namespace
+
+void ClockStepper::Advance(long long milliseconds) {
+  if (!started_ || !SameTime(clock_.Now(), lastSet_)) {
+    base_ = clock_.Now();
+    sinceBase_ = 0;
+    started_ = true;
+  }
+  sinceBase_ += milliseconds;
+  platform::ManualClock moved(base_);
+  moved.AdvanceSeconds(static_cast<double>(sinceBase_) / 1000.0);
+  clock_.Set(moved.Now());
+  lastSet_ = moved.Now();
+}
+
+void TimedKeyboard::PressAfter(double seconds, platform::PcKey key) {
+  lastDue_ = std::max(lastDue_, waited_) + std::llround(seconds * 1000.0);
+  keys_.push_back(TimedKey{lastDue_, key});
+}
+
+void TimedKeyboard::PressText(std::string_view text) {
+  for (char c : text) Press(platform::PcKey::Char(static_cast<std::uint8_t>(c)));
+}
+
+std::optional<platform::PcKey> TimedKeyboard::ReadKey() {
+  if (!KeyDue()) return std::nullopt;
+  platform::PcKey key = keys_.front().key;
+  keys_.pop_front();
+  return key;
+}
+
+void StepWait::Wait(std::span<const int> handles, std::chrono::milliseconds timeout) {
+  ++calls_;
+  if (keys_.KeyDue() || AnyInput(handles)) return;
+  long long step = timeout.count();
+  const long long untilKey = keys_.UntilNextKey();
+  if (untilKey > 0 && untilKey < step) step = untilKey;
+  stepper_.Advance(step);
+  waited_ += std::chrono::milliseconds(step);
+  keys_.Waited(step);
+}
+
+}  // namespace testsupport
