@@ -46,23 +46,28 @@ constexpr std::array<char32_t, 256> kCp437 = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-// Appends the UTF-8 form of a code point below U+10000.
-void AppendUtf8(std::string& out, char32_t cp) {
+}  // namespace
+
+char32_t Cp437ToUnicode(std::uint8_t byte) { return kCp437[byte]; }
+
+void AppendUtf8(std::string& out, char32_t codePoint) {
+  const std::uint32_t cp = codePoint;
   if (cp < 0x80) {
     out += static_cast<char>(cp);
   } else if (cp < 0x800) {
     out += static_cast<char>(0xC0 | (cp >> 6));
     out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
+  } else if (cp < 0x10000) {
     out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
     out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
 }
-
-}  // namespace
-
-char32_t Cp437ToUnicode(std::uint8_t byte) { return kCp437[byte]; }
 
 std::string Cp437GlyphUtf8(std::uint8_t byte) {
   std::string out;

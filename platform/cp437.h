@@ -11,6 +11,8 @@ namespace platform {
 // The Unicode code point of a CP437 byte as a glyph (0 and 32 a blank, 1 to
 // 31 and 127 their PC graphics, 128 to 255 the PC letters and line drawing).
 char32_t Cp437ToUnicode(std::uint8_t byte);
+// Appends the UTF-8 form of a Unicode code point (one to four bytes).
+void AppendUtf8(std::string& out, char32_t codePoint);
 // UTF-8 of a CP437 glyph.
 std::string Cp437GlyphUtf8(std::uint8_t byte);
 // The CP437 byte of a typed Unicode character, if any: printable ASCII as

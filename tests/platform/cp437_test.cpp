@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include <cstring>
+#include <string>
 
 namespace platform {
 namespace {
@@ -56,6 +57,32 @@ TEST(Cp437, GlyphsAsUtf8) {
   EXPECT_EQ(Cp437GlyphUtf8(0x82), "\xC3\xA9");      // e acute
   EXPECT_EQ(Cp437GlyphUtf8(0xC9), "\xE2\x95\x94");  // double top-left corner
   EXPECT_EQ(Cp437GlyphUtf8(0xDB), "\xE2\x96\x88");  // full block
+}
+
+// Each length of UTF-8 at its limits: one byte to U+007F, two to U+07FF,
+// three to U+FFFF, four beyond.
+TEST(Cp437, CodePointsAsUtf8) {
+  struct Case {
+    char32_t codePoint;
+    const char* utf8;
+  };
+  const Case cases[] = {
+      {U'A', "A"},
+      {0x7F, "\x7F"},
+      {0x80, "\xC2\x80"},
+      {0x7FF, "\xDF\xBF"},
+      {0x800, "\xE0\xA0\x80"},
+      {0x2554, "\xE2\x95\x94"},
+      {0xFFFF, "\xEF\xBF\xBF"},
+      {0x10000, "\xF0\x90\x80\x80"},
+      {0x1F600, "\xF0\x9F\x98\x80"},
+      {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+  };
+  for (const Case& c : cases) {
+    std::string out = "x";
+    AppendUtf8(out, c.codePoint);
+    EXPECT_EQ(out, std::string("x") + c.utf8) << std::hex << static_cast<unsigned>(c.codePoint);
+  }
 }
 
 TEST(Cp437, TypedCharactersBackToBytes) {

@@ -9,24 +9,6 @@
 namespace testsupport {
 namespace {
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 // A colour as a PC colour number; `fallback` for the terminal's default.
 // The terminal numbers its colours red first (1 red, 4 blue), the PC blue
 // first (1 blue, 4 red); 8 to 15 are the bright forms on both.
@@ -83,7 +65,7 @@ void VtermScreen::Feed(std::string_view bytes) {
     vterm_input_write(vt_, bytes.data(), bytes.size());
   } else {
     std::string utf8;
-    for (unsigned char b : bytes) AppendUtf8(utf8, b);
+    for (unsigned char b : bytes) platform::AppendUtf8(utf8, b);
     vterm_input_write(vt_, utf8.data(), utf8.size());
   }
   vterm_screen_flush_damage(screen_);
@@ -156,7 +138,7 @@ int VtermScreen::CursorColumn() const {
 
 std::string VtermScreen::RowText(int row) const {
   std::string out;
-  for (int column = 1; column <= columns_; ++column) AppendUtf8(out, CellText(row, column));
+  for (int column = 1; column <= columns_; ++column) platform::AppendUtf8(out, CellText(row, column));
   while (!out.empty() && out.back() == ' ') out.pop_back();
   return out;
 }
