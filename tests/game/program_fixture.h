@@ -21,6 +21,7 @@
 #include "platform/local_console.h"
 #include "platform/screen_model.h"
 #include "platform/serial_line.h"
+#include "support/step_wait.h"
 #include "support/temp_dir.h"
 
 namespace gametest {
@@ -59,14 +60,14 @@ class ScriptKeyboard final : public platform::Keyboard {
 // Moves the clock by the whole time-out when no key is waiting.
 class ClockWait final : public platform::EventWait {
  public:
-  ClockWait(platform::ManualClock& clock, ScriptKeyboard& keys) : clock_(clock), keys_(keys) {}
+  ClockWait(platform::ManualClock& clock, ScriptKeyboard& keys) : stepper_(clock), keys_(keys) {}
   void Wait(std::span<const int>, std::chrono::milliseconds timeout) override {
     if (!keys_.Empty()) return;
-    clock_.AdvanceSeconds(static_cast<double>(timeout.count()) / 1000.0);
+    stepper_.Advance(timeout.count());
   }
 
  private:
-  platform::ManualClock& clock_;
+  testsupport::ClockStepper stepper_;
   ScriptKeyboard& keys_;
 };
 
