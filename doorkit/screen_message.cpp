@@ -1,5 +1,7 @@
 #include "doorkit/screen_message.h"
 
+#include <utility>
+
 #include "doorkit/display.h"
 
 namespace doorkit {
@@ -30,6 +32,13 @@ void Show(Door& door, ScreenMessage& message) {
   message.column = 0;
   message.lineFeeds = 1;
   message.centred = 0;
+}
+
+void ShowAt(Door& door, ScreenMessage& message, int row, int column, std::string text) {
+  message.text = std::move(text);
+  message.row = row;
+  message.column = column;
+  Show(door, message);
 }
 
 }  // namespace doorkit

@@ -29,5 +29,7 @@ struct ScreenMessage {
 
 // ShowText of the request, then the reset rule.
 void Show(Door& door, ScreenMessage& message);
+// Show of `text` at (row, column) in the colours last used.
+void ShowAt(Door& door, ScreenMessage& message, int row, int column, std::string text);
 
 }  // namespace doorkit

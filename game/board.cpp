@@ -16,12 +16,9 @@ constexpr int kLetterColour = 22;  // shown as bright white by the output
 // The text at (row, column) in foreground on background.
 void ShowAt(doorkit::Door& door, doorkit::ScreenMessage& message, int row, int column,
             const std::string& text, int foreground, int background) {
-  message.text = text;
   message.foreground = foreground;
   message.background = background;
-  message.row = row;
-  message.column = column;
-  doorkit::Show(door, message);
+  doorkit::ShowAt(door, message, row, column, text);
 }
 
 doorkit::BoxStyle Box(int style, int frameFg, int frameBg, int fillFg, int fillBg) {

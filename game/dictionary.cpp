@@ -31,13 +31,10 @@ void DrawNoticeBox(doorkit::Door& door, int frameBackground) {
 // One blinking line of the notice, black on cyan.
 void ShowNoticeLine(doorkit::Door& door, doorkit::ScreenMessage& message, int row,
                     const char* text) {
-  message.text = text;
   message.foreground = 0;
   message.background = 3;
   message.blink = 1;
-  message.row = row;
-  message.column = 32;
-  doorkit::Show(door, message);
+  doorkit::ShowAt(door, message, row, 32, text);
 }
 
 }  // namespace

@@ -29,10 +29,7 @@ namespace {
 
 // The text at (row, column) in the colours last used.
 void ShowAt(Game& game, int row, int column, const std::string& text) {
-  game.message.text = text;
-  game.message.row = row;
-  game.message.column = column;
-  doorkit::Show(game.door, game.message);
+  doorkit::ShowAt(game.door, game.message, row, column, text);
 }
 
 // Two eleven-character lines under the scores, at rows 11 and 12.

@@ -23,14 +23,6 @@ doorkit::BoxStyle PanelBox() {
   return box;
 }
 
-void ShowAt(doorkit::Door& door, doorkit::ScreenMessage& message, int row, int column,
-            std::string text) {
-  message.row = row;
-  message.column = column;
-  message.text = std::move(text);
-  doorkit::Show(door, message);
-}
-
 }  // namespace
 
 float PanelAverage(const PlayerRecord& record) {
@@ -45,11 +37,12 @@ void DrawStatisticsPanel(doorkit::Door& door, doorkit::ScreenMessage& message,
   doorkit::BOXIT(door, 19, 2, 22, 44, PanelBox());
   message.background = 5;
   message.foreground = 16;
-  ShowAt(door, message, 20, 4,
-         "#PLAYS) Today:" + record.PlaysToday + " of " + std::string(playsPerDay));
-  ShowAt(door, message, 20, 31, "Total:" + record.TotalPlays);
-  ShowAt(door, message, 21, 4, "POINTS)  High:" + record.HighPoints);
-  ShowAt(door, message, 21, 31, "  Avg:" + platform::SingleNumberText(PanelAverage(record)));
+  doorkit::ShowAt(door, message, 20, 4,
+                  "#PLAYS) Today:" + record.PlaysToday + " of " + std::string(playsPerDay));
+  doorkit::ShowAt(door, message, 20, 31, "Total:" + record.TotalPlays);
+  doorkit::ShowAt(door, message, 21, 4, "POINTS)  High:" + record.HighPoints);
+  doorkit::ShowAt(door, message, 21, 31,
+                  "  Avg:" + platform::SingleNumberText(PanelAverage(record)));
 }
 
 }  // namespace records
