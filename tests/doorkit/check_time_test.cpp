@@ -176,7 +176,7 @@ TEST_F(CheckTimeTest, UpdateTimesCountsTheDoorAcrossMidnight) {
 
 TEST_F(CheckTimeTest, TheCallerHangingUpEndsTheDoorWithTheCarrierMessage) {
   keys.PressAfter(1, platform::PcKey::Char('x'));  // never read
-  pty.CloseMaster();
+  caller.HangUp();
   EXPECT_EQ(ExitCodeOf([&] { doorkit::ReadInput(door, 1, 0, 0, 0, 1, "", 0, 0, 0, 0, 0); }), 0);
   EXPECT_EQ(RowText(10, 20, 35), "Carrier lost ...");
   EXPECT_EQ(At(10, 20).attr, platform::Attribute(12, 0));

@@ -19,7 +19,13 @@ CallerEnd::CallerEnd() {
 
 CallerEnd::~CallerEnd() {
   stop_ = true;
-  reader_.join();
+  if (reader_.joinable()) reader_.join();
+}
+
+void CallerEnd::HangUp() {
+  stop_ = true;
+  if (reader_.joinable()) reader_.join();
+  pty_.CloseMaster();
 }
 
 void CallerEnd::Drain() {

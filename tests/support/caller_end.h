@@ -32,6 +32,9 @@ class CallerEnd {
   void Send(std::string_view bytes, int doorHandle);
   // The bells received so far.
   int Bells();
+  // The caller hangs up. The reader stops first: a descriptor still held by
+  // its poll would keep the line up until that poll returned.
+  void HangUp();
 
  private:
   void Drain();
