@@ -34,10 +34,13 @@ std::string Capture(const std::string& command) {
 // after it, a line with its exit code.
 class TmuxPane {
  public:
-  TmuxPane(const std::string& directory, const std::string& arguments) {
+  // `term`, when given, is the terminal type qlconfig is told it runs on.
+  TmuxPane(const std::string& directory, const std::string& arguments,
+           const std::string& term = "") {
     static int counter = 0;
     socket_ = "qlconfig-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
-    const std::string program = std::string(QL_BINARY_DIR) + "/qlconfig " + arguments;
+    const std::string program = (term.empty() ? "" : "env TERM=" + term + " ") +
+                                std::string(QL_BINARY_DIR) + "/qlconfig " + arguments;
     Tmux("new-session -d -x 80 -y 25 -c '" + directory + "' \"sh -c '" + program +
          "; echo [exit \\$?]; sleep 60'\"");
   }
@@ -144,6 +147,48 @@ TEST(QlconfigTmuxTest, EscInTheLastNameFieldOnlyBeepsAndCopiedNameGoesWholeToLin
   pane.Keys("C-F10");
   ASSERT_TRUE(pane.WaitFor(kEnded));
   EXPECT_EQ(dir.Read("QLEXOR.CFG"), "DOOR.SYS\r\nMy BBS\r\nJo\r\nDoe\r\nMy BBS\r\n0\r\n2\r\n");
+}
+
+// Every cursor and editing key of the form, as a terminal of each kind sends
+// it, on a file whose values are known:
+// field 1 "C:\PCB\PCBOARD.SYS" (18 characters):
+//   End goes to column 19, "X" is typed there; Home, Del, Del drop "C:";
+//   Ins, "D:", Ins put "D:" back in front (insert on, then off again);
+//   Ctrl-End goes to column 40 and "Z" lands there; Ctrl-Home and "E"
+//   overwrite the "D": "E:\PCB\PCBOARD.SYSX", 20 blanks, "Z".
+// PgDn to the last field "10": "7" overwrites the "1": "70".
+// PgUp, Down to "MY BBS": End, Backspace drop the "S", "Q" is typed: "MY BBQ".
+// Down to "JOHN": Ctrl-F3 blanks it, "ANN" is typed.
+// Down to "DOE": Right, Right, Left stand on "O", "A" replaces it: "DAE".
+// Up, Up is field 2 again; Ctrl-F10 ends the editing from there.
+TEST(QlconfigTmuxTest, EveryEditingKeyWorksOnEachTerminalType) {
+  for (const char* term : {"xterm-256color", "screen-256color", "tmux-256color"}) {
+    SCOPED_TRACE(term);
+    TempDir dir;
+    dir.Write("QLEXOR.CFG", "C:\\PCB\\PCBOARD.SYS\r\nMY BBS\r\nJOHN\r\nDOE\r\n5\r\n0\r\n10\r\n");
+    TmuxPane pane(dir.path(), "QLEXOR.CFG", term);
+    ASSERT_TRUE(pane.WaitFor("MY BBS"));
+    pane.Keys("End");
+    pane.Type("X");
+    pane.Keys("Home DC DC IC");
+    pane.Type("D:");
+    pane.Keys("IC C-End");
+    pane.Type("Z");
+    pane.Keys("C-Home");
+    pane.Type("E");
+    pane.Keys("NPage");
+    pane.Type("7");
+    pane.Keys("PPage Down End BSpace");
+    pane.Type("Q");
+    pane.Keys("Down C-F3");
+    pane.Type("ANN");
+    pane.Keys("Down Right Right Left");
+    pane.Type("A");
+    pane.Keys("Up Up C-F10");
+    ASSERT_TRUE(pane.WaitFor(kEnded)) << pane.Screen();
+    EXPECT_EQ(dir.Read("QLEXOR.CFG"), "E:\\PCB\\PCBOARD.SYSX" + Blanks(20) +
+                                          "Z\r\nMY BBQ\r\nANN\r\nDAE\r\n5\r\n0\r\n70\r\n");
+  }
 }
 
 TEST(QlconfigTmuxTest, NineLineFileIsRewrittenWithItsFirstSeven) {
