@@ -17,7 +17,7 @@ AnsiEvent ControlEvent(std::uint8_t byte) {
 }  // namespace
 
 bool IsConsoleControl(std::uint8_t byte) {
-  return byte == 7 || byte == 8 || byte == 10 || byte == 13;
+  return byte == 7 || byte == 8 || byte == 9 || byte == 10 || byte == 13;
 }
 
 void AnsiParser::Push(std::string_view bytes, const Sink& sink) {

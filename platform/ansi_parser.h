@@ -12,7 +12,7 @@ namespace platform {
 struct AnsiEvent {
   enum class Kind {
     kGlyph,    // a byte to show
-    kControl,  // BEL, BS, LF or CR
+    kControl,  // BEL, BS, TAB, LF or CR
     kCsi,      // ESC [ params final
   };
   Kind kind = Kind::kGlyph;
@@ -54,7 +54,7 @@ class AnsiParser {
   bool malformed_ = false;  // the sequence under way will be dropped
 };
 
-// True for the controls the console acts on: BEL, BS, LF and CR.
+// True for the controls the console acts on: BEL, BS, TAB, LF and CR.
 bool IsConsoleControl(std::uint8_t byte);
 
 }  // namespace platform

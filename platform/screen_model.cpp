@@ -5,7 +5,14 @@
 namespace platform {
 namespace {
 
-constexpr std::uint8_t kBel = 7, kBs = 8, kLf = 10, kCr = 13;
+constexpr std::uint8_t kBel = 7, kBs = 8, kTab = 9, kLf = 10, kCr = 13;
+constexpr int kTabStop = 8;
+
+// A tab moves to the next of columns 9, 17, 25, ... without writing, as the
+// caller's terminal does; it stops at column 80.
+int NextTabStop(int column) {
+  return std::min(kScreenColumns, (column - 1) / kTabStop * kTabStop + kTabStop + 1);
+}
 constexpr std::uint8_t kNormal = 0x07;  // white on black
 
 int Clamp(int value, int low, int high) { return std::clamp(value, low, high); }
@@ -37,6 +44,7 @@ void ScreenModel::Control(std::uint8_t byte) {
   switch (byte) {
     case kBel: Bell(); break;
     case kBs: Place(row_, column_ - 1); break;
+    case kTab: Place(row_, NextTabStop(column_)); break;
     case kLf: LineFeed(); break;
     case kCr: Place(row_, 1); break;
     default: break;

@@ -40,7 +40,7 @@ class ScreenModel {
   ScreenModel();
 
   // Writes text at the cursor in the current attribute, interpreting ANSI
-  // sequences and the controls BEL, BS, LF and CR; other bytes are glyphs
+  // sequences and the controls BEL, BS, TAB, LF and CR; other bytes are glyphs
   // (0 is kept in the cell and shows as a blank).
   // Text wraps at column 80 and scrolls the writing area at its last row.
   // The wrap is deferred as on the caller's (VT-style) terminal: a glyph in

@@ -91,8 +91,11 @@ TEST(ScreenModel, AnsiTextToCells) {
       {"line feed keeps the column", "", 1, 25, {"AB\nC"}, {{2, 3, 'C', kGrey}}, 2, 4},
       {"line feed below the area stops at row 25", "\x1b[23;1HKEEP", 1, 23, {"\x1b[25;1HA\nB"},
        {{25, 1, 'A', kGrey}, {25, 2, 'B', kGrey}, {23, 1, 'K', kGrey}}, 25, 3},
-      {"other bytes are glyphs", "", 1, 25, {std::string("\x00\x09\x1a\xdb", 4)},
-       {{1, 1, 0x00, kGrey}, {1, 2, 0x09, kGrey}, {1, 3, 0x1A, kGrey}, {1, 4, 0xDB, kGrey}}, 1, 5},
+      {"other bytes are glyphs", "", 1, 25, {std::string("\x00\x0c\x1a\xdb", 4)},
+       {{1, 1, 0x00, kGrey}, {1, 2, 0x0C, kGrey}, {1, 3, 0x1A, kGrey}, {1, 4, 0xDB, kGrey}}, 1, 5},
+      {"a tab moves to the next stop without writing", "\x1b[1;1HABCDEFGHIJ", 1, 25,
+       {"\x1b[1;3H\tX\tY"}, {{1, 3, 'C', kGrey}, {1, 9, 'X', kGrey}, {1, 10, 'J', kGrey}, {1, 17, 'Y', kGrey}}, 1, 18},
+      {"a tab stops at column 80", "", 1, 25, {"\x1b[1;75H\t\tZ"}, {{1, 80, 'Z', kGrey}}, 1, 80},
       {"unknown sequences are ignored", "", 1, 25, {"A\x1b[?25lB\x1b[6nC\x1b[2 qD\x1b[=7hE"},
        {{1, 1, 'A', kGrey}, {1, 5, 'E', kGrey}, {1, 6, ' ', kGrey}}, 1, 6},
   };
