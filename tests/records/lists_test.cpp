@@ -62,6 +62,22 @@ TEST(Ranking, EqualAveragesComeOutInTheOrderOfTheDoorsSort) {
   EXPECT_EQ(entries[0].Plays, 3);
 }
 
+TEST(Ranking, EightPlayersRunTheGapsSevenThreeAndOne) {
+  // Averages A 1, B 1, C 2, D 1, E 1, F 3, G 1, H 2 (one round each).
+  // Gap 7 swaps H and A; gap 3 swaps F and C; gap 1 brings F to the top
+  // past B and H, and C up to third past E, D and B: F H C B D E G A.
+  const char* names[] = {"A", "B", "C", "D", "E", "F", "G", "H"};
+  const int points[] = {1, 1, 2, 1, 1, 3, 1, 2};
+  std::string file;
+  for (int i = 0; i < 8; ++i) file += Record(names[i], 1, points[i]);
+  const auto entries = records::RankByAverage(file, 1, 10);
+  const char* order[] = {"F", "H", "C", "B", "D", "E", "G", "A", "", ""};
+  for (int place = 0; place < 10; ++place) {
+    const std::string expected = order[place][0] ? Padded(order[place], 20) : "";
+    EXPECT_EQ(entries[place].Name, expected) << "place " << place + 1;
+  }
+}
+
 TEST(Ranking, EveryRecordIsRankedBeyondTwoHundred) {
   std::string file;
   for (int n = 1; n <= 250; ++n) file += Record("P" + std::to_string(n), 1, n);
