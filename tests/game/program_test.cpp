@@ -177,6 +177,36 @@ TEST_F(ProgramFlow, DailyLimit) {
   }
 }
 
+TEST_F(ProgramFlow, TheRefusalBoxAndItsColours) {
+  WriteDoorFiles("0");  // a caller without a record is refused at once
+  keys.Snapshot();
+  keys.PressText("\r\r");
+  EXPECT_TRUE(Run("LOCAL").programEnd);
+  ASSERT_EQ(keys.pictures.size(), 1u);
+  const platform::SavedScreen& s = keys.pictures[0];
+  // A single-line frame in white on brown from (8, 8) to (11, 72).
+  EXPECT_EQ(PictureCell(s, 8, 8).ch, 0xDA);
+  EXPECT_EQ(PictureCell(s, 11, 72).ch, 0xD9);
+  EXPECT_EQ(PictureCell(s, 8, 8).attr, platform::Attribute(7, 6));
+  EXPECT_EQ(PictureCell(s, 9, 10).attr, platform::Attribute(0, 6));
+  const std::string sorry = "Sorry, no plays left today.";
+  const std::string only = "Only 0 calls per day, try again tommorrow...";
+  const std::size_t first = PictureRow(s, 9).find(sorry);
+  const std::size_t second = PictureRow(s, 10).find(only);
+  ASSERT_NE(first, std::string::npos) << PictureRow(s, 9);
+  ASSERT_NE(second, std::string::npos) << PictureRow(s, 10);
+  // Yellow on brown: the first line blinks, the second is steady.
+  for (std::size_t i = 0; i < sorry.size(); ++i) {
+    EXPECT_EQ(PictureCell(s, 9, static_cast<int>(first + i) + 1).attr,
+              platform::Attribute(14, 6, true));
+  }
+  for (std::size_t i = 0; i < only.size(); ++i) {
+    EXPECT_EQ(PictureCell(s, 10, static_cast<int>(second + i) + 1).attr,
+              platform::Attribute(14, 6));
+  }
+  EXPECT_EQ(StoredTotalPlays(), " 0  ");
+}
+
 TEST_F(ProgramFlow, APathFollowedByLocalPlaysWithThatFile) {
   WriteDoorFiles();
   dir.Write("OTHER.CFG", "\r\nOther Board\r\nGrace\r\nHopper\r\n1\r\n0\r\n1\r\n");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "doorkit/screen_message.h"
@@ -116,6 +117,33 @@ TEST_F(Results, NoWordAcceptedStillCountsAPlay) {
   EXPECT_EQ(record.substr(48, 4), " 100");
   // Its best round of 40 beats the champion's 0: the title goes to it.
   EXPECT_EQ(records::ReadChampion().Score, 40);
+}
+
+TEST_F(Results, AListThatCannotBeUpdatedComesAfterTheSaveAndTheChampion) {
+  // Without "QLEXOR.TOT" the list update stops the door; the record and the
+  // champion were written before it, and the notice of the update stays up.
+  Finish("CAT\r\nTOP\r\nPIG\r\n");
+  std::remove(dir.File("QLEXOR.TOT").c_str());
+  try {
+    game::ScoreRound(game);
+    FAIL() << "no error";
+  } catch (const platform::RuntimeError& error) {
+    EXPECT_EQ(error.code(), 53);
+  }
+  const std::string record = dir.Read("QLEXOR.USR");
+  ASSERT_EQ(record.size(), 100u);
+  EXPECT_EQ(record.substr(20, 6), " 1    ");
+  EXPECT_EQ(record.substr(32, 12), " 33         ");
+  EXPECT_EQ(record.substr(44, 4), " 1  ");
+  EXPECT_EQ(dir.Read("QLEXOR.HI"), "\"03\"\r\n\"SysOp\"\r\n33\r\n");
+  EXPECT_EQ(ScreenText(11, 34, 44), " Updating  ");
+  EXPECT_EQ(ScreenText(12, 34, 44), "Scoreboard ");
+  for (int row = 11; row <= 12; ++row) {
+    for (int column = 34; column <= 44; ++column) {
+      EXPECT_EQ(console.screen().At(row, column).attr, platform::Attribute(1, 7))
+          << row << "," << column;
+    }
+  }
 }
 
 }  // namespace
