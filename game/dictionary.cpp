@@ -19,13 +19,9 @@ namespace {
 
 // The notice area, from row 7, column 29 to row 10, column 49.
 void DrawNoticeBox(doorkit::Door& door, int frameBackground) {
-  doorkit::BoxStyle box;
-  box.style = 0;
-  box.frameForeground = 0;
-  box.frameBackground = frameBackground;
-  box.fillForeground = 0;
-  box.fillBackground = frameBackground;
-  doorkit::BOXIT(door, 7, 29, 10, 49, box);
+  doorkit::BOXIT(door, 7, 29, 10, 49,
+                 {.style = 0, .frameForeground = 0, .frameBackground = frameBackground,
+                  .fillForeground = 0, .fillBackground = frameBackground});
 }
 
 // One blinking line of the notice, black on cyan.

@@ -94,14 +94,9 @@ void StartSession(Game& game) {
 
 // No plays left today: the refusal box, then the quit path.
 [[noreturn]] void RefuseRound(Game& game) {
-  doorkit::BoxStyle box;
-  box.style = 1;
-  box.frameForeground = 7;
-  box.frameBackground = 6;
-  box.fillForeground = 0;
-  box.fillBackground = 6;
-  box.shadowColour = 0;
-  doorkit::BOXIT(game.door, 8, 8, 11, 72, box);
+  doorkit::BOXIT(game.door, 8, 8, 11, 72,
+                 {.style = 1, .frameForeground = 7, .frameBackground = 6, .fillForeground = 0,
+                  .fillBackground = 6, .shadowColour = 0});
   ShowCentred(game, 9, "Sorry, no plays left today.", 14, 6, 1);
   ShowCentred(game, 10,
               "Only " + game.config.playsPerDay + " calls per day, try again tommorrow...",

@@ -45,17 +45,10 @@ void ShowFooter(Game& game, const char* first, const char* second, int foregroun
 
 // The results box with the three words and their weighted scores.
 void ShowResults(Game& game, const RoundScores& scores) {
-  doorkit::BoxStyle box;
-  box.style = 0;
-  box.frameForeground = 0;
-  box.frameBackground = 7;
-  box.fillForeground = 0;
-  box.fillBackground = 7;
-  box.shadowColour = 0;
-  box.title = "WORD     POINTS";
-  box.titleForeground = 1;
-  box.titleBackground = 7;
-  doorkit::BOXIT(game.door, 6, 29, 12, 49, box);
+  doorkit::BOXIT(game.door, 6, 29, 12, 49,
+                 {.style = 0, .frameForeground = 0, .frameBackground = 7, .fillForeground = 0,
+                  .fillBackground = 7, .shadowColour = 0, .title = "WORD     POINTS",
+                  .titleForeground = 1, .titleBackground = 7});
   game.message.foreground = 0;
   game.message.background = 7;
   ShowAt(game, 7, 31, "#1.." + game.round.Word1);
@@ -78,13 +71,9 @@ void UpdateRecords(Game& game) {
 
 // Covers the results box and its shadow with the red of the game screen.
 void RemoveResults(Game& game) {
-  doorkit::BoxStyle box;
-  box.style = 0;
-  box.frameForeground = 4;
-  box.frameBackground = 4;
-  box.fillForeground = 4;
-  box.fillBackground = 4;
-  doorkit::BOXIT(game.door, 6, 29, 13, 51, box);
+  doorkit::BOXIT(game.door, 6, 29, 13, 51,
+                 {.style = 0, .frameForeground = 4, .frameBackground = 4, .fillForeground = 4,
+                  .fillBackground = 4});
 }
 
 }  // namespace

@@ -9,18 +9,9 @@ namespace records {
 namespace {
 
 doorkit::BoxStyle PanelBox() {
-  doorkit::BoxStyle box;
-  box.style = 1;
-  box.frameForeground = 7;
-  box.frameBackground = 5;
-  box.fillForeground = 3;
-  box.fillBackground = 5;
-  box.fillCharacter = ' ';
-  box.shadowColour = -1;
-  box.title = "User Statistics";
-  box.titleForeground = 0;
-  box.titleBackground = 7;
-  return box;
+  return {.style = 1, .frameForeground = 7, .frameBackground = 5, .fillForeground = 3,
+          .fillBackground = 5, .fillCharacter = ' ', .shadowColour = -1,
+          .title = "User Statistics", .titleForeground = 0, .titleBackground = 7};
 }
 
 }  // namespace

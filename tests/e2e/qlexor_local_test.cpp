@@ -220,7 +220,9 @@ TEST_F(QlexorLocal, AWholeRoundThenQuit) {
   for (const char* file : {"QLEXOR.HI", "QLEXOR.AVG", "QLEXOR.TOT", "QLEXORG", "QLEXOR"}) {
     EXPECT_TRUE(dir.Exists(file)) << file;
   }
-  if (total > 0) EXPECT_NE(dir.Read("QLEXOR.HI").find("SysOp"), std::string::npos);
+  if (total > 0) {
+    EXPECT_NE(dir.Read("QLEXOR.HI").find("SysOp"), std::string::npos);
+  }
 
   // Any key starts the next round; Q leaves it, through the scoreboard.
   game.Press("x");
