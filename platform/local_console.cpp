@@ -1,5 +1,9 @@
 #include "platform/local_console.h"
 
+#include <string>
+
+#include "platform/cp437.h"
+
 namespace platform {
 
 std::unique_ptr<LocalConsole> LocalConsole::Open(bool standardIoIsCallersLine) {
@@ -22,7 +26,31 @@ LocalConsole::LocalConsole(std::unique_ptr<Terminal> terminal)
   }
 }
 
-LocalConsole::~LocalConsole() = default;
+namespace {
+
+// The rows from the top down to the cursor's, as a terminal's normal screen
+// shows text: glyphs in UTF-8, trailing blanks dropped, CR LF after each.
+std::string RowsUpToCursor(const ScreenModel& screen) {
+  std::string text;
+  for (int row = 1; row <= screen.CursorRow(); ++row) {
+    std::string line;
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      line += Cp437GlyphUtf8(screen.At(row, column).ch);
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    text += line + "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+// As a DOS program left its screen behind, the sysop's terminal keeps the
+// last words of the session (the farewell, "Returning you to DOS") once the
+// console's own screen is gone.
+LocalConsole::~LocalConsole() {
+  if (terminal_ != nullptr) terminal_->SetClosingText(RowsUpToCursor(screen_));
+}
 
 void LocalConsole::Write(std::string_view bytes) {
   int bellsBefore = screen_.Bells();

@@ -77,6 +77,7 @@ struct Terminal::State {
   int colourMode = 0;  // 16, 8 or 0 (no colour)
   int cursorVisibility = -1;  // last curs_set value
   int cursorStyle = -1;  // last DECSCUSR style sent
+  std::string closingText;  // written after curses has ended
 };
 
 Terminal::Terminal() : state_(std::make_unique<State>()) {}
@@ -138,12 +139,18 @@ Terminal::~Terminal() {
     }
     delscreen(s.screen);
   }
+  if (s.out != nullptr && !s.closingText.empty()) {
+    fputs(s.closingText.c_str(), s.out);
+    fflush(s.out);
+  }
   if (s.haveSavedInput) tcsetattr(s.inFd, TCSANOW, &s.savedInput);
   if (s.in != nullptr) fclose(s.in);
   if (s.out != nullptr) fclose(s.out);
 }
 
 bool Terminal::HasSixteenColours() const { return state_->colourMode == 16; }
+
+void Terminal::SetClosingText(std::string text) { state_->closingText = std::move(text); }
 
 void Terminal::Present(const ScreenModel& screen) {
   State& s = *state_;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/key_decoder.h"
 #include "platform/keyboard.h"
@@ -47,6 +48,10 @@ class Terminal final : public Keyboard {
 
   // Whether the terminal shows 16 colours (else bright ones are bold).
   bool HasSixteenColours() const;
+
+  // Text written on the terminal's normal screen once curses has let it go,
+  // so that the last words of a program stay in view after it ends.
+  void SetClosingText(std::string text);
 
  private:
   Terminal();

@@ -208,6 +208,27 @@ TEST_F(TerminalOnPty, LocalConsoleShowsWhatTheCallerSees) {
   EXPECT_EQ(console->screen().Bells(), 1);
 }
 
+// The console's own screen goes with curses when the program ends; its last
+// words are written again on the terminal's normal screen, down to the
+// cursor's row.
+TEST_F(TerminalOnPty, TheLastWordsStayOnTheTerminalAfterTheEnd) {
+  auto terminal = Open("xterm-256color");
+  if (terminal == nullptr) return;
+  auto console = LocalConsole::OnTerminal(std::move(terminal));
+  console->screen().SetWindow(1, 23);
+  console->Write("\x1b[2J\x1b[1;1f\r\n\x1b[1;33;40mReturning you to DOS   \x1b[0m\xb3");
+  pty_.ReadAvailable();
+  console.reset();
+  // The terminal is back in its normal mode, which writes a new line as CR LF.
+  const std::string after = pty_.ReadAvailable();
+  const std::size_t normalScreen = after.rfind("\x1b[?1049l");
+  ASSERT_NE(normalScreen, std::string::npos);
+  const std::string lastWords = "\r\nReturning you to DOS   \u2502\r\n";
+  ASSERT_GE(after.size(), lastWords.size());
+  EXPECT_EQ(after.substr(after.size() - lastWords.size()), lastWords);
+  EXPECT_GT(after.size() - lastWords.size(), normalScreen);
+}
+
 TEST_F(TerminalOnPty, SuspendAndResumeRedrawTheScreen) {
   auto terminal = Open("xterm-256color");
   if (terminal == nullptr) return;
