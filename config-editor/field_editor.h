@@ -18,7 +18,7 @@ inline constexpr int kFieldCount = 6;
 // Which typed characters a field takes.
 enum class Accepts { kPrintable, kDigitsAndBlank };
 
-struct FieldSpec {
+struct FieldLayout {
   int row;             // screen row of the field and its label
   std::string_view label;
   int width;
@@ -29,7 +29,7 @@ inline constexpr int kLabelColumn = 2;
 inline constexpr int kFieldColumn = 35;
 
 // The six fields of the form, top to bottom.
-inline constexpr std::array<FieldSpec, kFieldCount> kFields = {{
+inline constexpr std::array<FieldLayout, kFieldCount> kFields = {{
     {3, "Path/filename of BBS file:", 40, Accepts::kPrintable},
     {4, "BBS Name:", 40, Accepts::kPrintable},
     {5, "Sysop FIRST name:", 20, Accepts::kPrintable},

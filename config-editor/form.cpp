@@ -31,7 +31,7 @@ void DrawTitle(platform::ScreenModel& screen) {
 }
 
 void DrawForm(platform::ScreenModel& screen) {
-  for (const FieldSpec& field : kFields) {
+  for (const FieldLayout& field : kFields) {
     PutText(screen, field.row, kLabelColumn, field.label, kFormAttribute);
   }
   DrawDoubleLine(screen, 2);
