@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -43,10 +44,13 @@ std::string TwoDigits(int value) {
 }  // namespace
 
 LocalTime SystemClock::Now() const {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
+  const auto now = std::chrono::system_clock::now();
+  const auto sinceEpoch = now.time_since_epoch();
+  const auto wholeSeconds = std::chrono::floor<std::chrono::seconds>(sinceEpoch);
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(
+      std::chrono::system_clock::time_point(wholeSeconds));
   tm local{};
-  localtime_r(&now.tv_sec, &local);
+  localtime_r(&seconds, &local);
   LocalTime t;
   t.year = local.tm_year + 1900;
   t.month = local.tm_mon + 1;
@@ -55,7 +59,7 @@ LocalTime SystemClock::Now() const {
   t.minute = local.tm_min;
   // A leap second shows as second 60; the door's arithmetic knows only 0 to 59.
   t.second = local.tm_sec > 59 ? 59 : local.tm_sec;
-  t.fraction = static_cast<double>(now.tv_nsec) / 1e9;
+  t.fraction = std::chrono::duration<double>(sinceEpoch - wholeSeconds).count();
   return t;
 }
 
