@@ -7,6 +7,7 @@
 #include "doorkit/exit.h"
 #include "doorkit/input.h"
 #include "doorkit/sysop.h"
+#include "dropfiles/drop_file_kinds.h"
 #include "platform/clock.h"
 #include "platform/command_line.h"
 #include "platform/error.h"
@@ -85,28 +86,12 @@ void SetStartValues(Door& door) {
   throw platform::ProgramEnd{0};
 }
 
-const char* DropFileName(DropFileChoice choice) {
-  switch (choice) {
-    case DropFileChoice::kPcboardSys: return "PCBOARD.SYS";
-    case DropFileChoice::kUsersSys: return "USERS.SYS";
-    case DropFileChoice::kDoorSys: return "DOOR.SYS";
-    case DropFileChoice::kCallInfo: return "CALLINFO.BBS";
-    case DropFileChoice::kDorinfo: return "DORINFOx.DEF";
-    case DropFileChoice::kSfDoors: return "SFDOORS.DAT";
-    case DropFileChoice::kUserInfo: return "USERINFO.DAT";
-    case DropFileChoice::kGtUser: return "GTUSER.BBS";
-    case DropFileChoice::kTriBbs: return "TRIBBS.SYS";
-    case DropFileChoice::kUnknown: break;
-  }
-  return "";
-}
-
-// A drop file this build knows by name but cannot read yet: said plainly on
-// the local console, and the program ends without serving the caller.
-[[noreturn]] void ReaderNotAvailable(Door& door, DropFileChoice choice) {
+// A drop file this build knows by name but cannot read: said plainly on the
+// local console, and the program ends without serving the caller.
+[[noreturn]] void ReaderNotAvailable(Door& door, std::string_view name) {
   door.console.Beep();
   ConsoleLine(door, "");
-  ConsoleLine(door, std::string("The ") + DropFileName(choice) +
+  ConsoleLine(door, "The " + std::string(name) +
                         " drop file is not supported by this version of the door.");
   ConsoleLine(door, "Use LOCAL on the command line to play at the console.");
   Delay(door, 3);
@@ -126,11 +111,26 @@ void ReadGtUserLines(Door& door, platform::TextLines& config) {
   }
 }
 
-// Runs the reader of the chosen drop file.
-void ReadDropFile(Door& door, platform::TextLines& config, DropFileChoice choice) {
-  if (choice == DropFileChoice::kUnknown) UnknownDropFile(door);
-  if (choice == DropFileChoice::kGtUser) ReadGtUserLines(door, config);
-  ReaderNotAvailable(door, choice);
+// Runs the reader of the drop file the path names.
+void ReadDropFile(Door& door, platform::TextLines& config, const Environment& environment) {
+  const dropfiles::DropFileType type = ChooseDropFile(door.session.DropFilePath);
+  if (type == dropfiles::DropFileType::kNone) UnknownDropFile(door);
+  if (type == dropfiles::DropFileType::kGtUser) ReadGtUserLines(door, config);
+  const dropfiles::ReaderContext context{
+      .clock = door.clock,
+      .environment = environment,
+      .dropFileNotice = [&door] { ShowDropFileNotice(door); },
+  };
+  if (!dropfiles::ReadDropFile(type, door.session, context)) {
+    ReaderNotAvailable(door, dropfiles::KindOf(type)->name);
+  }
+}
+
+// With "/FD" the person is on standard input and output, even when the drop
+// file names port 0 (a local logon on the board, and what some boards write
+// for every caller): the session is served there.
+void ServeStandardIo(Door& door) {
+  if (door.UseFossil && !door.LocalCommandLine()) door.session.LocalMode = false;
 }
 
 // The caller's line; with the FOSSIL form, the driver must answer.
@@ -189,21 +189,22 @@ std::string ReplaceEnvironmentNames(std::string path, const Environment& environ
   return path;
 }
 
-DropFileChoice ChooseDropFile(std::string_view path) {
+dropfiles::DropFileType ChooseDropFile(std::string_view path) {
+  using dropfiles::DropFileType;
   const std::string upper = platform::UpperCase(path);
   const std::string_view p = upper;
-  if (EndsWith(p, "PCBOARD.SYS")) return DropFileChoice::kPcboardSys;
-  if (EndsWith(p, "USERS.SYS")) return DropFileChoice::kUsersSys;
-  if (EndsWith(p, "DOOR.SYS")) return DropFileChoice::kDoorSys;
-  if (EndsWith(p, "CALLINFO.BBS")) return DropFileChoice::kCallInfo;
+  if (EndsWith(p, "PCBOARD.SYS")) return DropFileType::kPcboardSys;
+  if (EndsWith(p, "USERS.SYS")) return DropFileType::kUsersSys;
+  if (EndsWith(p, "DOOR.SYS")) return DropFileType::kDoorSys;
+  if (EndsWith(p, "CALLINFO.BBS")) return DropFileType::kCallInfo;
   if (Contains(p.substr(p.size() > 12 ? p.size() - 12 : 0), "DORINFO")) {
-    return DropFileChoice::kDorinfo;
+    return DropFileType::kDorinfo;
   }
-  if (EndsWith(p, "SFDOORS.DAT")) return DropFileChoice::kSfDoors;
-  if (EndsWith(p, "USERINFO.DAT")) return DropFileChoice::kUserInfo;
-  if (EndsWith(p, "GTUSER.BBS")) return DropFileChoice::kGtUser;
-  if (EndsWith(p, "TRIBBS.SYS")) return DropFileChoice::kTriBbs;
-  return DropFileChoice::kUnknown;
+  if (EndsWith(p, "SFDOORS.DAT")) return DropFileType::kSfDoors;
+  if (EndsWith(p, "USERINFO.DAT")) return DropFileType::kUserInfo;
+  if (EndsWith(p, "GTUSER.BBS")) return DropFileType::kGtUser;
+  if (EndsWith(p, "TRIBBS.SYS")) return DropFileType::kTriBbs;
+  return DropFileType::kNone;
 }
 
 void ReadSessionConfigLines(Door& door, platform::TextLines& config,
@@ -228,13 +229,14 @@ void StartDoorWith(Door& door, platform::TextLines* config, const Environment& e
     if (door.CommandTail.empty()) NoConfigurationFile(door);
     *config = platform::TextFileReader(door.CommandTail);
     ReadSessionConfigLines(door, *config, environment);
-    ReadDropFile(door, *config, ChooseDropFile(door.session.DropFilePath));
+    ReadDropFile(door, *config, environment);
   }
   dropfiles::DoorSession& s = door.session;
   if (s.UserFirstName.empty() && Contains(s.UserName, " ")) {
     s.UserFirstName = s.UserName.substr(0, s.UserName.find(' '));
   }
   s.LocalMode = s.ConnectSpeed == "LOCAL";
+  ServeStandardIo(door);
   ShowStatusLine(door);
   door.CursorRow = door.console.screen().CursorRow();
   door.CursorColumn = door.console.screen().CursorColumn();

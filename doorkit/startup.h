@@ -34,20 +34,9 @@ void ReadCommandLine(Door& door, const Environment& environment);
 // its first occurrence by the environment's value.
 std::string ReplaceEnvironmentNames(std::string path, const Environment& environment);
 
-// The drop-file reader a path asks for, by the end of the path.
-enum class DropFileChoice {
-  kPcboardSys,
-  kUsersSys,
-  kDoorSys,
-  kCallInfo,
-  kDorinfo,
-  kSfDoors,
-  kUserInfo,
-  kGtUser,
-  kTriBbs,
-  kUnknown,
-};
-DropFileChoice ChooseDropFile(std::string_view dropFilePath);
+// The drop file a path names, by the end of the path; kNone when no reader
+// knows the name.
+dropfiles::DropFileType ChooseDropFile(std::string_view dropFilePath);
 
 // Lines 1 to 4 of the configuration file into the session (trimmed; the
 // drop-file path upper-cased with its environment names replaced).

@@ -81,6 +81,14 @@ SessionTimes UpdateTimes(DoorSession& session, const platform::LocalTime& now) {
   return times;
 }
 
+std::int32_t MinutesLeftForBoard(const DoorSession& session, std::string_view minutesAsRead) {
+  if (session.TimeLeftMinutes <= 0) return 0;
+  const std::int64_t taken = std::int64_t{session.TimeLeftAtEntry} - session.TimeLeftMinutes;
+  const std::int64_t left = std::int64_t{Int32Of(minutesAsRead)} - taken;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      left, 0, std::numeric_limits<std::int32_t>::max()));
+}
+
 void ApplyPortText(DoorSession& session, std::string_view portText) {
   if (portText.size() < 3) throw platform::RuntimeError(platform::errc::kIllegalFunctionCall);
   session.ComPortText = std::string(portText);

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "dropfiles/text_drop_file.h"
+
 namespace platform {
 struct LocalTime;
 }
@@ -41,7 +43,7 @@ struct DoorSession {
   std::string BusinessPhone;
   std::string Birthdate;
   std::string UserComment;
-  std::int16_t UserRecord = 0;
+  std::uint16_t UserRecord = 0;  // unsigned: boards have more than 32767 users
   std::int32_t SecurityLevel = 0;
 
   // Line and terminal.
@@ -172,6 +174,10 @@ struct DoorSession {
   std::int32_t UserInfoLine17 = 0;
   std::int32_t UserInfoLine18 = 0;
   std::string TriBbsLine15;
+
+  // The text drop file as the board wrote it: the writer gives back every
+  // line whose value the door did not change exactly as it was read.
+  DropFileLines DropFileAsRead;
 };
 
 // Fills the values of a session without a BBS ("LOCAL" on the command line),
@@ -189,6 +195,11 @@ struct SessionTimes {
   int MinutesInDoor = 0;
 };
 SessionTimes UpdateTimes(DoorSession& session, const platform::LocalTime& now);
+
+// The minutes left that go back to the board: the minutes its file gave
+// (as spelled there, which may be more than the 16-bit field the door counts
+// in holds) less the minutes the door took; 0 when the time is used up.
+std::int32_t MinutesLeftForBoard(const DoorSession& session, std::string_view minutesAsRead);
 
 // The port text rule (COM1, COM1: give 1): sets ComPortText and ComPort; a
 // port outside 1 to 15 makes the session local. A text shorter than three

@@ -17,10 +17,4 @@ enum class WriteBackResult {
 // write-back (USERS.SYS keeps it). File errors throw RuntimeError.
 WriteBackResult WriteBackDropFile(DoorSession& session, const platform::LocalTime& now);
 
-// A writer of one drop-file kind.
-using DropFileWriter = void (*)(DoorSession& session, const platform::LocalTime& now);
-
-// The writer of a kind; nullptr for kinds that are not written back.
-DropFileWriter WriterFor(DropFileType type);
-
 }  // namespace dropfiles

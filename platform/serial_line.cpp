@@ -217,13 +217,11 @@ void SerialLine::State::OpenDirect(int port, int flowControl) {
   carrierDetect = !(saved.c_cflag & CLOCAL) && HasModemLines(fd);
 }
 
-void SerialLine::State::OpenFossil(int port) {
+// The port number does not matter here: standard I/O is the caller's line
+// even when the drop file names port 0, as a board's local logon does.
+void SerialLine::State::OpenFossil(int /*port*/) {
   opened = true;
   fossil = true;
-  if (port == 0) {
-    sendingOff = true;
-    return;
-  }
   inFd = STDIN_FILENO;
   outFd = STDOUT_FILENO;
   savedInFlags = fcntl(inFd, F_GETFL);

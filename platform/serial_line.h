@@ -11,7 +11,8 @@
 // again would hang the caller up when the last descriptor closes).
 //
 // FOSSIL form: the connection the BBS hands over on standard input and
-// output (socket, pipe or pseudo-terminal). Carrier is lost at end of input,
+// output (socket, pipe or pseudo-terminal), whatever the port number (a
+// board's local logon names port 0 and still has the person there). Carrier is lost at end of input,
 // hang-up or a broken pipe. The standard descriptors are never closed; they
 // are made non-blocking while the port is open, and a terminal there is put
 // in raw mode (no XON/XOFF: the BBS's connection does its own flow control);
@@ -42,8 +43,8 @@ class SerialLine {
   SerialLine(const SerialLine&) = delete;
   SerialLine& operator=(const SerialLine&) = delete;
 
-  // Opens COM<port> (an open port is closed first). Port 0 opens nothing and
-  // turns sending off. In the direct form irqOrAnswer carries the interrupt
+  // Opens COM<port> (an open port is closed first). In the direct form port
+  // 0 opens nothing and turns sending off. In the direct form irqOrAnswer carries the interrupt
   // line (kept, unused: the kernel driver owns it); in the FOSSIL form it
   // receives the driver's answer, kFossilSignature when standard input and
   // output are open (0 otherwise, and nothing is opened).

@@ -11,7 +11,7 @@
 
 namespace {
 
-using doorkit::DropFileChoice;
+using dropfiles::DropFileType;
 
 doorkit::Environment EnvironmentOf(std::map<std::string, std::string> values) {
   return [values](std::string_view name) {
@@ -74,20 +74,20 @@ TEST_F(StartUp, CommandLineValues) {
 TEST_F(StartUp, DropFileChoiceByTheEndOfThePath) {
   struct Case {
     const char* path;
-    DropFileChoice choice;
+    DropFileType choice;
   };
   const Case cases[] = {
-      {"C:\\PCB\\PCBOARD.SYS", DropFileChoice::kPcboardSys},
-      {"C:\\PCB\\USERS.SYS", DropFileChoice::kUsersSys},
-      {"/bbs/node1/door.sys", DropFileChoice::kDoorSys},
-      {"C:\\WC\\CALLINFO.BBS", DropFileChoice::kCallInfo},
-      {"C:\\RA\\DORINFO1.DEF", DropFileChoice::kDorinfo},
-      {"C:\\SF\\SFDOORS.DAT", DropFileChoice::kSfDoors},
-      {"C:\\WC\\USERINFO.DAT", DropFileChoice::kUserInfo},
-      {"C:\\GT\\GTUSER.BBS", DropFileChoice::kGtUser},
-      {"C:\\TB\\TRIBBS.SYS", DropFileChoice::kTriBbs},
-      {"C:\\BBS\\CHAIN.TXT", DropFileChoice::kUnknown},
-      {"", DropFileChoice::kUnknown},
+      {"C:\\PCB\\PCBOARD.SYS", DropFileType::kPcboardSys},
+      {"C:\\PCB\\USERS.SYS", DropFileType::kUsersSys},
+      {"/bbs/node1/door.sys", DropFileType::kDoorSys},
+      {"C:\\WC\\CALLINFO.BBS", DropFileType::kCallInfo},
+      {"C:\\RA\\DORINFO1.DEF", DropFileType::kDorinfo},
+      {"C:\\SF\\SFDOORS.DAT", DropFileType::kSfDoors},
+      {"C:\\WC\\USERINFO.DAT", DropFileType::kUserInfo},
+      {"C:\\GT\\GTUSER.BBS", DropFileType::kGtUser},
+      {"C:\\TB\\TRIBBS.SYS", DropFileType::kTriBbs},
+      {"C:\\BBS\\CHAIN.TXT", DropFileType::kNone},
+      {"", DropFileType::kNone},
   };
   for (const Case& c : cases) EXPECT_EQ(doorkit::ChooseDropFile(c.path), c.choice) << c.path;
 }
@@ -161,9 +161,9 @@ TEST_F(StartUp, AnUnknownDropFileName) {
 }
 
 TEST_F(StartUp, ARecognisedDropFileWithoutItsReaderEndsWithAMessage) {
-  dir.Write("QLEXOR.CFG", "C:\\BBS\\DOOR.SYS\r\nBoard\r\nAda\r\nLovelace\r\n5\r\n0\r\n1\r\n");
+  dir.Write("QLEXOR.CFG", "C:\\BBS\\TRIBBS.SYS\r\nBoard\r\nAda\r\nLovelace\r\n5\r\n0\r\n1\r\n");
   EXPECT_TRUE(Start("qlexor.cfg /FD", EnvironmentOf({})));
-  EXPECT_NE(Screen().find("The DOOR.SYS drop file is not supported"), std::string::npos)
+  EXPECT_NE(Screen().find("The TRIBBS.SYS drop file is not supported"), std::string::npos)
       << Screen();
 }
 

@@ -578,13 +578,14 @@ TEST_F(FossilLine, CallerEndingItsInputIsCarrierLoss) {
   EXPECT_TRUE(line_.CarrierEventPending());
 }
 
-TEST_F(FossilLine, PortZeroAnswersButSendsNothing) {
+// A board's local logon (port 0) still has the person on standard I/O.
+TEST_F(FossilLine, PortZeroIsStillStandardIo) {
   int answer = 0;
   line_.OpenPort(0, answer, 3, true);
   EXPECT_EQ(answer, kFossilSignature);
-  EXPECT_EQ(line_.WaitHandle(), -1);
+  EXPECT_EQ(line_.WaitHandle(), STDIN_FILENO);
   line_.SendText("Hello");
-  EXPECT_EQ(ReadFromFd(pair_[0], 5, 100ms), "");
+  EXPECT_EQ(ReadFromFd(pair_[0], 5), "Hello");
 }
 
 TEST(FossilTerminal, StandardInputTerminalIsRawWhileOpenAndCookedAfter) {

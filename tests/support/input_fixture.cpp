@@ -7,6 +7,7 @@ InputFixture::InputFixture() {
   s.Node = 1;
   s.BbsName = "The Test BBS";
   s.DropFileType = dropfiles::DropFileType::kDoorSys;
+  s.DropFilePath = dropFileDir.File("DOOR.SYS");
   s.LastDateOn = "03-13-24";
   s.TimesOn = 7;
   door.CommandLine = "QLEXOR.CFG";

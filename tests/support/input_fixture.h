@@ -3,10 +3,12 @@
 // has waited (TimedKeyboard::PressAfter), and the wait moves the clock up to
 // the next due key instead of sleeping. A remote ANSI caller with colours
 // and the local display on, node 1, from a DOOR.SYS session (see
-// DoorTestBase for the rest).
+// DoorTestBase for the rest). The DOOR.SYS lies in a directory of the test's
+// own, so that a door exit writes it back there.
 #pragma once
 
 #include "support/door_test_base.h"
+#include "support/temp_dir.h"
 
 namespace testsupport {
 
@@ -16,6 +18,8 @@ class InputFixture : public DoorTestBase {
 
   // The caller's terminal flags.
   void SetFlags(bool ansi, bool local, bool display);
+
+  TempDir dropFileDir;
 };
 
 }  // namespace testsupport

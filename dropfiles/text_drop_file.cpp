@@ -1,0 +1,126 @@
+#include "dropfiles/text_drop_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace dropfiles {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The leading number of a line, rounded, held within [low, high].
+template <typename Int>
+Int Saturated(std::string_view line) {
+  const double number = platform::LeadingNumber(line);
+  constexpr double low = std::numeric_limits<Int>::min();
+  constexpr double high = std::numeric_limits<Int>::max();
+  if (!(number > low)) return std::numeric_limits<Int>::min();
+  if (!(number < high)) return std::numeric_limits<Int>::max();
+  return static_cast<Int>(platform::RoundHalfEven(number));
+}
+
+// "am" or "pm" after a time, in any case; "" when neither.
+std::string HalfOfDay(std::string_view rest) {
+  const std::string lower = platform::LowerCase(platform::Trim(rest));
+  if (lower == "am" || lower == "a.m." || lower == "a") return "am";
+  if (lower == "pm" || lower == "p.m." || lower == "p") return "pm";
+  return lower.empty() ? "" : "?";
+}
+
+}  // namespace
+
+DropFileLines DropFileLines::Read(std::string_view path) {
+  return FromText(platform::ReadWholeFile(path));
+}
+
+DropFileLines DropFileLines::FromText(std::string text) {
+  platform::TextLines reader(std::move(text));
+  std::vector<std::string> lines;
+  while (!reader.AtEnd()) lines.emplace_back(platform::Trim(reader.ReadLine()));
+  return DropFileLines(std::move(lines));
+}
+
+const std::string& DropFileLines::Line(int n) const {
+  static const std::string kEmpty;
+  if (n < 1 || n > Count()) return kEmpty;
+  return lines_[static_cast<std::size_t>(n - 1)];
+}
+
+std::int16_t Int16Of(std::string_view line) { return Saturated<std::int16_t>(line); }
+std::int32_t Int32Of(std::string_view line) { return Saturated<std::int32_t>(line); }
+std::uint16_t Uint16Of(std::string_view line) { return Saturated<std::uint16_t>(line); }
+
+bool IsWholeNumber(std::string_view line) {
+  if (!line.empty() && line.front() == '-') line.remove_prefix(1);
+  return !line.empty() && std::all_of(line.begin(), line.end(), IsDigit);
+}
+
+bool YesFlag(std::string_view line) { return line == "Y" || line == "y"; }
+
+int ClockMinutesOf(std::string_view text) {
+  text = platform::Trim(text);
+  const std::size_t colon = text.find(':');
+  if (colon != 1 && colon != 2) return -1;
+  const std::string_view hours = text.substr(0, colon);
+  if (text.size() < colon + 3) return -1;
+  const std::string_view minutes = text.substr(colon + 1, 2);
+  if (!std::all_of(hours.begin(), hours.end(), IsDigit) ||
+      !std::all_of(minutes.begin(), minutes.end(), IsDigit)) {
+    return -1;
+  }
+  int hour = std::stoi(std::string(hours));
+  const int minute = std::stoi(std::string(minutes));
+  if (minute > 59) return -1;
+  const std::string half = HalfOfDay(text.substr(colon + 3));
+  if (half == "?") return -1;
+  if (half.empty()) {
+    if (hour > 23) return -1;
+  } else {
+    if (hour < 1 || hour > 12) return -1;
+    hour %= 12;
+    if (half == "pm") hour += 12;
+  }
+  return hour * 60 + minute;
+}
+
+DropFileRewrite::DropFileRewrite(const DropFileLines& asRead, int minimum)
+    : asRead_(asRead), lines_(asRead.lines()) {
+  if (minimum > Count()) lines_.resize(static_cast<std::size_t>(minimum));
+}
+
+std::string* DropFileRewrite::Slot(int n) {
+  if (n < 1 || n > Count()) return nullptr;
+  return &lines_[static_cast<std::size_t>(n - 1)];
+}
+
+void DropFileRewrite::Text(int n, std::string_view text) {
+  if (std::string* line = Slot(n)) *line = std::string(text);
+}
+
+void DropFileRewrite::Int16(int n, std::int16_t value) {
+  if (n <= asRead_.Count() && Int16Of(asRead_.Line(n)) == value) return;
+  Text(n, std::to_string(value));
+}
+
+void DropFileRewrite::Int32(int n, std::int32_t value) {
+  if (n <= asRead_.Count() && Int32Of(asRead_.Line(n)) == value) return;
+  Text(n, std::to_string(value));
+}
+
+void DropFileRewrite::Flag(int n, bool value) {
+  if (n <= asRead_.Count() && YesFlag(asRead_.Line(n)) == value) return;
+  Text(n, value ? "Y" : "N");
+}
+
+std::string DropFileRewrite::Bytes() const { return platform::CrLfLines(lines_); }
+
+void DropFileRewrite::WriteTo(std::string_view path) const {
+  platform::ReplaceFile(path, Bytes());
+}
+
+}  // namespace dropfiles

@@ -1,0 +1,96 @@
+// Text drop files: the lines as the board wrote them, the number and flag
+// readings of a line, and the rewrite that gives every value the door did
+// not change back exactly as it was read.
+//
+// A reader keeps the lines it read (blanks stripped, the normal form of a
+// text drop file) in the session; a writer starts from those lines and
+// replaces only the values that changed during the session. So numbers too
+// large for their field, dates in forms no format foresaw, lines past the
+// format's last one and lines the door does not know all go back as read.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dropfiles {
+
+// The lines of a text drop file, blanks stripped, numbered from 1. A line
+// that is not in the file reads as empty.
+class DropFileLines {
+ public:
+  DropFileLines() = default;
+  explicit DropFileLines(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+  // Reads a text file (CR, CR LF or LF line ends, Ctrl-Z ends the text).
+  // Throws RuntimeError 53 when it cannot be read.
+  static DropFileLines Read(std::string_view path);
+  // The same from the file's bytes.
+  static DropFileLines FromText(std::string text);
+
+  // Line n (1-based) as read; "" past the end.
+  const std::string& Line(int n) const;
+  // How many lines the file held.
+  int Count() const { return static_cast<int>(lines_.size()); }
+  const std::vector<std::string>& lines() const { return lines_; }
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+// The leading number of a line (blanks skipped, an optional sign, digits; a
+// fraction rounds half to even; no number gives 0), held within the field's
+// range: a board that writes 32768 into a 16-bit field must not stop the
+// door, and the line itself goes back as read.
+std::int16_t Int16Of(std::string_view line);
+std::int32_t Int32Of(std::string_view line);
+std::uint16_t Uint16Of(std::string_view line);
+
+// True when the line is a whole decimal number (an optional minus sign and
+// digits only).
+bool IsWholeNumber(std::string_view line);
+
+// True for "Y" and "y" (boards write both).
+bool YesFlag(std::string_view line);
+
+// Minutes since midnight of a clock time written H:MM or HH:MM, with an
+// optional "am" or "pm" (any case, blanks allowed before it); -1 when the
+// text is no such time.
+int ClockMinutesOf(std::string_view text);
+
+// The rewritten lines of a text drop file: the lines as read, with the
+// values the session changed put in. Lines are written with CR LF.
+class DropFileRewrite {
+ public:
+  // Starts from the lines as read. The file keeps every line it had and has
+  // at least `minimum` lines (missing ones empty); a line past that count is
+  // not written, so setting it does nothing.
+  DropFileRewrite(const DropFileLines& asRead, int minimum);
+
+  // Line n becomes the text.
+  void Text(int n, std::string_view text);
+  // Line n holds the number: the line as read when it already reads as this
+  // value, otherwise the number in decimal.
+  void Int16(int n, std::int16_t value);
+  void Int32(int n, std::int32_t value);
+  // Line n holds a Y-flag: as read when it already reads as this value,
+  // otherwise "Y" or "N".
+  void Flag(int n, bool value);
+
+  int Count() const { return static_cast<int>(lines_.size()); }
+  const std::string& Line(int n) const { return lines_.at(static_cast<std::size_t>(n - 1)); }
+
+  // The file's bytes: every line ended by CR LF.
+  std::string Bytes() const;
+  // Replaces the file (a temporary file renamed over it, so the board never
+  // reads half a file). Throws RuntimeError on a file error.
+  void WriteTo(std::string_view path) const;
+
+ private:
+  // Line n, or nullptr when the file will not have it.
+  std::string* Slot(int n);
+  const DropFileLines& asRead_;
+  std::vector<std::string> lines_;
+};
+
+}  // namespace dropfiles
