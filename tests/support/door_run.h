@@ -67,6 +67,8 @@ class DoorRun {
   char Letter(int row, int column) const;
   std::string Cells(int row, int first, int last) const;
   pid_t pid() const { return pid_; }
+  // CPU time the door has used so far (user and system), while it runs.
+  double CpuSeconds() const;
 
  private:
   [[noreturn]] void RunChild();
