@@ -285,8 +285,8 @@ void FormatUsersSys(const UsersSysRecord& asRead, const UsersSysRecord& now,
   if (now.DeleteFlag != asRead.DeleteFlag) r[236] = static_cast<std::uint8_t>(now.DeleteFlag);
   if (now.MessagesRead != asRead.MessagesRead) PutInt32(r, 250, now.MessagesRead);
   if (now.MessagesLeft != asRead.MessagesLeft) PutInt32(r, 254, now.MessagesLeft);
-  // The alias field is the board's to read only through its marker; the
-  // door gives it back blank-padded, empty when the marker says none.
+  // The alias always goes back, padded with blanks: all blanks when the
+  // marker says the caller has none.
   if (r.size() == kUsersSysAliasLength) PutText(r, 259, 26, now.Alias);
 }
 

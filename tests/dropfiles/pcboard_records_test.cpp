@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "support/record_bytes.h"
 
 namespace {
 
@@ -20,22 +21,12 @@ using dropfiles::UsersFileRecord;
 using dropfiles::UsersSysRecord;
 using Record = std::vector<std::uint8_t>;
 
-// A record of `length` bytes of a filler the layouts never give a meaning,
-// so that a field read from the wrong place shows.
-Record Filled(std::size_t length) { return Record(length, '~'); }
-
-void Put(Record& r, std::size_t offset, const std::string& text) {
-  for (std::size_t i = 0; i < text.size(); ++i) r.at(offset + i) = static_cast<std::uint8_t>(text[i]);
-}
-void PutLe16(Record& r, std::size_t offset, std::uint16_t value) {
-  r.at(offset) = value & 0xFF;
-  r.at(offset + 1) = value >> 8;
-}
-void PutLe32(Record& r, std::size_t offset, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) r.at(offset + i) = static_cast<std::uint8_t>(value >> (8 * i));
-}
+using testsupport::PutLe16;
+using testsupport::PutLe32;
+Record Filled(std::size_t length) { return testsupport::FilledRecord(length); }
+void Put(Record& r, std::size_t offset, const std::string& text) { testsupport::PutText(r, offset, text); }
 std::string Text(const Record& r, std::size_t offset, std::size_t width) {
-  return std::string(r.begin() + offset, r.begin() + offset + width);
+  return testsupport::TextOf(r, offset, width);
 }
 
 int ErrorOf(const std::function<void()>& operation) {
