@@ -133,11 +133,15 @@ void BigBanner(platform::ScreenModel& screen, std::string_view text, std::string
   }
 }
 
-void ShowDropFileNotice(Door& door) {
+void ShowDropFileNotice(Door& door, std::string_view text) {
   ClearLocalWindow(door);
   door.console.Beep();
-  WriteLocal(door, 19, 20, "Error reading System File!!", platform::Attribute(12, 0));
+  WriteLocal(door, 19, 20, text, platform::Attribute(12, 0));
   WaitForLocalKey(door, 4);
+}
+
+void LogSessionRefused(Door& door, std::string_view reason) {
+  AppendToErrorLog("Gatewerks: " + std::string(reason) + LogStamp(door));
 }
 
 }  // namespace doorkit

@@ -20,7 +20,12 @@ namespace doorkit {
 void BigBanner(platform::ScreenModel& screen, std::string_view text, std::string_view fill,
                int row, int column, std::uint8_t attribute);
 
-// The local notice of a drop file that cannot be read.
-void ShowDropFileNotice(Door& door);
+// The local notice of a drop file that cannot be read: "Error reading
+// System File!!" unless another text is given.
+void ShowDropFileNotice(Door& door, std::string_view text = "Error reading System File!!");
+
+// A session the drop file refused (no caller to serve): the reason goes to
+// the error log, since the program ends without a word on the screen.
+void LogSessionRefused(Door& door, std::string_view reason);
 
 }  // namespace doorkit

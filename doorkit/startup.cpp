@@ -120,9 +120,15 @@ void ReadDropFile(Door& door, platform::TextLines& config, const Environment& en
       .clock = door.clock,
       .environment = environment,
       .dropFileNotice = [&door] { ShowDropFileNotice(door); },
+      .shortPcboardSysNotice = [&door] { ShowDropFileNotice(door, "Error reading PCBOARD.SYS"); },
   };
-  if (!dropfiles::ReadDropFile(type, door.session, context)) {
-    ReaderNotAvailable(door, dropfiles::KindOf(type)->name);
+  try {
+    if (!dropfiles::ReadDropFile(type, door.session, context)) {
+      ReaderNotAvailable(door, dropfiles::KindOf(type)->name);
+    }
+  } catch (const dropfiles::SessionRefused& refused) {
+    LogSessionRefused(door, refused.reason);
+    throw platform::ProgramEnd{0};
   }
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dropfiles/text_drop_file.h"
 
@@ -29,6 +30,17 @@ enum class DropFileType : std::int16_t {
   kUserInfo = 8,
   kGtUser = 9,
   kTriBbs = 10,
+};
+
+// The PCBoard record files as the board wrote them and where they are on
+// this host: the writers give back every byte the door did not change.
+struct PcboardFilesAsRead {
+  std::string PcboardSysPath;
+  std::string UsersFilePath;
+  std::string UsersSysPath;  // type 2 only
+  std::vector<std::uint8_t> PcboardSys;       // 128 bytes
+  std::vector<std::uint8_t> UsersFileRecord;  // 400 bytes, record UserRecord
+  std::vector<std::uint8_t> UsersSys;         // 258 or 285 bytes, by version
 };
 
 struct DoorSession {
@@ -102,8 +114,8 @@ struct DoorSession {
   std::int32_t DownloadByteLimit = 0;
   std::int16_t MaxDailyFiles = 0;
   std::int16_t DoorsOpened = 0;
-  std::int16_t MessagesLeft = 0;
-  std::int16_t MessagesRead = 0;
+  std::int32_t MessagesLeft = 0;  // 32 bits as USERS.SYS holds them
+  std::int32_t MessagesRead = 0;
   std::int16_t DefaultColour = 0;
 
   // BBS and system.
@@ -178,6 +190,8 @@ struct DoorSession {
   // The text drop file as the board wrote it: the writer gives back every
   // line whose value the door did not change exactly as it was read.
   DropFileLines DropFileAsRead;
+  // The same for the PCBoard record files.
+  PcboardFilesAsRead PcboardAsRead;
 };
 
 // Fills the values of a session without a BBS ("LOCAL" on the command line),
@@ -221,6 +235,9 @@ void RequireDropFile(std::string_view path, int locationCode,
 namespace location {
 inline constexpr int kCallInfo = 20, kDoorSys = 30, kDorinfo = 40, kGtUser = 45,
                      kPcboardSys = 50, kTriBbs = 73, kUserInfo = 75, kSfDoors = 120;
+// The other PCBoard files, and the write-back of each PCBoard file.
+inline constexpr int kPcboardDat = 51, kUsersFile = 52, kUsersSys = 54;
+inline constexpr int kPcboardSysWrite = 150, kUsersFileWrite = 152, kUsersSysWrite = 154;
 }
 
 }  // namespace dropfiles

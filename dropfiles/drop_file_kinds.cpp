@@ -1,6 +1,7 @@
 #include "dropfiles/drop_file_kinds.h"
 
 #include "dropfiles/door_sys.h"
+#include "dropfiles/pcboard.h"
 
 namespace dropfiles {
 
@@ -18,8 +19,8 @@ namespace {
 // In the order of the type codes. A reader or writer still missing is
 // nullptr.
 constexpr DropFileKind kKinds[] = {
-    {DropFileType::kPcboardSys, "PCBOARD.SYS", nullptr, nullptr},
-    {DropFileType::kUsersSys, "USERS.SYS", nullptr, nullptr},
+    {DropFileType::kPcboardSys, "PCBOARD.SYS", ReadPcboardSys, WritePcboardSys},
+    {DropFileType::kUsersSys, "USERS.SYS", ReadUsersSys, WriteUsersSys},
     {DropFileType::kDoorSys, "DOOR.SYS", ReadDoorSys, WriteDoorSys},
     {DropFileType::kCallInfo, "CALLINFO.BBS", nullptr, nullptr},
     {DropFileType::kDorinfo, "DORINFOx.DEF", nullptr, nullptr},

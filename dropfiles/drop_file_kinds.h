@@ -21,6 +21,16 @@ struct ReaderContext {
   // "Error reading System File!!" on the local console, shown by
   // RequireDropFile before it raises error 53.
   std::function<void()> dropFileNotice;
+  // "Error reading PCBOARD.SYS" on the local console, shown by the USERS.SYS
+  // reader before it ends the program when PCBOARD.SYS is too short.
+  std::function<void()> shortPcboardSysNotice;
+};
+
+// Thrown by a reader whose drop file describes no caller to serve (a
+// PCBOARD.SYS without a connect speed): start-up logs the reason and ends
+// the program with exit code 0; nothing is written back.
+struct SessionRefused {
+  std::string reason;
 };
 
 // Fills the session from its drop file. Sets DropFileType first; a run-time

@@ -471,10 +471,23 @@ std::string CrLfLines(std::span<const std::string> lines) {
 // ---------------------------------------------------------------------------
 // RecordFile
 
-RecordFile::RecordFile(std::string_view path, std::size_t recordLength)
+// The open(2) flags of a record file's open mode.
+static int RecordOpenFlags(RecordOpen open) {
+  switch (open) {
+    case RecordOpen::kExisting:
+      return O_RDWR;
+    case RecordOpen::kExistingReadOnly:
+      return O_RDONLY;
+    case RecordOpen::kCreate:
+      break;
+  }
+  return O_RDWR | O_CREAT;
+}
+
+RecordFile::RecordFile(std::string_view path, std::size_t recordLength, RecordOpen open)
     : length_(recordLength) {
   if (recordLength == 0) throw RuntimeError(errc::kIllegalFunctionCall);
-  fd_ = OpenOrThrow(ResolvePath(path), O_RDWR | O_CREAT);
+  fd_ = OpenOrThrow(ResolvePath(path), RecordOpenFlags(open));
 }
 
 RecordFile::~RecordFile() {
@@ -521,6 +534,35 @@ void RecordFile::Write(std::int64_t n, std::span<const std::uint8_t> record) {
     // A short write means the disk filled up in the middle of the record.
     if (static_cast<std::size_t>(written) != length_) throw RuntimeError(errc::kDiskFull);
     return;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// RecordLock
+
+// Locks or unlocks the bytes of record n on an open file description, so
+// that the lock belongs to that open file and not to the process.
+static void SetRecordLock(int fd, std::int64_t n, std::size_t length, short type) {
+  struct flock range {};
+  range.l_type = type;
+  range.l_whence = SEEK_SET;
+  range.l_start = RecordOffset(n, length);
+  range.l_len = static_cast<off_t>(length);
+  const int command = type == F_UNLCK ? F_OFD_SETLK : F_OFD_SETLKW;
+  while (fcntl(fd, command, &range) != 0) {
+    if (errno != EINTR) ThrowErrno(errno);
+  }
+}
+
+RecordLock::RecordLock(const RecordFile& file, std::int64_t n) : file_(file), n_(n) {
+  SetRecordLock(file_.fd_, n_, file_.length_, F_WRLCK);
+}
+
+RecordLock::~RecordLock() {
+  try {
+    SetRecordLock(file_.fd_, n_, file_.length_, F_UNLCK);
+  } catch (const RuntimeError&) {
+    // The lock goes with the file's descriptor when it is closed.
   }
 }
 

@@ -74,11 +74,20 @@ class TextFileReader : public TextLines {
 // The text of lines joined with CR LF after each.
 std::string CrLfLines(std::span<const std::string> lines);
 
+// How a record file is opened. A board's own files (its users file, the
+// drop files it wrote) must never be created by the door: a missing one is
+// error 53 and stays missing.
+enum class RecordOpen {
+  kCreate,            // reading and writing; created empty when missing
+  kExisting,          // reading and writing; 53 when missing
+  kExistingReadOnly,  // reading only; 53 when missing
+};
+
 // A file of fixed-length records; record n lives at offset (n - 1) x length.
-// Opened for reading and writing, created empty when missing.
 class RecordFile {
  public:
-  RecordFile(std::string_view path, std::size_t recordLength);
+  RecordFile(std::string_view path, std::size_t recordLength,
+             RecordOpen open = RecordOpen::kCreate);
   ~RecordFile();
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
@@ -90,8 +99,25 @@ class RecordFile {
   void Write(std::int64_t n, std::span<const std::uint8_t> record);
 
  private:
+  friend class RecordLock;
   int fd_ = -1;
   std::size_t length_;
+};
+
+// An exclusive POSIX advisory lock on one record of an open record file
+// (opened for writing), held for the lifetime of the object: a read, change
+// and write of the record under it cannot interleave with another process's
+// locked update of the same record. Other records stay free.
+class RecordLock {
+ public:
+  RecordLock(const RecordFile& file, std::int64_t n);
+  ~RecordLock();
+  RecordLock(const RecordLock&) = delete;
+  RecordLock& operator=(const RecordLock&) = delete;
+
+ private:
+  const RecordFile& file_;
+  std::int64_t n_;
 };
 
 // An exclusive POSIX advisory lock on a lock file, held for the lifetime of

@@ -167,4 +167,35 @@ TEST_F(StartUp, ARecognisedDropFileWithoutItsReaderEndsWithAMessage) {
       << Screen();
 }
 
+// A PCBOARD.SYS of 128 bytes with the connect speed at offset 18.
+std::string PcboardSys(const std::string& connectSpeed) {
+  std::string bytes(128, ' ');
+  bytes.replace(0, 8, "-1 0 0 0");
+  bytes.replace(18, 5, connectSpeed);
+  bytes[23] = 1;  // user record 1
+  bytes[24] = 0;
+  return bytes;
+}
+
+TEST_F(StartUp, APcboardSysWithoutConnectSpeedEndsSilentlyAndLogsWhy) {
+  dir.Write("QLEXOR.CFG", "PCBOARD.SYS\r\nBoard\r\nAda\r\nLovelace\r\n5\r\n0\r\n1\r\n");
+  dir.Write("pcboard.sys", PcboardSys("     "));
+  EXPECT_TRUE(Start("QLEXOR.CFG", EnvironmentOf({})));
+  EXPECT_EQ(Screen().find_first_not_of(" \n"), std::string::npos) << Screen();
+  EXPECT_EQ(dir.Read("GWERKS.ERR"),
+            "Gatewerks: no connect speed in PCBOARD.SYS, session not started ON 03-14-2024 AT "
+            "12:00:00\r\n");
+  EXPECT_EQ(dir.Read("pcboard.sys"), PcboardSys("     "));
+}
+
+TEST_F(StartUp, AShortPcboardSysBesideUsersSysIsSaidOnTheConsole) {
+  dir.Write("QLEXOR.CFG", "USERS.SYS\r\nBoard\r\nAda\r\nLovelace\r\n5\r\n0\r\n1\r\n");
+  dir.Write("PCBOARD.SYS", PcboardSys("2400").substr(0, 100));
+  EXPECT_TRUE(Start("QLEXOR.CFG", EnvironmentOf({})));
+  EXPECT_EQ(RowText(19, 20, 44), "Error reading PCBOARD.SYS");
+  EXPECT_EQ(console.screen().Bells(), 1);
+  EXPECT_FALSE(dir.Exists("GWERKS.ERR"));
+  EXPECT_FALSE(dir.Exists("USERS.SYS"));
+}
+
 }  // namespace

@@ -434,6 +434,57 @@ TEST(RecordFileTest, PartialRecordAtTheEndDoesNotCount) {
   EXPECT_EQ(dir.Read("qlexor.usr"), "AAAABBBBcccc");
 }
 
+TEST(RecordFileTest, ABoardsFileIsNeverCreated) {
+  TempDir dir;
+  for (const auto open : {platform::RecordOpen::kExisting, platform::RecordOpen::kExistingReadOnly}) {
+    EXPECT_EQ(ErrorOf([&] { platform::RecordFile(dir.File("USERS"), 400, open); }), 53);
+    EXPECT_FALSE(dir.Exists("USERS"));
+  }
+}
+
+TEST(RecordFileTest, AnExistingFileIsFoundWhateverItsCase) {
+  TempDir dir;
+  dir.Write("users", "AAAABBBB");
+  platform::RecordFile file(dir.File("USERS"), 4, platform::RecordOpen::kExisting);
+  file.Write(2, Bytes("bbbb"));
+  EXPECT_EQ(dir.Read("users"), "AAAAbbbb");
+  platform::RecordFile readOnly(dir.File("USERS"), 4, platform::RecordOpen::kExistingReadOnly);
+  std::vector<std::uint8_t> record(4);
+  readOnly.Read(1, record);
+  EXPECT_EQ(record, Bytes("AAAA"));
+  EXPECT_NE(ErrorOf([&] { readOnly.Write(1, Bytes("xxxx")); }), 0);
+  EXPECT_EQ(dir.Read("users"), "AAAAbbbb");
+}
+
+// Whether another open file can lock the bytes [start, start + length) at
+// once.
+bool RangeIsFree(const std::string& path, off_t start, off_t length) {
+  const int fd = open(path.c_str(), O_RDWR);
+  struct flock range {};
+  range.l_type = F_WRLCK;
+  range.l_whence = SEEK_SET;
+  range.l_start = start;
+  range.l_len = length;
+  const bool free = fcntl(fd, F_OFD_SETLK, &range) == 0;
+  close(fd);
+  return free;
+}
+
+TEST(RecordLockTest, LocksOneRecordForItsLifetime) {
+  TempDir dir;
+  dir.Write("USERS", std::string(12, 'A'));
+  const std::string path = dir.File("USERS");
+  platform::RecordFile file(path, 4, platform::RecordOpen::kExisting);
+  {
+    platform::RecordLock lock(file, 2);
+    EXPECT_FALSE(RangeIsFree(path, 4, 4));
+    EXPECT_FALSE(RangeIsFree(path, 7, 1));
+    EXPECT_TRUE(RangeIsFree(path, 0, 4));  // the records beside it stay free
+    EXPECT_TRUE(RangeIsFree(path, 8, 4));
+  }
+  EXPECT_TRUE(RangeIsFree(path, 4, 4));
+}
+
 // Whether another open file can take the lock at once.
 bool LockIsFree(const std::string& path) {
   const int fd = open(path.c_str(), O_RDWR);
