@@ -326,20 +326,32 @@ TEST_F(TriBbsTest, AnsiFoundByTheProbeIsWrittenBack) {
 }
 
 TEST_F(TriBbsTest, ValuesTheDoorDidNotChangeGoBackAsTheBoardWroteThem) {
-  // A blank before a number, the stored 20-character player name, speeds of
-  // 0 and lines past the format's last one all go back as read.
-  std::vector<std::string> lines = With(7, " 45");
-  lines = With(4, "50 ", lines);
-  lines = With(13, "0", lines);
-  lines = With(14, "0", lines);
-  lines = With(2, "Ada Lovelace ", lines);
-  lines.push_back("Programmer");
-  lines.push_back("Y");
-  lines.push_back("");
-  DoorSession s = Read(lines);
-  testsupport::StartDoorClock(s, clock.Now());
-  s.UserName = "Ada Lovelace        ";  // as the player file holds it
-  EXPECT_EQ(WriteBack(s), lines);
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"blanks around numbers", With(7, " 45", With(4, "50 "))},
+      {"connect speed 0", With(13, "0")},
+      {"port speed 0 beside a connect speed", With(14, "0")},
+      {"both speeds 0", With(14, "0", With(13, "0"))},
+      {"port 0 made the session local", With(12, "0")},
+      {"a name with a blank after it", With(2, "Ada Lovelace ")},
+      {"lines past the 18th", [] {
+         std::vector<std::string> lines = kBoardLines;
+         lines.push_back("Programmer");
+         lines.push_back("Y");
+         lines.push_back("");
+         return lines;
+       }()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DoorSession s = Read(c.lines);
+    testsupport::StartDoorClock(s, clock.Now());
+    s.UserName = "Ada Lovelace        ";  // as the player file holds it
+    EXPECT_EQ(WriteBack(s), c.lines);
+  }
 }
 
 TEST_F(TriBbsTest, AShortFileIsWrittenBackWithTheFormatsEighteenLines) {
