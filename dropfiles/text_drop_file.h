@@ -4,10 +4,10 @@
 //
 // A reader keeps the lines it read (blanks stripped, the normal form of a
 // text drop file, or as they stand for a format that keeps them) in the
-// session; a writer starts from those lines and
-// replaces only the values that changed during the session. So numbers too
-// large for their field, dates in forms no format foresaw, lines past the
-// format's last one and lines the door does not know all go back as read.
+// session; a writer starts from those lines and replaces only the values
+// that changed during the session. So numbers too large for their field,
+// dates in forms no format foresaw, lines past the format's last one and
+// lines the door does not know all go back as read.
 #pragma once
 
 #include <cstdint>
