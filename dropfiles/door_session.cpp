@@ -92,8 +92,12 @@ std::int32_t MinutesLeftForBoard(const DoorSession& session, std::string_view mi
 void ApplyPortText(DoorSession& session, std::string_view portText) {
   if (portText.size() < 3) throw platform::RuntimeError(platform::errc::kIllegalFunctionCall);
   session.ComPortText = std::string(portText);
+  ApplyPortNumber(session, portText.substr(3));
+}
+
+void ApplyPortNumber(DoorSession& session, std::string_view line) {
   // The number is rounded as it is stored; only 1 to 15 name a port.
-  const double number = platform::LeadingNumber(portText.substr(3));
+  const double number = platform::LeadingNumber(line);
   const std::int64_t port = number > 0 && number < 100 ? platform::RoundHalfEven(number) : 0;
   if (port >= 1 && port <= 15) {
     session.ComPort = static_cast<std::int16_t>(port);

@@ -219,6 +219,10 @@ std::int32_t MinutesLeftForBoard(const DoorSession& session, std::string_view mi
 // port outside 1 to 15 makes the session local. A text shorter than three
 // characters is run-time error 5.
 void ApplyPortText(DoorSession& session, std::string_view portText);
+// The same rule for a file that gives the port as a bare number (SFDOORS.DAT,
+// TRIBBS.SYS): ComPort from the line's leading number; outside 1 to 15 the
+// session is local (ComPort 0, LocalMode, ConnectSpeed "LOCAL").
+void ApplyPortNumber(DoorSession& session, std::string_view line);
 
 // The connect-speed codes of CALLINFO.BBS: "0" -> "2400", ..., "5" ->
 // "LOCAL"; any other code unchanged. And back.

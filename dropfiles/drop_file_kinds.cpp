@@ -2,18 +2,21 @@
 
 #include "dropfiles/door_sys.h"
 #include "dropfiles/pcboard.h"
+#include "dropfiles/sfdoors.h"
+#include "dropfiles/tribbs.h"
+#include "dropfiles/userinfo.h"
 
 namespace dropfiles {
 
 namespace {
 
 // USERINFO.DAT: the board's DOOR.SYS beside it first, then USERINFO.DAT.
-[[maybe_unused]] void ReadDoorSysThenUserInfo(DoorSession& session, const ReaderContext& context) {
+void ReadDoorSysThenUserInfo(DoorSession& session, const ReaderContext& context) {
   const std::string userInfoPath = session.DropFilePath;
   session.DropFilePath = SiblingDoorSysPath(userInfoPath);
   ReadDoorSys(session, context);
   session.DropFilePath = userInfoPath;
-  // ReadUserInfo(session, context);
+  ReadUserInfo(session, context);
 }
 
 // In the order of the type codes. A reader or writer still missing is
@@ -24,10 +27,11 @@ constexpr DropFileKind kKinds[] = {
     {DropFileType::kDoorSys, "DOOR.SYS", ReadDoorSys, WriteDoorSys},
     {DropFileType::kCallInfo, "CALLINFO.BBS", nullptr, nullptr},
     {DropFileType::kDorinfo, "DORINFOx.DEF", nullptr, nullptr},
-    {DropFileType::kSfDoors, "SFDOORS.DAT", nullptr, nullptr},
-    {DropFileType::kUserInfo, "USERINFO.DAT", nullptr, nullptr},
+    {DropFileType::kSfDoors, "SFDOORS.DAT", ReadSfDoors, WriteSfDoors},
+    // Only USERINFO.DAT is written back; the DOOR.SYS stays as the board left it.
+    {DropFileType::kUserInfo, "USERINFO.DAT", ReadDoorSysThenUserInfo, WriteUserInfo},
     {DropFileType::kGtUser, "GTUSER.BBS", nullptr, nullptr},  // never written back
-    {DropFileType::kTriBbs, "TRIBBS.SYS", nullptr, nullptr},
+    {DropFileType::kTriBbs, "TRIBBS.SYS", ReadTriBbs, WriteTriBbs},
 };
 
 }  // namespace

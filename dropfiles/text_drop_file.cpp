@@ -34,14 +34,17 @@ std::string HalfOfDay(std::string_view rest) {
 
 }  // namespace
 
-DropFileLines DropFileLines::Read(std::string_view path) {
-  return FromText(platform::ReadWholeFile(path));
+DropFileLines DropFileLines::Read(std::string_view path, LineBlanks blanks) {
+  return FromText(platform::ReadWholeFile(path), blanks);
 }
 
-DropFileLines DropFileLines::FromText(std::string text) {
+DropFileLines DropFileLines::FromText(std::string text, LineBlanks blanks) {
   platform::TextLines reader(std::move(text));
   std::vector<std::string> lines;
-  while (!reader.AtEnd()) lines.emplace_back(platform::Trim(reader.ReadLine()));
+  while (!reader.AtEnd()) {
+    const std::string line = reader.ReadLine();
+    lines.emplace_back(blanks == LineBlanks::kStripped ? platform::Trim(line) : line);
+  }
   return DropFileLines(std::move(lines));
 }
 
@@ -60,7 +63,10 @@ bool IsWholeNumber(std::string_view line) {
   return !line.empty() && std::all_of(line.begin(), line.end(), IsDigit);
 }
 
-bool YesFlag(std::string_view line) { return line == "Y" || line == "y"; }
+bool YesFlag(std::string_view line) {
+  line = platform::Trim(line);
+  return line == "Y" || line == "y";
+}
 
 int ClockMinutesOf(std::string_view text) {
   text = platform::Trim(text);

@@ -3,10 +3,11 @@
 // not change back exactly as it was read.
 //
 // A reader keeps the lines it read (blanks stripped, the normal form of a
-// text drop file) in the session; a writer starts from those lines and
-// replaces only the values that changed during the session. So numbers too
-// large for their field, dates in forms no format foresaw, lines past the
-// format's last one and lines the door does not know all go back as read.
+// text drop file, or as they stand for a format that keeps them) in the
+// session; a writer starts from those lines and replaces only the values
+// that changed during the session. So numbers too large for their field,
+// dates in forms no format foresaw, lines past the format's last one and
+// lines the door does not know all go back as read.
 #pragma once
 
 #include <cstdint>
@@ -16,17 +17,21 @@
 
 namespace dropfiles {
 
-// The lines of a text drop file, blanks stripped, numbered from 1. A line
-// that is not in the file reads as empty.
+// Whether a reader strips the blanks around each line: most formats do,
+// TRIBBS.SYS takes its lines as they stand.
+enum class LineBlanks { kStripped, kKept };
+
+// The lines of a text drop file, numbered from 1. A line that is not in the
+// file reads as empty.
 class DropFileLines {
  public:
   DropFileLines() = default;
   explicit DropFileLines(std::vector<std::string> lines) : lines_(std::move(lines)) {}
   // Reads a text file (CR, CR LF or LF line ends, Ctrl-Z ends the text).
   // Throws RuntimeError 53 when it cannot be read.
-  static DropFileLines Read(std::string_view path);
+  static DropFileLines Read(std::string_view path, LineBlanks blanks = LineBlanks::kStripped);
   // The same from the file's bytes.
-  static DropFileLines FromText(std::string text);
+  static DropFileLines FromText(std::string text, LineBlanks blanks = LineBlanks::kStripped);
 
   // Line n (1-based) as read; "" past the end.
   const std::string& Line(int n) const;
@@ -50,7 +55,7 @@ std::uint16_t Uint16Of(std::string_view line);
 // digits only).
 bool IsWholeNumber(std::string_view line);
 
-// True for "Y" and "y" (boards write both).
+// True for "Y" and "y" (boards write both), blanks around it ignored.
 bool YesFlag(std::string_view line);
 
 // Minutes since midnight of a clock time written H:MM or HH:MM, with an

@@ -161,9 +161,9 @@ TEST_F(StartUp, AnUnknownDropFileName) {
 }
 
 TEST_F(StartUp, ARecognisedDropFileWithoutItsReaderEndsWithAMessage) {
-  dir.Write("QLEXOR.CFG", "C:\\BBS\\TRIBBS.SYS\r\nBoard\r\nAda\r\nLovelace\r\n5\r\n0\r\n1\r\n");
+  dir.Write("QLEXOR.CFG", "C:\\WC\\CALLINFO.BBS\r\nBoard\r\nAda\r\nLovelace\r\n5\r\n0\r\n1\r\n");
   EXPECT_TRUE(Start("qlexor.cfg /FD", EnvironmentOf({})));
-  EXPECT_NE(Screen().find("The TRIBBS.SYS drop file is not supported"), std::string::npos)
+  EXPECT_NE(Screen().find("The CALLINFO.BBS drop file is not supported"), std::string::npos)
       << Screen();
 }
 
@@ -196,6 +196,31 @@ TEST_F(StartUp, AShortPcboardSysBesideUsersSysIsSaidOnTheConsole) {
   EXPECT_EQ(console.screen().Bells(), 1);
   EXPECT_FALSE(dir.Exists("GWERKS.ERR"));
   EXPECT_FALSE(dir.Exists("USERS.SYS"));
+}
+
+TEST_F(StartUp, ADropFileGivingPortZeroWithASpeedStartsALocalSession) {
+  // SFDOORS.DAT line 6 and TRIBBS.SYS line 12 hold the port as a bare
+  // number; without a port the session stays on the local console instead
+  // of serving a caller's line that is not there.
+  struct Case {
+    const char* name;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {"SFDOORS.DAT", "27\r\nJOHN Q DOE\r\nSECRET\r\nJOHN\r\n14400\r\n0\r\n45\r\n"},
+      {"TRIBBS.SYS", "7\r\nAda Lovelace\r\nENGINE\r\n50\r\nN\r\nY\r\n45\r\n555-0100\r\n"
+                     "London\r\n12/10/15\r\n2\r\n0\r\n14400\r\n57600\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.Write(c.name, c.bytes);
+    dir.Write("QLEXOR.CFG", std::string(c.name) + "\r\nBoard\r\nAda\r\nLovelace\r\n5\r\n0\r\n1\r\n");
+    door.session = dropfiles::DoorSession{};
+    EXPECT_FALSE(Start("QLEXOR.CFG", EnvironmentOf({})));
+    EXPECT_TRUE(door.session.LocalMode);
+    EXPECT_EQ(door.session.ComPort, 0);
+    EXPECT_EQ(door.session.ConnectSpeed, "LOCAL");
+  }
 }
 
 }  // namespace

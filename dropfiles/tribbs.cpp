@@ -1,0 +1,106 @@
+#include "dropfiles/tribbs.h"
+
+#include <cstdint>
+#include <string>
+
+#include "dropfiles/text_drop_file.h"
+#include "platform/text.h"
+
+namespace dropfiles {
+
+namespace {
+
+constexpr int kFormatLength = 18;
+
+// The file gives no date of the last call.
+constexpr const char* kNoLastDate = "01-01-80";
+
+// The text before the first blank, and after it; both empty without one.
+struct Split {
+  std::string first;
+  std::string rest;
+};
+Split AtFirstBlank(const std::string& text) {
+  const std::size_t blank = text.find(' ');
+  if (blank == std::string::npos) return {};
+  return {text.substr(0, blank), text.substr(blank + 1)};
+}
+
+// What the file does not give: the display is on, this is the first call
+// and the logon is now.
+void SetStartValues(DoorSession& s, const platform::LocalTime& now) {
+  s.ScreenDisplay = true;
+  s.LogonTimeText = platform::HourMinuteText(now);
+  s.LogonMinute = static_cast<std::int16_t>(platform::MinutesSinceMidnight(now));
+  s.TimesOn = 1;
+  s.LastDateOn = kNoLastDate;
+}
+
+// The caller: lines 1 to 11.
+void ReadCallerLines(DoorSession& s, const DropFileLines& in) {
+  s.UserRecord = Uint16Of(in.Line(1));
+  s.UserName = in.Line(2);
+  const Split name = AtFirstBlank(s.UserName);
+  if (!name.first.empty()) s.UserFirstName = name.first;
+  s.Password = in.Line(3);
+  s.SecurityLevel = Int32Of(in.Line(4));
+  s.ExpertMode = platform::Trim(in.Line(5));
+  s.AnsiTerminal = YesFlag(in.Line(6));
+  // The file has no colour entry, and colour only ever goes to an ANSI
+  // terminal (this line's or the one the terminal probe finds): allowed.
+  s.ColourAllowed = true;
+  s.TimeLeftAtEntry = Int16Of(in.Line(7));
+  s.HomePhone = in.Line(8);
+  s.City = in.Line(9);
+  s.Birthdate = in.Line(10);
+  s.Node = Int16Of(in.Line(11));
+}
+
+// The line: lines 12 to 14. Exactly "0" is a local logon; the port decides
+// after the speeds are read, so a port outside 1 to 15 makes it local too.
+void ReadLineLines(DoorSession& s, const DropFileLines& in) {
+  s.ConnectSpeed = in.Line(13) == "0" ? "LOCAL" : in.Line(13);
+  s.PortSpeed = in.Line(14) == "0" ? s.ConnectSpeed : in.Line(14);
+  ApplyPortNumber(s, in.Line(12));
+}
+
+// The board: lines 15 to 18. The sysop's name, when the line gives one,
+// replaces the configured one.
+void ReadBoardLines(DoorSession& s, const DropFileLines& in) {
+  s.TriBbsLine15 = in.Line(15);
+  s.ErrorCorrecting = YesFlag(in.Line(16));
+  s.DropBbsName = in.Line(17);
+  const std::string sysop(platform::Trim(in.Line(18)));
+  if (sysop.empty()) return;
+  s.SysopName = sysop;
+  const Split name = AtFirstBlank(sysop);
+  if (name.first.empty()) return;
+  s.SysopFirstName = name.first;
+  s.SysopLastName = name.rest;
+}
+
+}  // namespace
+
+void ReadTriBbs(DoorSession& session, const ReaderContext& context) {
+  session.DropFileType = DropFileType::kTriBbs;
+  RequireDropFile(session.DropFilePath, location::kTriBbs, context.dropFileNotice);
+  session.DropFileAsRead = DropFileLines::Read(session.DropFilePath, LineBlanks::kKept);
+  const DropFileLines& in = session.DropFileAsRead;
+  ReadCallerLines(session, in);
+  ReadLineLines(session, in);
+  ReadBoardLines(session, in);
+  SetStartValues(session, context.clock.Now());
+}
+
+void WriteTriBbs(DoorSession& session, const platform::LocalTime& /*now*/) {
+  const DropFileLines& asRead = session.DropFileAsRead;
+  // The name, the speeds (a "0" too) and every line past the format's last
+  // go back as the board wrote them.
+  DropFileRewrite out(asRead, kFormatLength);
+  out.Int32(4, session.SecurityLevel);
+  out.Flag(6, session.AnsiTerminal);
+  out.Int32(7, MinutesLeftForBoard(session, asRead.Line(7)));
+  out.WriteTo(session.DropFilePath);
+}
+
+}  // namespace dropfiles

@@ -1,0 +1,17 @@
+// TRIBBS.SYS: the 18-line text drop file (some boards add more lines). Its
+// lines are taken as they stand, blanks included, except where a line is a
+// flag or a word the door compares. The writer gives the file back with the
+// minutes left, the security level and the terminal flag brought up to date
+// and every other line as the board wrote it.
+#pragma once
+
+#include "dropfiles/drop_file_kinds.h"
+
+namespace dropfiles {
+
+// Reads the file named by DropFilePath (type 10, location 73).
+void ReadTriBbs(DoorSession& session, const ReaderContext& context);
+// Rewrites the file named by DropFilePath.
+void WriteTriBbs(DoorSession& session, const platform::LocalTime& now);
+
+}  // namespace dropfiles
