@@ -1,6 +1,9 @@
 #include "dropfiles/drop_file_kinds.h"
 
+#include "dropfiles/callinfo.h"
 #include "dropfiles/door_sys.h"
+#include "dropfiles/dorinfo.h"
+#include "dropfiles/gtuser.h"
 
 namespace dropfiles {
 
@@ -21,11 +24,11 @@ constexpr DropFileKind kKinds[] = {
     {DropFileType::kPcboardSys, "PCBOARD.SYS", nullptr, nullptr},
     {DropFileType::kUsersSys, "USERS.SYS", nullptr, nullptr},
     {DropFileType::kDoorSys, "DOOR.SYS", ReadDoorSys, WriteDoorSys},
-    {DropFileType::kCallInfo, "CALLINFO.BBS", nullptr, nullptr},
-    {DropFileType::kDorinfo, "DORINFOx.DEF", nullptr, nullptr},
+    {DropFileType::kCallInfo, "CALLINFO.BBS", ReadCallInfo, WriteCallInfo},
+    {DropFileType::kDorinfo, "DORINFOx.DEF", ReadDorinfo, WriteDorinfo},
     {DropFileType::kSfDoors, "SFDOORS.DAT", nullptr, nullptr},
     {DropFileType::kUserInfo, "USERINFO.DAT", nullptr, nullptr},
-    {DropFileType::kGtUser, "GTUSER.BBS", nullptr, nullptr},  // never written back
+    {DropFileType::kGtUser, "GTUSER.BBS", ReadGtUser, nullptr},  // never written back
     {DropFileType::kTriBbs, "TRIBBS.SYS", nullptr, nullptr},
 };
 
