@@ -3,7 +3,6 @@
 #include <string>
 
 #include "dropfiles/text_drop_file.h"
-#include "platform/text.h"
 
 namespace dropfiles {
 
