@@ -104,8 +104,10 @@ void RedisplayScreen(Door& door, const platform::SavedScreen& saved) {
 }
 
 void SysopChat(Door& door) {
+  // The sysop chats on the local screen even when its display is off.
   const bool display = door.session.ScreenDisplay;
   door.session.ScreenDisplay = true;
+  door.console.SetShown(true);
   const Interrupted was = Remember(door);
   ClearScreen(door, 0);
   Say(door, "Sysop CHAT active at " + ClockText(door), {.lineFeeds = 1});
@@ -124,12 +126,7 @@ void SysopChat(Door& door) {
   ShowStatusLine(door);
   door.ChatActive = false;
   door.session.ScreenDisplay = display;
-  if (!display) {
-    platform::ScreenModel& screen = door.console.screen();
-    screen.SetTextAttribute(platform::Attribute(7, 0));
-    screen.ClearScreen();
-    door.console.Refresh();
-  }
+  door.console.SetShown(display);
   ReturnToGame(door, was);
 }
 

@@ -197,15 +197,15 @@ void ShowText(Door& door, std::string& text, int foreground, int background, int
     output = PositionSequence(door) + (door.session.ColourAllowed ? coloured : visible) +
              kResetSequence;
   }
-  if (door.session.ScreenDisplay) {
-    door.console.screen().MoveCursor(door.CursorRow, door.CursorColumn);
-    // The caller's terminal starts this output in the state the last one's
-    // ESC "[0m" left it; the local interpreter starts from the same state,
-    // not from the bright white set after each output, or a blinking normal
-    // colour (whose sequence has no reset) would turn bright locally.
-    if (door.session.AnsiTerminal) door.console.screen().SetTextAttribute(kResetAttribute);
-    door.console.Write(output);
-  }
+  // The local screen follows the caller's even while the sysop has the
+  // display off, so that it can be saved and given back whole.
+  door.console.screen().MoveCursor(door.CursorRow, door.CursorColumn);
+  // The caller's terminal starts this output in the state the last one's
+  // ESC "[0m" left it; the local interpreter starts from the same state,
+  // not from the bright white set after each output, or a blinking normal
+  // colour (whose sequence has no reset) would turn bright locally.
+  if (door.session.AnsiTerminal) door.console.screen().SetTextAttribute(kResetAttribute);
+  door.console.Write(output);
   if (!door.session.LocalMode) {
     if (beep != 0) output += kBell;
     door.line.SendText(output);
@@ -221,7 +221,7 @@ void NewLines(Door& door, int count) {
   std::string toCaller;
   for (int i = 0; i < count; ++i) {
     toCaller += door.LineEnd;
-    if (door.session.ScreenDisplay) door.console.screen().LineEnd();
+    door.console.screen().LineEnd();
     ++door.CursorRow;
     if (door.CursorRow > kLastRow) {
       // The caller's screen gets one more line end past the window's last
@@ -231,7 +231,7 @@ void NewLines(Door& door, int count) {
     }
   }
   door.CursorColumn = 1;
-  if (door.session.ScreenDisplay) door.console.Refresh();
+  door.console.Refresh();
   SendToCaller(door, toCaller);
 }
 
@@ -241,7 +241,6 @@ void ClearScreen(Door& door, int background) {
   const std::string clear =
       ColourSequence(door, 15, FoldBackground(background)).Joined() + door.EscText + "[2J";
   SendToCaller(door, door.session.AnsiTerminal ? clear : std::string(1, kFormFeed));
-  if (!door.session.ScreenDisplay) return;
   door.console.screen().MoveCursor(1, 1);
   if (door.session.AnsiTerminal) {
     door.console.Write(clear + door.LineEnd);
@@ -256,12 +255,10 @@ void CLREOL(Door& door, int row, int column, int background) {
   if (row < 1 || row > kLastRow || column < 1 || column > kLastColumn) return;
   const std::string clear =
       ColourSequence(door, 15, background).Joined() + door.EscText + "[0K";
-  if (door.session.ScreenDisplay) {
-    // No line end after it: on the window's last row it would scroll the
-    // local screen away from the caller's.
-    door.console.screen().MoveCursor(row, column);
-    door.console.Write(clear);
-  }
+  // No line end after it: on the window's last row it would scroll the
+  // local screen away from the caller's.
+  door.console.screen().MoveCursor(row, column);
+  door.console.Write(clear);
   if (!door.session.LocalMode) {
     std::string empty;
     ShowText(door, empty, 0, 0, 0, 0, row, column, 0, 0, 0, 0);

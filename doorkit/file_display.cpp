@@ -39,26 +39,24 @@ void PlaceLocalAtTracked(Door& door) {
 void ShowAnimation(Door& door, const std::vector<std::string>& lines) {
   std::string all;
   for (const std::string& line : lines) all += line;
-  if (door.session.ScreenDisplay) {
-    door.console.Write(all);
-    door.console.screen().LineEnd();
-    door.console.Refresh();
-  }
+  door.console.Write(all);
+  door.console.screen().LineEnd();
+  door.console.Refresh();
   if (!door.session.LocalMode) door.line.SendText(all + std::string(1, '\0'));
   door.CursorRow = std::clamp(static_cast<int>(lines.size()), 1, 23);
 }
 
 // One line of a plain text file on both screens.
 void ShowPlainLine(Door& door, std::string line, int mode) {
-  if (door.session.ScreenDisplay) {
-    if (mode == 2) {
-      ShowText(door, line, 15, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    } else {
-      door.console.screen().SetTextAttribute(kBrightWhiteOnBlack);
-      door.console.Write(line);
-      door.console.screen().LineEnd();
-      door.console.Refresh();
-    }
+  if (mode == 2) {
+    // Shown at the tracked position, and so to the caller too; nothing
+    // while the display is off.
+    if (door.session.ScreenDisplay) ShowText(door, line, 15, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  } else {
+    door.console.screen().SetTextAttribute(kBrightWhiteOnBlack);
+    door.console.Write(line);
+    door.console.screen().LineEnd();
+    door.console.Refresh();
   }
   if (!door.session.LocalMode && mode != 2) {
     door.line.SendText(line + std::string(1, '\0') + door.LineEnd);
@@ -128,7 +126,7 @@ void SendBlocks(Door& door, const std::string& bytes, int abortable) {
   for (std::size_t at = 0; at < bytes.size(); at += kBlockSize) {
     if (abortable == 1 && StopRequested(door)) return;
     const std::string block = bytes.substr(at, kBlockSize);
-    if (door.session.ScreenDisplay) door.console.Write(block);
+    door.console.Write(block);
     if (!door.session.LocalMode) door.line.SendText(block);
   }
 }

@@ -241,10 +241,8 @@ void LineEditor::EraseLastCharacter() {
       --door_.CursorRow;
       door_.CursorColumn = platform::kScreenColumns;
     }
-    if (door_.session.ScreenDisplay) {
-      platform::ScreenModel& screen = door_.console.screen();
-      screen.Put(door_.CursorRow, door_.CursorColumn, platform::Cell{' ', screen.TextAttribute()});
-    }
+    platform::ScreenModel& screen = door_.console.screen();
+    screen.Put(door_.CursorRow, door_.CursorColumn, platform::Cell{' ', screen.TextAttribute()});
     if (!door_.session.LocalMode) door_.line.SendText(door_.BackspaceText + door_.BlankText + door_.BackspaceText);
     door_.InputText.pop_back();
     PlaceLocalCursor(door_);

@@ -237,6 +237,8 @@ void StartDoorWith(Door& door, platform::TextLines* config, const Environment& e
   }
   s.LocalMode = s.ConnectSpeed == "LOCAL";
   ServeStandardIo(door);
+  // A board that starts the door with its local display off.
+  door.console.SetShown(s.ScreenDisplay);
   ShowStatusLine(door);
   door.CursorRow = door.console.screen().CursorRow();
   door.CursorColumn = door.console.screen().CursorColumn();

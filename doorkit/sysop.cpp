@@ -214,26 +214,17 @@ void ToggleDropToDos(Door& door) { TogglePcbFlag(door, "X"); }
 // Alt-N: PCBoard's "next caller" flag.
 void ToggleNextCaller(Door& door) { TogglePcbFlag(door, "N"); }
 
-// F9: the local display goes off (the console is cleared and left alone)
-// or comes back with its status line.
+// F9: the local display goes off (the terminal shows nothing, the screen is
+// still kept with what the caller sees) or comes back with its status line.
 void ToggleLocalDisplay(Door& door) {
   ScreenModel& screen = door.console.screen();
-  if (door.session.ScreenDisplay) {
-    door.session.ScreenDisplay = false;
-    screen.SetWindow(1, platform::kScreenRows);
-    screen.SetTextAttribute(Attribute(7, 0));
-    screen.ShowCursor(false);
-    screen.ClearScreen();
-    screen.MoveCursor(1, 1);
-    door.console.Refresh();
+  door.session.ScreenDisplay = !door.session.ScreenDisplay;
+  if (!door.session.ScreenDisplay) {
+    BlankBars(screen);
+    door.console.SetShown(false);
     return;
   }
-  door.session.ScreenDisplay = true;
-  BlankBars(screen);
-  screen.SetWindow(1, 23);
-  screen.SetTextAttribute(Attribute(7, 0));
-  screen.MoveCursor(1, 1);
-  screen.ShowCursor(true);
+  door.console.SetShown(true);
   ShowStatusLine(door);
 }
 

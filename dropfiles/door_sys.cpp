@@ -127,8 +127,10 @@ void WriteDoorSys(DoorSession& session, const platform::LocalTime& /*now*/) {
   out.Flag(9, session.CallerAlarm);
   out.Int32(15, session.SecurityLevel);
   out.Text(17, session.LastDateOn);
+  // The seconds line follows the minutes when the board wrote it as a number;
+  // while the minutes are as read, both stay as read.
   const std::int32_t minutesLeft = MinutesLeftForBoard(session, asRead.Line(19));
-  if (IsWholeNumber(asRead.Line(18))) {
+  if (minutesLeft != Int32Of(asRead.Line(19)) && IsWholeNumber(asRead.Line(18))) {
     out.Int32(18, static_cast<std::int32_t>(std::min<std::int64_t>(
                       std::int64_t{minutesLeft} * 60, std::numeric_limits<std::int32_t>::max())));
   }

@@ -57,11 +57,25 @@ void LocalConsole::Write(std::string_view bytes) {
   screen_.Write(bytes);
   if (terminal_ == nullptr) return;
   if (screen_.Bells() != bellsBefore) terminal_->Beep();
-  terminal_->Present(screen_);
+  Refresh();
 }
 
 void LocalConsole::Refresh() {
-  if (terminal_ != nullptr) terminal_->Present(screen_);
+  if (terminal_ != nullptr && shown_) terminal_->Present(screen_);
+}
+
+void LocalConsole::SetShown(bool shown) {
+  if (shown == shown_) return;
+  shown_ = shown;
+  PresentAll();
+}
+
+void LocalConsole::PresentAll() {
+  if (terminal_ == nullptr) return;
+  if (shown_) return terminal_->Present(screen_);
+  ScreenModel empty;
+  empty.ShowCursor(false);
+  terminal_->Present(empty);
 }
 
 void LocalConsole::Beep() {
@@ -76,7 +90,7 @@ void LocalConsole::Suspend() {
 void LocalConsole::Resume() {
   if (terminal_ == nullptr) return;
   terminal_->Resume();
-  terminal_->Present(screen_);
+  PresentAll();
 }
 
 }  // namespace platform

@@ -32,6 +32,12 @@ class LocalConsole {
   void Refresh();
   // The console bell.
   void Beep();
+  // The sysop can switch the display off: the screen is then kept up to
+  // date in memory (so that what the caller sees can be saved and given
+  // back) while the terminal shows an empty screen; shown again, it shows
+  // the screen as it stands.
+  void SetShown(bool shown);
+  bool Shown() const { return shown_; }
   // Around the sysop's shell: the terminal in its normal mode meanwhile.
   void Suspend();
   void Resume();
@@ -39,10 +45,13 @@ class LocalConsole {
 
  private:
   explicit LocalConsole(std::unique_ptr<Terminal> terminal);
+  // The screen, or an empty one while the display is off.
+  void PresentAll();
   ScreenModel screen_;
   std::unique_ptr<Terminal> terminal_;
   NoKeyboard noKeyboard_;
   Keyboard* keyboard_;
+  bool shown_ = true;
 };
 
 }  // namespace platform

@@ -156,12 +156,14 @@ TEST_F(ShowTextEffects, LocalConsoleShowsTheTextAndEndsInBrightWhite) {
   EXPECT_EQ(console.screen().TextAttribute(), 0x0F);
 }
 
-TEST_F(ShowTextEffects, NoLocalOutputWhenTheDisplayIsOff) {
+// With the display off the sysop's terminal shows nothing, but the screen
+// kept behind it goes on following the caller's, to be saved and shown again.
+TEST_F(ShowTextEffects, WithTheDisplayOffTheKeptScreenFollowsTheCaller) {
   SetFlags(true, false, true, false);
   std::string text = "Hidden";
   doorkit::ShowText(door, text, 7, 0, 0, 0, 3, 5, 0, 0, 0, 1);
-  EXPECT_EQ(RowText(3, 5, 10), "      ");
-  EXPECT_FALSE(CallerBytes().empty());
+  EXPECT_EQ(RowText(3, 5, 10), "Hidden");
+  EXPECT_NE(CallerBytes().find("Hidden"), std::string::npos);
 }
 
 TEST_F(ShowTextEffects, BeepInLocalModeRingsNoBellAnywhere) {

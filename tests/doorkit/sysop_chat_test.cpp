@@ -147,17 +147,37 @@ TEST_F(SysopChatTest, ACharacterZeroIsSentInItsBlinkingColours) {
   EXPECT_NE(bytes.find(std::string("\x1b[7;7f\x1b[1;36;40m\x1b[5;36;40m\0\x1b[0m", 26)), std::string::npos);
 }
 
-TEST_F(SysopChatTest, WithTheDisplayOffTheChatIsShownAndTheConsoleClearedAfterwards) {
+// The display switched off before the chat: the sysop sees the chat, and
+// afterwards the caller gets the game screen back as it was drawn while the
+// display was off.
+TEST_F(SysopChatTest, WithTheDisplayOffTheChatIsShownAndTheCallersScreenComesBack) {
+  keys.Press(PcKey::Extended(scan::kF9));
+  keys.Press(kEnter);
+  GameLine();
+  ASSERT_FALSE(console.Shown());
   DrawGameScreen();
-  door.session.ScreenDisplay = false;
+  const platform::SavedScreen before = console.screen().Save();
   keys.Press(kF10);
   keys.PressText("hello");
   keys.PressAfter(30, kEsc);
   keys.Press(kEnter);
   keys.Press(kEnter);
+  ClearCallerBytes();
   GameLine();
   EXPECT_FALSE(door.session.ScreenDisplay);
-  for (int row = 1; row <= 25; ++row) EXPECT_EQ(RowText(row), std::string(80, ' ')) << row;
+  EXPECT_FALSE(console.Shown());
+  EXPECT_EQ(RowText(2, 5, 13), "SCORE 120");
+  testsupport::VtermScreen caller(25, 80, testsupport::VtermScreen::Input::kBytes);
+  caller.Feed(CallerBytes());
+  EXPECT_EQ(caller.RowText(2), "    SCORE 120");
+  EXPECT_EQ(caller.RowText(5), "         GO");
+  for (int row = 1; row <= 23; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      if (row == 7 && column == 7) continue;  // a terminal prints nothing for character 0
+      const platform::Cell cell = before[(row - 1) * 80 + column - 1];
+      ASSERT_TRUE(caller.HasCp437(row, column, cell.ch)) << "row " << row << " column " << column;
+    }
+  }
 }
 
 TEST_F(SysopChatTest, TheShellTellsTheCallerAndGivesTheScreenBack) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "doorkit/input.h"
+#include "doorkit/kit_text.h"
 #include "doorkit/sysop.h"
 #include "platform/keys.h"
 #include "platform/screen_model.h"
@@ -123,19 +124,22 @@ TEST_F(SysopKeysTest, HomeWithTheDisplayOffMarksTheHelpBarButDrawsNothing) {
   EXPECT_EQ(RowText(25), std::string(80, ' '));
 }
 
+// Off, the terminal shows nothing while the screen keeps following the
+// caller's; on again, it shows the caller's screen as it stands.
 TEST_F(SysopKeysTest, F9SwitchesTheLocalDisplayOffAndOn) {
-  console.Write("game screen");
+  doorkit::Say(door, "game screen", {.row = 1, .column = 1});
   doorkit::ShowStatusLine(door);
   Key(scan::kF9);
   EXPECT_FALSE(door.session.ScreenDisplay);
-  EXPECT_EQ(RowText(1), std::string(80, ' '));
+  EXPECT_FALSE(console.Shown());
   EXPECT_EQ(RowText(25), std::string(80, ' '));
-  EXPECT_EQ(At(25, 1).attr, platform::Attribute(7, 0));
-  EXPECT_FALSE(console.screen().CursorVisible());
+  doorkit::Say(door, "written while off", {.row = 2, .column = 1});
   Key(scan::kF9);
   EXPECT_TRUE(door.session.ScreenDisplay);
+  EXPECT_TRUE(console.Shown());
   EXPECT_EQ(RowText(25, 60, 68), "HOME=Help");
-  EXPECT_EQ(RowText(1), std::string(80, ' '));  // the caller's text is not redrawn
+  EXPECT_EQ(RowText(1, 1, 11), "game screen");
+  EXPECT_EQ(RowText(2, 1, 17), "written while off");
   EXPECT_EQ(console.screen().WindowBottom(), 23);
   EXPECT_TRUE(console.screen().CursorVisible());
 }

@@ -208,6 +208,28 @@ TEST_F(TerminalOnPty, LocalConsoleShowsWhatTheCallerSees) {
   EXPECT_EQ(console->screen().Bells(), 1);
 }
 
+// Switched off, the terminal shows an empty screen while the console's own
+// screen takes everything written; switched on, the terminal shows it all.
+TEST_F(TerminalOnPty, AConsoleSwitchedOffKeepsItsScreenAndShowsItWhenOn) {
+  auto terminal = Open("xterm-256color");
+  if (terminal == nullptr) return;
+  auto console = LocalConsole::OnTerminal(std::move(terminal));
+  console->screen().SetWindow(1, 23);
+  VtermScreen local;
+  console->Write("\x1b[2J\x1b[2;3f\x1b[1;33;44mBOARD\x1b[0m");
+  local.Feed(pty_.ReadAvailable());
+  ASSERT_EQ(local.RowText(2), "  BOARD");
+  console->SetShown(false);
+  console->Write("\x1b[5;1f\x1b[0;32;40mwhile off\x1b[0m");
+  local.Feed(pty_.ReadAvailable());
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(local.RowText(row), "") << local.Text();
+  EXPECT_FALSE(local.CursorVisible());
+  console->SetShown(true);
+  local.Feed(pty_.ReadAvailable());
+  ExpectShows(local, console->screen(), "shown again");
+  EXPECT_EQ(local.RowText(5), "while off");
+}
+
 // The console's own screen goes with curses when the program ends; its last
 // words are written again on the terminal's normal screen, down to the
 // cursor's row.

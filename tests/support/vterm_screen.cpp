@@ -42,7 +42,18 @@ VtermScreen::VtermScreen(int rows, int columns, Input input)
     return c;
   }();
   vterm_screen_set_callbacks(screen_, &callbacks, this);
+  vterm_output_set_callback(
+      vt_, [](const char* bytes, size_t length, void* user) {
+        static_cast<VtermScreen*>(user)->answers_.append(bytes, length);
+      },
+      this);
   vterm_screen_reset(screen_, 1);
+}
+
+std::string VtermScreen::TakeAnswers() {
+  std::string answers;
+  answers.swap(answers_);
+  return answers;
 }
 
 VtermScreen::~VtermScreen() { vterm_free(vt_); }

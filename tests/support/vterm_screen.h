@@ -26,6 +26,9 @@ class VtermScreen {
 
   // Feeds raw bytes as received from the line.
   void Feed(std::string_view bytes);
+  // What the terminal sends back of itself since the last call (the answer
+  // to a cursor-position request, ESC "[row;columnR").
+  std::string TakeAnswers();
 
   int rows() const { return rows_; }
   int columns() const { return columns_; }
@@ -74,6 +77,7 @@ class VtermScreen {
   bool cursorVisible_ = true;
   int cursorShape_ = 0;
   int bells_ = 0;
+  std::string answers_;
 };
 
 }  // namespace testsupport

@@ -1,0 +1,232 @@
+#include "support/door_run.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace testsupport {
+
+namespace {
+
+using namespace std::chrono_literals;
+using SteadyClock = std::chrono::steady_clock;
+
+// Debian's faketime package puts its library here.
+constexpr const char* kFakeTimeLibrary = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+
+VtermScreen::Input InputOf(DoorLine line) {
+  // The sysop's terminal reads UTF-8; a caller's terminal gets CP437 bytes.
+  return line == DoorLine::kSysopTerminal ? VtermScreen::Input::kUtf8
+                                          : VtermScreen::Input::kBytes;
+}
+
+// A terminal as a board hands it over when it does not bother: line editing,
+// echo, signal keys and output processing on.
+void MakeCooked(int fd) {
+  termios tio{};
+  tcgetattr(fd, &tio);
+  tio.c_iflag |= ICRNL | IXON;
+  tio.c_lflag |= ICANON | ECHO | ISIG | IEXTEN;
+  tio.c_oflag |= OPOST | ONLCR;
+  tcsetattr(fd, TCSANOW, &tio);
+}
+
+void OnStandardIo(int fd) {
+  dup2(fd, STDIN_FILENO);
+  dup2(fd, STDOUT_FILENO);
+  if (fd > STDERR_FILENO) close(fd);
+}
+
+}  // namespace
+
+DoorRun::DoorRun(DoorRunOptions options)
+    : options_(std::move(options)), screen_(25, 80, InputOf(options_.line)) {
+  logPath_ = options_.directory + "/.door-run.log";
+  callerFd_ = pty_.master();
+  if (options_.line == DoorLine::kStandardSocket) {
+    int pair[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) throw std::runtime_error("socketpair");
+    callerFd_ = pair[0];
+    childEnd_ = pair[1];
+    fcntl(callerFd_, F_SETFL, fcntl(callerFd_, F_GETFL) | O_NONBLOCK);
+  }
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork");
+  if (pid_ == 0) RunChild();
+  if (childEnd_ >= 0) close(childEnd_);
+}
+
+DoorRun::~DoorRun() {
+  if (pid_ > 0 && !exited_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (options_.line == DoorLine::kStandardSocket && callerFd_ >= 0) close(callerFd_);
+  unlink(logPath_.c_str());
+}
+
+void DoorRun::RunChild() {
+  setsid();
+  const int log = open(logPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  dup2(log, STDERR_FILENO);
+  switch (options_.line) {
+    case DoorLine::kSerialPort: {
+      setenv("GATEWERKS_COM1", pty_.slaveName().c_str(), 1);
+      OnStandardIo(open("/dev/null", O_RDWR));
+      dup2(log, STDOUT_FILENO);
+      break;
+    }
+    case DoorLine::kStandardSocket:
+      close(callerFd_);
+      OnStandardIo(childEnd_);
+      break;
+    case DoorLine::kStandardCooked:
+    case DoorLine::kSysopTerminal: {
+      const int fd = open(pty_.slaveName().c_str(), O_RDWR);
+      ioctl(fd, TIOCSCTTY, 0);
+      MakeCooked(fd);
+      OnStandardIo(fd);
+      break;
+    }
+  }
+  // Nothing of the test's is left open in the door: a line the test closes
+  // must be gone for the door too.
+  for (int fd = STDERR_FILENO + 1; fd < 1024; ++fd) close(fd);
+  if (chdir(options_.directory.c_str()) != 0) _exit(120);
+  setenv("TERM", "xterm-256color", 1);
+  for (const auto& [name, value] : options_.environment) setenv(name.c_str(), value.c_str(), 1);
+  // The fake clock is preloaded into the door itself (not run through the
+  // faketime wrapper, which would stand between the test and the door's
+  // process): it starts at the given time and runs.
+  if (!options_.fakeTime.empty()) {
+    setenv("LD_PRELOAD", kFakeTimeLibrary, 1);
+    setenv("FAKETIME", ("@" + options_.fakeTime).c_str(), 1);
+  }
+  const std::string program = std::string(QL_BINARY_DIR) + "/" + options_.program;
+  std::vector<std::string> words;
+  words.push_back(program);
+  words.insert(words.end(), options_.arguments.begin(), options_.arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  execv(argv[0], argv.data());
+  _exit(121);
+}
+
+void DoorRun::Take(const std::string& bytes) {
+  if (bytes.empty()) return;
+  bytes_ += bytes;
+  screen_.Feed(bytes);
+  const std::string answers = screen_.TakeAnswers();
+  if (options_.answersProbe && !answers.empty()) Send(answers);
+}
+
+void DoorRun::Send(std::string_view bytes) {
+  while (!bytes.empty() && callerFd_ >= 0) {
+    const ssize_t n = write(callerFd_, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+      return;  // the door is gone
+    } else {
+      pollfd p{callerFd_, POLLOUT, 0};
+      poll(&p, 1, 100);
+    }
+  }
+}
+
+void DoorRun::Pump(std::chrono::milliseconds wait) {
+  if (callerFd_ < 0) return;
+  pollfd p{callerFd_, POLLIN, 0};
+  if (poll(&p, 1, static_cast<int>(wait.count())) <= 0 || !(p.revents & POLLIN)) return;
+  char buffer[8192];
+  for (;;) {
+    const ssize_t n = read(callerFd_, buffer, sizeof buffer);
+    if (n <= 0) return;
+    Take(std::string(buffer, static_cast<std::size_t>(n)));
+  }
+}
+
+bool DoorRun::WaitFor(const std::function<bool()>& ready, std::chrono::seconds limit) {
+  const auto end = SteadyClock::now() + limit;
+  while (SteadyClock::now() < end) {
+    Pump(50ms);
+    if (ready()) {
+      Settle();
+      return true;
+    }
+  }
+  return false;
+}
+
+bool DoorRun::WaitForText(int row, const std::string& text) {
+  return WaitFor([&] { return screen_.RowText(row).find(text) != std::string::npos; });
+}
+
+void DoorRun::Settle(std::chrono::milliseconds quiet) {
+  const std::size_t before = bytes_.size();
+  const auto end = SteadyClock::now() + 3s;
+  for (std::size_t seen = before; SteadyClock::now() < end;) {
+    Pump(quiet);
+    if (bytes_.size() == seen) return;
+    seen = bytes_.size();
+  }
+}
+
+void DoorRun::Press(const std::string& keys) { Send(keys); }
+
+int DoorRun::Exit(std::chrono::seconds limit) {
+  const auto end = SteadyClock::now() + limit;
+  int status = 0;
+  while (SteadyClock::now() < end) {
+    Pump(50ms);
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      exited_ = true;
+      Settle(100ms);
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+  }
+  return -2;
+}
+
+void DoorRun::HangUp() {
+  if (options_.line == DoorLine::kStandardSocket) {
+    close(callerFd_);
+  } else {
+    pty_.CloseMaster();
+  }
+  callerFd_ = -1;
+}
+
+void DoorRun::Signal(int signal) { kill(pid_, signal); }
+
+std::string DoorRun::Log() const {
+  std::ifstream in(logPath_, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+char DoorRun::Letter(int row, int column) const {
+  const char32_t c = screen_.CellText(row, column);
+  return c < 128 ? static_cast<char>(c) : '?';
+}
+
+std::string DoorRun::Cells(int row, int first, int last) const {
+  std::string text;
+  for (int column = first; column <= last; ++column) text += Letter(row, column);
+  return text;
+}
+
+}  // namespace testsupport

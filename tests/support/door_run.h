@@ -1,0 +1,88 @@
+// The real door program started the way a board or a sysop starts it, with
+// a terminal emulator at the other end of the line: the caller's terminal
+// (which answers the door's cursor-position request as a real one does), or
+// the sysop's terminal in local mode.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/pty_pair.h"
+#include "support/vterm_screen.h"
+
+namespace testsupport {
+
+enum class DoorLine {
+  kSerialPort,       // COM1 is a pseudo-terminal named by GATEWERKS_COM1
+  kStandardSocket,   // "/FD": standard input and output are a socket
+  kStandardCooked,   // "/FD": a pseudo-terminal left cooked, with echo
+  kSysopTerminal,    // "LOCAL": the sysop's own terminal, a pseudo-terminal
+};
+
+struct DoorRunOptions {
+  std::string directory;               // the door directory (current directory)
+  std::vector<std::string> arguments;  // the command line after the program name
+  DoorLine line = DoorLine::kStandardSocket;
+  std::string fakeTime;                // "2024-03-14 12:00:00": the clock starts there; "" real
+  bool answersProbe = true;            // the caller's terminal answers ESC "[6n"
+  std::vector<std::pair<std::string, std::string>> environment;
+  std::string program = "qlexor";      // in the build directory
+};
+
+class DoorRun {
+ public:
+  explicit DoorRun(DoorRunOptions options);
+  ~DoorRun();  // a door still running is killed
+  DoorRun(const DoorRun&) = delete;
+  DoorRun& operator=(const DoorRun&) = delete;
+
+  // Reads what the door sends until `ready` holds (then until the line has
+  // been quiet for a moment); false when the limit passed first.
+  bool WaitFor(const std::function<bool()>& ready,
+               std::chrono::seconds limit = std::chrono::seconds(20));
+  bool WaitForText(int row, const std::string& text);
+  // Reads until the line has been quiet for `quiet`.
+  void Settle(std::chrono::milliseconds quiet = std::chrono::milliseconds(300));
+  // Keys typed at the caller's (or the sysop's) terminal.
+  void Press(const std::string& keys);
+
+  // Waits for the program to end; its exit code (-1 killed by a signal, -2
+  // still running at the limit).
+  int Exit(std::chrono::seconds limit = std::chrono::seconds(20));
+  // The caller's end of the line goes away.
+  void HangUp();
+  void Signal(int signal);
+
+  VtermScreen& screen() { return screen_; }
+  // Every byte the door sent.
+  const std::string& bytes() const { return bytes_; }
+  // What the door wrote on standard error (and, off the line, standard output).
+  std::string Log() const;
+  // The character of a cell, non-ASCII as '?'.
+  char Letter(int row, int column) const;
+  std::string Cells(int row, int first, int last) const;
+  pid_t pid() const { return pid_; }
+
+ private:
+  [[noreturn]] void RunChild();
+  void Pump(std::chrono::milliseconds wait);
+  void Take(const std::string& bytes);
+  void Send(std::string_view bytes);
+
+  DoorRunOptions options_;
+  PtyPair pty_;
+  int callerFd_ = -1;  // the test's end of the line
+  int childEnd_ = -1;  // the socket end the door gets
+  std::string logPath_;
+  VtermScreen screen_;
+  std::string bytes_;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+};
+
+}  // namespace testsupport

@@ -1,0 +1,99 @@
+#include "support/game_play.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <utility>
+
+namespace testsupport {
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+// Letter values as the game's rules give them.
+int Value(char letter) {
+  const std::map<std::string, int> groups = {{"AEILNORSTU", 1}, {"DG", 2}, {"PBCM", 3},
+                                             {"FHVWY", 4},      {"K", 5},  {"JX", 8},
+                                             {"QZ", 10}};
+  for (const auto& [letters, value] : groups) {
+    if (letters.find(letter) != std::string::npos) return value;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void PrepareDoorDirectory(const std::string& directory, const std::string& dropFileLine) {
+  const std::string examples = std::string(QL_SOURCE_DIR) + "/examples/";
+  for (const char* name : {"QLEXOR.Dic", "QLEXOR.HLP"}) {
+    WriteFile(directory + "/" + name, ReadFile(examples + name));
+  }
+  std::string config = ReadFile(examples + "QLEXOR.CFG");
+  if (!dropFileLine.empty()) config = dropFileLine + config.substr(config.find("\r\n"));
+  WriteFile(directory + "/QLEXOR.CFG", config);
+}
+
+std::set<std::string> ExampleDictionary() {
+  std::set<std::string> words;
+  std::istringstream lines(ReadFile(std::string(QL_SOURCE_DIR) + "/examples/QLEXOR.Dic"));
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    words.insert(line);
+  }
+  return words;
+}
+
+bool BoardReady(DoorRun& door) {
+  return door.WaitFor([&] {
+    const char c = door.Letter(14, 10);
+    return door.screen().RowText(19).find("Q - Quit to BBS") != std::string::npos && c >= 'A' &&
+           c <= 'Z';
+  });
+}
+
+std::string PlayRound(DoorRun& door) {
+  const std::pair<char, std::pair<int, int>> moves[7] = {
+      {'1', {7, 8}},   {'1', {7, 15}},  {'1', {7, 22}}, {'2', {11, 22}},
+      {'2', {15, 22}}, {'3', {15, 29}}, {'3', {15, 36}}};
+  std::string letters;
+  for (const auto& [key, square] : moves) {
+    const char letter = door.Letter(14, 10);
+    EXPECT_GE(letter, 'A');
+    EXPECT_LE(letter, 'Z');
+    letters += letter;
+    door.Press(std::string(1, key));
+    const auto [row, column] = square;
+    EXPECT_TRUE(door.WaitFor([&] { return door.Letter(row, column) == letter; }))
+        << "letter " << letter << " at " << row << "," << column << "\n"
+        << door.screen().Text();
+  }
+  return letters;
+}
+
+int WordValue(const std::string& word, const std::set<std::string>& dictionary) {
+  if (!dictionary.count(word)) return 0;
+  return Value(word[0]) + Value(word[1]) + Value(word[2]);
+}
+
+int RoundTotal(const std::string& letters, const std::set<std::string>& dictionary) {
+  return WordValue(letters.substr(0, 3), dictionary) +
+         2 * WordValue(letters.substr(2, 3), dictionary) +
+         3 * WordValue(letters.substr(4, 3), dictionary);
+}
+
+std::string NumberText(int n) { return (n >= 0 ? " " : "") + std::to_string(n); }
+
+}  // namespace testsupport

@@ -1,0 +1,37 @@
+// Playing the word game through a terminal, as a caller or the sysop does:
+// the board read off the screen, the seven letters placed, the score worked
+// out from the game's letter values and the example dictionary.
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "support/door_run.h"
+
+namespace testsupport {
+
+// The door directory a board or a sysop sets up: the example configuration,
+// dictionary and help text copied into `directory`, the configuration's
+// first line replaced by `dropFileLine` when it is not empty.
+void PrepareDoorDirectory(const std::string& directory, const std::string& dropFileLine = "");
+
+// The words of the example dictionary.
+std::set<std::string> ExampleDictionary();
+
+// Waits for the board with a dealt letter in the "Ltr" box.
+bool BoardReady(DoorRun& door);
+
+// Places the dealt letters 1 1 1 2 2 3 3, reading each off the screen; the
+// seven letters in the order dealt.
+std::string PlayRound(DoorRun& door);
+
+// A round's total: word 1 once, word 2 twice, word 3 three times, a word
+// not in the dictionary nothing. The words of letters l are l[0..2],
+// l[2..4], l[4..6].
+int RoundTotal(const std::string& letters, const std::set<std::string>& dictionary);
+int WordValue(const std::string& word, const std::set<std::string>& dictionary);
+
+// " 25" for 25, "-3" for -3, as the game writes numbers.
+std::string NumberText(int n);
+
+}  // namespace testsupport
