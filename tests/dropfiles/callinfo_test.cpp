@@ -83,7 +83,7 @@ class CallInfoTest : public testsupport::DropFileFixture {
   }
   std::vector<std::string> Written() {
     dropfiles::WriteCallInfo(session, clock.Now());
-    return LinesOf(dir.Read("CALLINFO.BBS"));
+    return WrittenLinesOf(dir.Read("CALLINFO.BBS"));
   }
   int ReadErrorCode(const std::string& bytes) {
     PutDropFile("CALLINFO.BBS", bytes);
@@ -389,7 +389,7 @@ TEST_F(CallInfoTest, ReadAndWrittenThroughTheKindsTable) {
   session.MinutesUsed = 12;
   EXPECT_EQ(dropfiles::WriteBackDropFile(session, clock.Now()),
             dropfiles::WriteBackResult::kWritten);
-  EXPECT_EQ(LinesOf(dir.Read("CALLINFO.BBS")), With(CallInfoLines(), 5, "40"));
+  EXPECT_EQ(WrittenLinesOf(dir.Read("CALLINFO.BBS")), With(CallInfoLines(), 5, "40"));
 }
 
 // The sample of the format's description: a local logon (code 5, line 28
@@ -468,7 +468,7 @@ TEST_F(CallInfoSampleTest, WrittenBackAfterTenMinutesInTheDoor) {
   expected[4] = "110";
   expected[8] = "70";
   dropfiles::WriteCallInfo(session, clock.Now());
-  EXPECT_EQ(LinesOf(dir.Read("CALLINFO.BBS")), expected);
+  EXPECT_EQ(WrittenLinesOf(dir.Read("CALLINFO.BBS")), expected);
   EXPECT_EQ(expected[1], "5");  // the code of the local logon, as read
 }
 

@@ -59,7 +59,7 @@ class DorinfoTest : public testsupport::DropFileFixture {
   void NothingChanged() { session.TimeLeftMinutes = session.TimeLeftAtEntry; }
   std::vector<std::string> Written(const std::string& name = "DORINFO1.DEF") {
     dropfiles::WriteDorinfo(session, clock.Now());
-    return LinesOf(dir.Read(name));
+    return WrittenLinesOf(dir.Read(name));
   }
   int ReadErrorCode(const std::string& bytes) {
     session = {};
@@ -261,7 +261,7 @@ TEST_F(DorinfoTest, ReadAndWrittenThroughTheKindsTable) {
   session.TimeLeftMinutes = 40;
   EXPECT_EQ(dropfiles::WriteBackDropFile(session, clock.Now()),
             dropfiles::WriteBackResult::kWritten);
-  EXPECT_EQ(LinesOf(dir.Read("DORINFO1.DEF")), With(DorinfoLines(), 12, " 40"));
+  EXPECT_EQ(WrittenLinesOf(dir.Read("DORINFO1.DEF")), With(DorinfoLines(), 12, " 40"));
 }
 
 // The real files: each is read, and written back as read (with CR LF) when
@@ -319,7 +319,7 @@ class DorinfoSampleTest : public testsupport::DropFileFixture,
   std::vector<std::string> WrittenLines() {
     dropfiles::WriteDorinfo(session, clock.Now());
     EXPECT_EQ(dir.Exists("DORINFO1.DEF"), std::string(GetParam().diskName) == "DORINFO1.DEF");
-    return LinesOf(dir.Read(GetParam().diskName));
+    return WrittenLinesOf(dir.Read(GetParam().diskName));
   }
   std::string sample;
 };

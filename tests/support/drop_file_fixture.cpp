@@ -42,6 +42,16 @@ std::vector<std::string> DropFileFixture::LinesOf(const std::string& text) {
   return lines;
 }
 
+std::vector<std::string> DropFileFixture::WrittenLinesOf(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  for (std::size_t end; (end = bytes.find("\r\n", from)) != std::string::npos; from = end + 2) {
+    lines.push_back(bytes.substr(from, end - from));
+  }
+  EXPECT_EQ(from, bytes.size()) << "every line ends with CR LF";
+  return lines;
+}
+
 std::string DropFileFixture::FileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;

@@ -31,6 +31,8 @@ class DropFileFixture : public ::testing::Test {
   static std::string CrLf(const std::vector<std::string>& lines);
   // The lines of a text whose lines end with CR LF or LF.
   static std::vector<std::string> LinesOf(const std::string& text);
+  // The lines of a file the door wrote; a line not ended by CR LF fails.
+  static std::vector<std::string> WrittenLinesOf(const std::string& bytes);
   // The bytes of a file outside the temporary directory (a sample).
   static std::string FileBytes(const std::string& path);
 
