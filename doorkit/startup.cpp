@@ -86,18 +86,6 @@ void SetStartValues(Door& door) {
   throw platform::ProgramEnd{0};
 }
 
-// A drop file this build knows by name but cannot read: said plainly on the
-// local console, and the program ends without serving the caller.
-[[noreturn]] void ReaderNotAvailable(Door& door, std::string_view name) {
-  door.console.Beep();
-  ConsoleLine(door, "");
-  ConsoleLine(door, "The " + std::string(name) +
-                        " drop file is not supported by this version of the door.");
-  ConsoleLine(door, "Use LOCAL on the command line to play at the console.");
-  Delay(door, 3);
-  throw platform::ProgramEnd{0};
-}
-
 // Configuration lines 5 and 6 of the GTUSER.BBS form: the port and the node.
 void ReadGtUserLines(Door& door, platform::TextLines& config) {
   if (!config.AtEnd()) {
@@ -123,9 +111,7 @@ void ReadDropFile(Door& door, platform::TextLines& config, const Environment& en
       .shortPcboardSysNotice = [&door] { ShowDropFileNotice(door, "Error reading PCBOARD.SYS"); },
   };
   try {
-    if (!dropfiles::ReadDropFile(type, door.session, context)) {
-      ReaderNotAvailable(door, dropfiles::KindOf(type)->name);
-    }
+    dropfiles::ReadDropFile(type, door.session, context);
   } catch (const dropfiles::SessionRefused& refused) {
     LogSessionRefused(door, refused.reason);
     throw platform::ProgramEnd{0};

@@ -67,6 +67,13 @@ std::int16_t LogonMinuteOf(std::string_view logonTimeText) {
   return ClampToInt16(total);
 }
 
+void SetLogonTime(DoorSession& session, std::string_view text, const platform::LocalTime& now) {
+  session.LogonTimeText = text.empty() ? platform::HourMinuteText(now) : std::string(text);
+  const int minute = ClockMinutesOf(session.LogonTimeText);
+  session.LogonMinute = static_cast<std::int16_t>(
+      minute >= 0 ? minute : platform::MinutesSinceMidnight(now));
+}
+
 SessionTimes UpdateTimes(DoorSession& session, const platform::LocalTime& now) {
   SessionTimes times;
   times.NowMinute = platform::MinutesSinceMidnight(now);
@@ -89,6 +96,11 @@ std::int32_t MinutesLeftForBoard(const DoorSession& session, std::string_view mi
       left, 0, std::numeric_limits<std::int32_t>::max()));
 }
 
+void MakeLocal(DoorSession& session) {
+  session.ConnectSpeed = "LOCAL";
+  session.LocalMode = true;
+}
+
 void ApplyPortText(DoorSession& session, std::string_view portText) {
   if (portText.size() < 3) throw platform::RuntimeError(platform::errc::kIllegalFunctionCall);
   session.ComPortText = std::string(portText);
@@ -104,8 +116,7 @@ void ApplyPortNumber(DoorSession& session, std::string_view line) {
     return;
   }
   session.ComPort = 0;
-  session.LocalMode = true;
-  session.ConnectSpeed = "LOCAL";
+  MakeLocal(session);
 }
 
 std::string ConnectSpeedFromCode(std::string_view code) {

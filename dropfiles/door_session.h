@@ -202,6 +202,11 @@ void SetLocalSession(DoorSession& session, const platform::LocalTime& now);
 // characters x 60 + the minute number in its last two.
 std::int16_t LogonMinuteOf(std::string_view logonTimeText);
 
+// The logon time a drop file gives, into LogonTimeText and LogonMinute. An
+// empty text takes the time of day; a text that is no clock time (a board
+// writes "N") is kept as the text, and the logon minute is the time of day.
+void SetLogonTime(DoorSession& session, std::string_view text, const platform::LocalTime& now);
+
 // The time keeping of the session at `now`, across midnight: NowMinute,
 // MinutesInDoor, MinutesUsed and TimeLeftMinutes.
 struct SessionTimes {
@@ -214,6 +219,9 @@ SessionTimes UpdateTimes(DoorSession& session, const platform::LocalTime& now);
 // (as spelled there, which may be more than the 16-bit field the door counts
 // in holds) less the minutes the door took; 0 when the time is used up.
 std::int32_t MinutesLeftForBoard(const DoorSession& session, std::string_view minutesAsRead);
+
+// A session without a modem: ConnectSpeed "LOCAL", and LocalMode.
+void MakeLocal(DoorSession& session);
 
 // The port text rule (COM1, COM1: give 1): sets ComPortText and ComPort; a
 // port outside 1 to 15 makes the session local. A text shorter than three

@@ -61,7 +61,8 @@ void ReadAccountLines(DoorSession& s, const DropFileLines& in) {
   s.Birthdate = in.Line(32);
 }
 
-// The board and the rest of the caller's record: lines 33 to 52.
+// The board and the rest of the caller's record: lines 33 to 52 (line 44,
+// the logon time, needs the time of day and is read after them).
 void ReadBoardLines(DoorSession& s, const DropFileLines& in) {
   s.MainDirPath = in.Line(33);
   s.GenDirPath = in.Line(34);
@@ -74,7 +75,6 @@ void ReadBoardLines(DoorSession& s, const DropFileLines& in) {
   s.DefaultColour = Int16Of(in.Line(41));
   s.TimeCredits = Int16Of(in.Line(42));
   s.LastFileScanDate = in.Line(43);
-  s.LogonTimeText = in.Line(44);
   s.LastCallTime = in.Line(45);
   s.MaxDailyFiles = Int16Of(in.Line(46));
   s.FilesToday = Int32Of(in.Line(47));
@@ -83,16 +83,6 @@ void ReadBoardLines(DoorSession& s, const DropFileLines& in) {
   s.UserComment = in.Line(50);
   s.DoorsOpened = Int16Of(in.Line(51));
   s.MessagesLeft = Int16Of(in.Line(52));
-}
-
-// Line 44: the logon time. An empty line takes the time of day; a line that
-// is no time (a board writes "N") keeps its text, and the logon minute is
-// the time of day.
-void ReadLogonTime(DoorSession& s, const platform::LocalTime& now) {
-  if (s.LogonTimeText.empty()) s.LogonTimeText = platform::HourMinuteText(now);
-  const int minute = ClockMinutesOf(s.LogonTimeText);
-  s.LogonMinute = static_cast<std::int16_t>(
-      minute >= 0 ? minute : platform::MinutesSinceMidnight(now));
 }
 
 // How many lines the format asks for: without a main directory path the
@@ -122,7 +112,7 @@ void ReadDoorSys(DoorSession& session, const ReaderContext& context) {
   ReadCallerLines(session, in);
   ReadAccountLines(session, in);
   ReadBoardLines(session, in);
-  ReadLogonTime(session, context.clock.Now());
+  SetLogonTime(session, in.Line(44), context.clock.Now());
 }
 
 void WriteDoorSys(DoorSession& session, const platform::LocalTime& /*now*/) {

@@ -1,10 +1,14 @@
 #include "dropfiles/drop_file_kinds.h"
 
+#include "dropfiles/callinfo.h"
 #include "dropfiles/door_sys.h"
+#include "dropfiles/dorinfo.h"
+#include "dropfiles/gtuser.h"
 #include "dropfiles/pcboard.h"
 #include "dropfiles/sfdoors.h"
 #include "dropfiles/tribbs.h"
 #include "dropfiles/userinfo.h"
+#include "platform/error.h"
 
 namespace dropfiles {
 
@@ -19,18 +23,17 @@ void ReadDoorSysThenUserInfo(DoorSession& session, const ReaderContext& context)
   ReadUserInfo(session, context);
 }
 
-// In the order of the type codes. A reader or writer still missing is
-// nullptr.
+// In the order of the type codes.
 constexpr DropFileKind kKinds[] = {
     {DropFileType::kPcboardSys, "PCBOARD.SYS", ReadPcboardSys, WritePcboardSys},
     {DropFileType::kUsersSys, "USERS.SYS", ReadUsersSys, WriteUsersSys},
     {DropFileType::kDoorSys, "DOOR.SYS", ReadDoorSys, WriteDoorSys},
-    {DropFileType::kCallInfo, "CALLINFO.BBS", nullptr, nullptr},
-    {DropFileType::kDorinfo, "DORINFOx.DEF", nullptr, nullptr},
+    {DropFileType::kCallInfo, "CALLINFO.BBS", ReadCallInfo, WriteCallInfo},
+    {DropFileType::kDorinfo, "DORINFOx.DEF", ReadDorinfo, WriteDorinfo},
     {DropFileType::kSfDoors, "SFDOORS.DAT", ReadSfDoors, WriteSfDoors},
     // Only USERINFO.DAT is written back; the DOOR.SYS stays as the board left it.
     {DropFileType::kUserInfo, "USERINFO.DAT", ReadDoorSysThenUserInfo, WriteUserInfo},
-    {DropFileType::kGtUser, "GTUSER.BBS", nullptr, nullptr},  // never written back
+    {DropFileType::kGtUser, "GTUSER.BBS", ReadGtUser, nullptr},  // never written back
     {DropFileType::kTriBbs, "TRIBBS.SYS", ReadTriBbs, WriteTriBbs},
 };
 
@@ -43,11 +46,10 @@ const DropFileKind* KindOf(DropFileType type) {
   return nullptr;
 }
 
-bool ReadDropFile(DropFileType type, DoorSession& session, const ReaderContext& context) {
+void ReadDropFile(DropFileType type, DoorSession& session, const ReaderContext& context) {
   const DropFileKind* kind = KindOf(type);
-  if (kind == nullptr || kind->reader == nullptr) return false;
+  if (kind == nullptr) throw platform::RuntimeError(platform::errc::kIllegalFunctionCall);
   kind->reader(session, context);
-  return true;
 }
 
 std::string SiblingDoorSysPath(std::string_view userInfoPath) {

@@ -43,15 +43,15 @@ using DropFileWriter = void (*)(DoorSession& session, const platform::LocalTime&
 struct DropFileKind {
   DropFileType type;
   std::string_view name;  // as the sysop knows it: "DOOR.SYS"
-  DropFileReader reader;  // nullptr: not readable by this build
+  DropFileReader reader;
   DropFileWriter writer;  // nullptr: never written back
 };
 
 // The kind of a type; nullptr for a type no reader sets (0, 5).
 const DropFileKind* KindOf(DropFileType type);
 
-// Runs the reader of the type. False when this build has no reader for it.
-bool ReadDropFile(DropFileType type, DoorSession& session, const ReaderContext& context);
+// Runs the reader of the type (error 5 for a type no reader sets).
+void ReadDropFile(DropFileType type, DoorSession& session, const ReaderContext& context);
 
 // The USERINFO.DAT kind: the DOOR.SYS of the same directory first (the path
 // with its last 12 characters replaced by "DOOR.SYS"), then USERINFO.DAT

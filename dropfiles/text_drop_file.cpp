@@ -113,9 +113,9 @@ void DropFileRewrite::Int16(int n, std::int16_t value) {
   Text(n, std::to_string(value));
 }
 
-void DropFileRewrite::Int32(int n, std::int32_t value) {
+void DropFileRewrite::Int32(int n, std::int32_t value, NumberForm form) {
   if (n <= asRead_.Count() && Int32Of(asRead_.Line(n)) == value) return;
-  Text(n, std::to_string(value));
+  Text(n, form == NumberForm::kLeadingBlank ? platform::NumberText(value) : std::to_string(value));
 }
 
 void DropFileRewrite::Flag(int n, bool value) {

@@ -74,10 +74,13 @@ class DropFileRewrite {
 
   // Line n becomes the text.
   void Text(int n, std::string_view text);
+  // How a format spells a number it writes: plain ("10", "-3"), or with a
+  // blank before a number that is not negative (" 10", "-3").
+  enum class NumberForm { kPlain, kLeadingBlank };
   // Line n holds the number: the line as read when it already reads as this
-  // value, otherwise the number in decimal.
+  // value, otherwise the number in decimal in the format's form.
   void Int16(int n, std::int16_t value);
-  void Int32(int n, std::int32_t value);
+  void Int32(int n, std::int32_t value, NumberForm form = NumberForm::kPlain);
   // Line n holds a Y-flag: as read when it already reads as this value,
   // otherwise "Y" or "N".
   void Flag(int n, bool value);

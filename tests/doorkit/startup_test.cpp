@@ -160,13 +160,6 @@ TEST_F(StartUp, AnUnknownDropFileName) {
             std::string::npos);
 }
 
-TEST_F(StartUp, ARecognisedDropFileWithoutItsReaderEndsWithAMessage) {
-  dir.Write("QLEXOR.CFG", "C:\\WC\\CALLINFO.BBS\r\nBoard\r\nAda\r\nLovelace\r\n5\r\n0\r\n1\r\n");
-  EXPECT_TRUE(Start("qlexor.cfg /FD", EnvironmentOf({})));
-  EXPECT_NE(Screen().find("The CALLINFO.BBS drop file is not supported"), std::string::npos)
-      << Screen();
-}
-
 // A PCBOARD.SYS of 128 bytes with the connect speed at offset 18.
 std::string PcboardSys(const std::string& connectSpeed) {
   std::string bytes(128, ' ');
@@ -221,6 +214,35 @@ TEST_F(StartUp, ADropFileGivingPortZeroWithASpeedStartsALocalSession) {
     EXPECT_EQ(door.session.ComPort, 0);
     EXPECT_EQ(door.session.ConnectSpeed, "LOCAL");
   }
+}
+
+TEST_F(StartUp, GtUserTakesThePortAndTheNodeFromConfigurationLines5And6) {
+  dir.Write("QLEXOR.CFG", "gtuser.bbs\r\nBoard\r\nAda\r\nLovelace\r\n3\r\n7\r\n");
+  dir.Write("gtuser.bbs", "A Bob Smith 1234 LOCAL ANSI 03-14-24 60 45 11:50\r\n");
+  EXPECT_FALSE(Start("QLEXOR.CFG", EnvironmentOf({})));
+  const dropfiles::DoorSession& s = door.session;
+  EXPECT_EQ(s.DropFileType, DropFileType::kGtUser);
+  EXPECT_EQ(s.ComPort, 3);
+  EXPECT_EQ(s.Node, 7);
+  EXPECT_TRUE(s.LocalMode);
+  EXPECT_EQ(s.UserName, "Bob Smith");
+  EXPECT_EQ(s.UserFirstName, "Bob");
+  EXPECT_EQ(s.TimeLeftAtEntry, 45 - 10);  // logged on at 11:50, the door starts at 12:00
+}
+
+TEST_F(StartUp, CallInfoMadeLocalByItsLine28) {
+  std::string callInfo;
+  for (int n = 1; n <= 36; ++n) {
+    callInfo += n == 1 ? "Bob Smith" : n == 2 ? "0" : n == 28 ? "LOCAL" : n == 29 ? "COM1" : "";
+    callInfo += "\r\n";
+  }
+  dir.Write("QLEXOR.CFG", "CALLINFO.BBS\r\nBoard\r\nAda\r\nLovelace\r\n");
+  dir.Write("CALLINFO.BBS", callInfo);
+  EXPECT_FALSE(Start("QLEXOR.CFG", EnvironmentOf({})));
+  EXPECT_EQ(door.session.DropFileType, DropFileType::kCallInfo);
+  EXPECT_TRUE(door.session.LocalMode);
+  EXPECT_EQ(door.session.ConnectSpeed, "LOCAL");
+  EXPECT_EQ(door.session.UserFirstName, "Bob");
 }
 
 }  // namespace

@@ -76,6 +76,26 @@ TEST(LogonMinuteTest, HoursFromTheFirstTwoMinutesFromTheLastTwo) {
   }
 }
 
+TEST(LogonTimeTest, AClockTimeOrTheTimeOfDay) {
+  struct Case {
+    const char* given;
+    const char* text;
+    int minute;
+  };
+  const Case cases[] = {
+      {"14:32", "14:32", 872},
+      {"4:59 pm", "4:59 pm", 16 * 60 + 59},
+      {"", "15:00", 900},  // nothing given: the time of day
+      {"N", "N", 900},     // no clock time: kept as the text, the minute of now
+  };
+  for (const Case& c : cases) {
+    DoorSession session;
+    dropfiles::SetLogonTime(session, c.given, At(1994, 3, 14, 15, 0, 30));
+    EXPECT_EQ(session.LogonTimeText, c.text) << '"' << c.given << '"';
+    EXPECT_EQ(session.LogonMinute, c.minute) << '"' << c.given << '"';
+  }
+}
+
 TEST(UpdateTimesTest, FormulasAcrossMidnight) {
   struct Case {
     const char* what;

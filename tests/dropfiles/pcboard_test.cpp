@@ -225,7 +225,7 @@ class PcboardTest : public ::testing::Test {
     DoorSession s;
     s.DropFilePath = type == DropFileType::kPcboardSys ? "C:\\PCB\\NODE1\\PCBOARD.SYS"
                                                        : "C:\\PCB\\NODE1\\USERS.SYS";
-    EXPECT_TRUE(dropfiles::ReadDropFile(type, s, Context()));
+    dropfiles::ReadDropFile(type, s, Context());
     return s;
   }
 

@@ -284,7 +284,7 @@ TEST_F(SfDoorsTest, AMissingFileShowsTheNoticeAndIsErrorFiftyThreeAtOneHundredTw
 TEST_F(SfDoorsTest, AFileNamedInLowerCaseIsReadAndWrittenInPlace) {
   dir.Write("sfdoors.dat", testsupport::CrLfFile(kBoardLines));
   DoorSession session = NewSession("SFDOORS.DAT");
-  ASSERT_TRUE(dropfiles::ReadDropFile(DropFileType::kSfDoors, session, context));
+  dropfiles::ReadDropFile(DropFileType::kSfDoors, session, context);
   EXPECT_EQ(session.UserName, "JOHN Q DOE");
   SpendMinutes(session, 5);
   EXPECT_EQ(dropfiles::WriteBackDropFile(session, clock.Now()),

@@ -73,7 +73,7 @@ class UserInfoTest : public ::testing::Test {
   DoorSession ReadBytes(const std::string& bytes) {
     dir.Write("USERINFO.DAT", bytes);
     DoorSession session = NewSession();
-    EXPECT_TRUE(dropfiles::ReadDropFile(DropFileType::kUserInfo, session, context));
+    dropfiles::ReadDropFile(DropFileType::kUserInfo, session, context);
     return session;
   }
   DoorSession Read(const std::vector<std::string>& lines) {
@@ -250,7 +250,7 @@ TEST_F(UserInfoTest, FilesNamedInLowerCase) {
   std::filesystem::rename(dir.File("DOOR.SYS"), dir.File("door.sys"));
   dir.Write("userinfo.dat", testsupport::CrLfFile(kBoardLines));
   DoorSession s = NewSession("USERINFO.DAT");
-  ASSERT_TRUE(dropfiles::ReadDropFile(DropFileType::kUserInfo, s, context));
+  dropfiles::ReadDropFile(DropFileType::kUserInfo, s, context);
   EXPECT_EQ(s.SecurityLevel, 110);
   EXPECT_EQ(s.UserName, "ADA LOVELACE");
   SpendMinutes(s, 8);

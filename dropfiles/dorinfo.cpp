@@ -1,0 +1,87 @@
+#include "dropfiles/dorinfo.h"
+
+#include <string>
+
+#include "dropfiles/text_drop_file.h"
+
+namespace dropfiles {
+
+namespace {
+
+// The lines the writer always gives back: security and minutes left are on
+// lines 11 and 12. Line 13 and any after it go back when the file had them.
+constexpr int kWrittenLength = 12;
+constexpr std::size_t kNameTail = 12;  // "DORINFO1.DEF"
+constexpr std::size_t kNodeDigitInTail = 7;
+
+// The board, the port and the speed: lines 1 to 6.
+void ReadLineLines(DoorSession& s, const DropFileLines& in) {
+  s.DropBbsName = in.Line(1);
+  s.DropSysopFirstName = in.Line(2);
+  s.DropSysopLastName = in.Line(3);
+  // "2400 BAUD,N,8,1": the speed is what stands before the first blank.
+  s.DorinfoBaudLine = in.Line(5);
+  const std::size_t blank = s.DorinfoBaudLine.find(' ');
+  if (blank != std::string::npos) s.ConnectSpeed = s.DorinfoBaudLine.substr(0, blank);
+  // After line 5: a port outside 1 to 15 makes the session local.
+  ApplyPortText(s, in.Line(4));
+  s.DorinfoLine6 = in.Line(6);
+}
+
+// The caller: lines 7 to 13.
+void ReadCallerLines(DoorSession& s, const DropFileLines& in) {
+  s.UserFirstName = in.Line(7);
+  s.UserLastName = in.Line(8);
+  s.City = in.Line(9);
+  s.GraphicsText = in.Line(10);
+  s.ColourAllowed = in.Line(10) != "0";
+  s.SecurityLevel = Int32Of(in.Line(11));
+  s.TimeLeftAtEntry = Int16Of(in.Line(12));
+  s.DorinfoLine13 = in.Line(13);
+}
+
+// What the file does not say: the name whole, the node from the file's
+// name, and a logon now.
+void SetFurtherValues(DoorSession& s, const platform::LocalTime& now) {
+  s.UserName = s.UserFirstName + " " + s.UserLastName;
+  s.Node = DorinfoNodeOf(s.DropFilePath);
+  s.PortSpeed = s.ConnectSpeed;
+  s.ScreenDisplay = true;
+  SetLogonTime(s, "", now);
+  s.TimesOn = 1;
+  s.LastDateOn = "01-01-80";
+}
+
+}  // namespace
+
+std::int16_t DorinfoNodeOf(std::string_view path) {
+  const std::string_view tail = path.substr(path.size() > kNameTail ? path.size() - kNameTail : 0);
+  if (tail.size() <= kNodeDigitInTail) return 1;
+  const char digit = tail[kNodeDigitInTail];
+  return digit >= '1' && digit <= '9' ? static_cast<std::int16_t>(digit - '0') : std::int16_t{1};
+}
+
+void ReadDorinfo(DoorSession& session, const ReaderContext& context) {
+  session.DropFileType = DropFileType::kDorinfo;
+  RequireDropFile(session.DropFilePath, location::kDorinfo, context.dropFileNotice);
+  session.DropFileAsRead = DropFileLines::Read(session.DropFilePath);
+  const DropFileLines& in = session.DropFileAsRead;
+  ReadLineLines(session, in);
+  ReadCallerLines(session, in);
+  SetFurtherValues(session, context.clock.Now());
+}
+
+void WriteDorinfo(DoorSession& session, const platform::LocalTime& /*now*/) {
+  const DropFileLines& asRead = session.DropFileAsRead;
+  // Every line is given back as read but those whose value the session
+  // changed, which this format writes with a blank before a number that is
+  // not negative. The port line keeps the board's spelling (COM0:, COM16)
+  // even for a local session.
+  DropFileRewrite out(asRead, kWrittenLength);
+  using Form = DropFileRewrite::NumberForm;
+  out.Int32(11, session.SecurityLevel, Form::kLeadingBlank);
+  out.Int32(12, MinutesLeftForBoard(session, asRead.Line(12)), Form::kLeadingBlank);
+  out.WriteTo(session.DropFilePath);
+}
+
+}  // namespace dropfiles
