@@ -10,6 +10,7 @@
 #include "dropfiles/drop_file_kinds.h"
 #include "platform/clock.h"
 #include "platform/command_line.h"
+#include "platform/dos_path.h"
 #include "platform/error.h"
 #include "platform/serial_line.h"
 #include "platform/text.h"
@@ -104,6 +105,8 @@ void ReadDropFile(Door& door, platform::TextLines& config, const Environment& en
   const dropfiles::DropFileType type = ChooseDropFile(door.session.DropFilePath);
   if (type == dropfiles::DropFileType::kNone) UnknownDropFile(door);
   if (type == dropfiles::DropFileType::kGtUser) ReadGtUserLines(door, config);
+  // A board's configuration may name its drop file the DOS way (C:\BBS\...).
+  door.session.DropFilePath = platform::HostPath(door.session.DropFilePath, environment);
   const dropfiles::ReaderContext context{
       .clock = door.clock,
       .environment = environment,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -158,6 +159,19 @@ TEST_F(StartUp, AnUnknownDropFileName) {
             std::string::npos);
   EXPECT_NE(screen.find("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS"),
             std::string::npos);
+}
+
+// "C:\NODE1\DOOR.SYS" on a board whose drive C: is a directory here.
+TEST_F(StartUp, ADosDropFilePathIsFoundOnItsDrive) {
+  std::string doorSys = "COM1:\r\n2400\r\n8\r\n1\r\n2400\r\nY\r\nN\r\nN\r\nN\r\nDos Caller\r\n";
+  for (int line = 11; line <= 52; ++line) doorSys += line == 19 ? "30\r\n" : "\r\n";
+  std::filesystem::create_directory(dir.File("node1"));
+  dir.Write("node1/door.sys", doorSys);
+  dir.Write("QLEXOR.CFG", "C:\\NODE1\\DOOR.SYS\r\nBoard\r\nAda\r\nLovelace\r\n5\r\n0\r\n1\r\n");
+  const auto environment = EnvironmentOf({{"GATEWERKS_DRIVE_C", dir.path()}});
+  EXPECT_FALSE(Start("QLEXOR.CFG", environment));
+  EXPECT_EQ(door.session.UserName, "Dos Caller");
+  EXPECT_EQ(door.session.TimeLeftAtEntry, 30);
 }
 
 // A PCBOARD.SYS of 128 bytes with the connect speed at offset 18.
