@@ -199,6 +199,7 @@ dropfiles::DropFileType ChooseDropFile(std::string_view path) {
   if (EndsWith(p, "USERINFO.DAT")) return DropFileType::kUserInfo;
   if (EndsWith(p, "GTUSER.BBS")) return DropFileType::kGtUser;
   if (EndsWith(p, "TRIBBS.SYS")) return DropFileType::kTriBbs;
+  if (EndsWith(p, "DOOR32.SYS")) return DropFileType::kDoor32Sys;
   return DropFileType::kNone;
 }
 

@@ -39,6 +39,11 @@ constexpr SpeedCode kSpeedCodes[] = {
 
 }  // namespace
 
+std::string DashedDateOf(const platform::LocalTime& t) {
+  const std::string date = platform::DateText(t);  // MM-DD-YYYY
+  return date.substr(0, 6) + date.substr(8, 2);
+}
+
 void SetLocalSession(DoorSession& session, const platform::LocalTime& now) {
   session.UserName = "SysOp";
   session.UserFirstName = "SysOp";

@@ -30,6 +30,7 @@ enum class DropFileType : std::int16_t {
   kUserInfo = 8,
   kGtUser = 9,
   kTriBbs = 10,
+  kDoor32Sys = 11,  // the drop file of today's boards, beyond the DOS kinds
 };
 
 // The PCBoard record files as the board wrote them and where they are on
@@ -187,6 +188,11 @@ struct DoorSession {
   std::int32_t UserInfoLine18 = 0;
   std::string TriBbsLine15;
 
+  // DOOR32.SYS: how the board hands the caller over (0 local, 1 serial,
+  // 2 telnet) and the descriptor of the connection the door inherits.
+  std::int32_t CommType = 0;
+  std::int32_t CommHandle = 0;
+
   // The text drop file as the board wrote it: the writer gives back every
   // line whose value the door did not change exactly as it was read.
   DropFileLines DropFileAsRead;
@@ -197,6 +203,9 @@ struct DoorSession {
 // Fills the values of a session without a BBS ("LOCAL" on the command line),
 // taking the logon time and date from now.
 void SetLocalSession(DoorSession& session, const platform::LocalTime& now);
+
+// A date as MM-DD-YY, the form of LastDateOn.
+std::string DashedDateOf(const platform::LocalTime& date);
 
 // LogonMinute from LogonTimeText: the hour number in its first two
 // characters x 60 + the minute number in its last two.
@@ -250,6 +259,7 @@ inline constexpr int kCallInfo = 20, kDoorSys = 30, kDorinfo = 40, kGtUser = 45,
 // The other PCBoard files, and the write-back of each PCBoard file.
 inline constexpr int kPcboardDat = 51, kUsersFile = 52, kUsersSys = 54;
 inline constexpr int kPcboardSysWrite = 150, kUsersFileWrite = 152, kUsersSysWrite = 154;
+inline constexpr int kDoor32Sys = 32;
 }
 
 }  // namespace dropfiles

@@ -1,6 +1,7 @@
 #include "dropfiles/drop_file_kinds.h"
 
 #include "dropfiles/callinfo.h"
+#include "dropfiles/door32_sys.h"
 #include "dropfiles/door_sys.h"
 #include "dropfiles/dorinfo.h"
 #include "dropfiles/gtuser.h"
@@ -35,6 +36,7 @@ constexpr DropFileKind kKinds[] = {
     {DropFileType::kUserInfo, "USERINFO.DAT", ReadDoorSysThenUserInfo, WriteUserInfo},
     {DropFileType::kGtUser, "GTUSER.BBS", ReadGtUser, nullptr},  // never written back
     {DropFileType::kTriBbs, "TRIBBS.SYS", ReadTriBbs, WriteTriBbs},
+    {DropFileType::kDoor32Sys, "DOOR32.SYS", ReadDoor32Sys, WriteDoor32Sys},
 };
 
 }  // namespace

@@ -19,16 +19,12 @@ constexpr std::int32_t kSecondsPerMinute = 60;
 bool TrueFlag(std::string_view line) { return platform::UpperCase(line) == "TRUE"; }
 
 // Today as MM-DD-YY.
-std::string ShortDate(const platform::LocalTime& now) {
-  const std::string date = platform::DateText(now);  // MM-DD-YYYY
-  return date.substr(0, 6) + date.substr(8, 2);
-}
 
 // What the file does not give: the display is on, this is the first call,
 // the last call is today and the logon is now.
 void SetStartValues(DoorSession& s, const platform::LocalTime& now) {
   s.ScreenDisplay = true;
-  s.LastDateOn = ShortDate(now);
+  s.LastDateOn = DashedDateOf(now);
   s.LogonTimeText = platform::HourMinuteText(now);
   s.LogonMinute = static_cast<std::int16_t>(platform::MinutesSinceMidnight(now));
   s.TimesOn = 1;

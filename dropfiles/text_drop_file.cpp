@@ -39,13 +39,20 @@ DropFileLines DropFileLines::Read(std::string_view path, LineBlanks blanks) {
 }
 
 DropFileLines DropFileLines::FromText(std::string text, LineBlanks blanks) {
+  const std::string_view content = std::string_view(text).substr(0, text.find('\x1a'));
+  const std::size_t firstLf = content.find('\n');
+  const bool lfOnly = firstLf != std::string_view::npos && (firstLf == 0 || content[firstLf - 1] != '\r');
+  const bool lastLineEnded = content.empty() || content.back() == '\n' || content.back() == '\r';
   platform::TextLines reader(std::move(text));
   std::vector<std::string> lines;
   while (!reader.AtEnd()) {
     const std::string line = reader.ReadLine();
     lines.emplace_back(blanks == LineBlanks::kStripped ? platform::Trim(line) : line);
   }
-  return DropFileLines(std::move(lines));
+  DropFileLines result(std::move(lines));
+  result.lfOnly_ = lfOnly;
+  result.lastLineEnded_ = lastLineEnded;
+  return result;
 }
 
 const std::string& DropFileLines::Line(int n) const {
@@ -94,8 +101,8 @@ int ClockMinutesOf(std::string_view text) {
   return hour * 60 + minute;
 }
 
-DropFileRewrite::DropFileRewrite(const DropFileLines& asRead, int minimum)
-    : asRead_(asRead), lines_(asRead.lines()) {
+DropFileRewrite::DropFileRewrite(const DropFileLines& asRead, int minimum, LineEnds ends)
+    : asRead_(asRead), lines_(asRead.lines()), ends_(ends) {
   if (minimum > Count()) lines_.resize(static_cast<std::size_t>(minimum));
 }
 
@@ -123,7 +130,14 @@ void DropFileRewrite::Flag(int n, bool value) {
   Text(n, value ? "Y" : "N");
 }
 
-std::string DropFileRewrite::Bytes() const { return platform::CrLfLines(lines_); }
+std::string DropFileRewrite::Bytes() const {
+  if (ends_ == LineEnds::kDos) return platform::CrLfLines(lines_);
+  const std::string end = asRead_.LinesEndWithLf() ? "\n" : "\r\n";
+  std::string bytes;
+  for (const std::string& line : lines_) bytes += line + end;
+  if (!asRead_.LastLineEnded() && !lines_.empty()) bytes.resize(bytes.size() - end.size());
+  return bytes;
+}
 
 void DropFileRewrite::WriteTo(std::string_view path) const {
   platform::ReplaceFile(path, Bytes());

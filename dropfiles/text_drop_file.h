@@ -39,8 +39,15 @@ class DropFileLines {
   int Count() const { return static_cast<int>(lines_.size()); }
   const std::vector<std::string>& lines() const { return lines_; }
 
+  // How the board ended its lines: a lone LF (a board on Linux) or CR LF,
+  // and whether the last line had an end.
+  bool LinesEndWithLf() const { return lfOnly_; }
+  bool LastLineEnded() const { return lastLineEnded_; }
+
  private:
   std::vector<std::string> lines_;
+  bool lfOnly_ = false;
+  bool lastLineEnded_ = true;
 };
 
 // The leading number of a line (blanks skipped, an optional sign, digits; a
@@ -67,10 +74,13 @@ int ClockMinutesOf(std::string_view text);
 // values the session changed put in. Lines are written with CR LF.
 class DropFileRewrite {
  public:
+  // How the lines are ended: CR LF after each, as DOS boards expect, or as
+  // the board ended them (LF or CR LF, the last line with or without).
+  enum class LineEnds { kDos, kAsRead };
   // Starts from the lines as read. The file keeps every line it had and has
   // at least `minimum` lines (missing ones empty); a line past that count is
   // not written, so setting it does nothing.
-  DropFileRewrite(const DropFileLines& asRead, int minimum);
+  DropFileRewrite(const DropFileLines& asRead, int minimum, LineEnds ends = LineEnds::kDos);
 
   // Line n becomes the text.
   void Text(int n, std::string_view text);
@@ -88,7 +98,7 @@ class DropFileRewrite {
   int Count() const { return static_cast<int>(lines_.size()); }
   const std::string& Line(int n) const { return lines_.at(static_cast<std::size_t>(n - 1)); }
 
-  // The file's bytes: every line ended by CR LF.
+  // The file's bytes, the lines ended as chosen.
   std::string Bytes() const;
   // Replaces the file (a temporary file renamed over it, so the board never
   // reads half a file). Throws RuntimeError on a file error.
@@ -99,6 +109,7 @@ class DropFileRewrite {
   std::string* Slot(int n);
   const DropFileLines& asRead_;
   std::vector<std::string> lines_;
+  LineEnds ends_;
 };
 
 }  // namespace dropfiles

@@ -184,6 +184,7 @@ struct SerialLine::State {
 
   void OpenDirect(int port, int flowControl);
   void OpenFossil(int port);
+  void OpenHandedOver(int in, int out);
   void Release();
 };
 
@@ -219,11 +220,15 @@ void SerialLine::State::OpenDirect(int port, int flowControl) {
 
 // The port number does not matter here: standard I/O is the caller's line
 // even when the drop file names port 0, as a board's local logon does.
-void SerialLine::State::OpenFossil(int /*port*/) {
+void SerialLine::State::OpenFossil(int /*port*/) { OpenHandedOver(STDIN_FILENO, STDOUT_FILENO); }
+
+// A connection the board opened and handed over: made non-blocking (and raw
+// when it is a terminal) while the port is open, never closed by the kit.
+void SerialLine::State::OpenHandedOver(int in, int out) {
   opened = true;
   fossil = true;
-  inFd = STDIN_FILENO;
-  outFd = STDOUT_FILENO;
+  inFd = in;
+  outFd = out;
   savedInFlags = fcntl(inFd, F_GETFL);
   savedOutFlags = fcntl(outFd, F_GETFL);
   fcntl(inFd, F_SETFL, savedInFlags | O_NONBLOCK);
@@ -277,6 +282,13 @@ void SerialLine::OpenPort(int port, int& irqOrAnswer, int flowControl, bool foss
   }
   irqOrAnswer = kFossilSignature;
   state_->OpenFossil(port);
+}
+
+void SerialLine::OpenInherited(int handle) {
+  ClosePort();
+  InstallHangupHandlers();
+  if (handle < 0 || !IsOpenDescriptor(handle)) throw RuntimeError(kDeviceUnavailable);
+  state_->OpenHandedOver(handle, handle);
 }
 
 void SerialLine::ClosePort() {

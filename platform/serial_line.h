@@ -53,6 +53,11 @@ class SerialLine {
   // unavailable" when it is missing, busy or not a terminal, 70 without
   // permission; 5 for a negative port number.
   void OpenPort(int port, int& irqOrAnswer, int flowControl, bool fossil);
+  // Opens the connection a board handed over as an open descriptor (the
+  // socket or terminal a DOOR32.SYS names), as the FOSSIL form opens
+  // standard I/O: never closed here, its flags and settings given back at
+  // ClosePort. Error 68 when the descriptor is not open.
+  void OpenInherited(int handle);
   void ClosePort();
   // True from a successful OpenPort (port 0 included) to ClosePort.
   bool IsOpen() const;

@@ -87,6 +87,7 @@ TEST_F(StartUp, DropFileChoiceByTheEndOfThePath) {
       {"C:\\WC\\USERINFO.DAT", DropFileType::kUserInfo},
       {"C:\\GT\\GTUSER.BBS", DropFileType::kGtUser},
       {"C:\\TB\\TRIBBS.SYS", DropFileType::kTriBbs},
+      {"/bbs/temp/1/door32.sys", DropFileType::kDoor32Sys},
       {"C:\\BBS\\CHAIN.TXT", DropFileType::kNone},
       {"", DropFileType::kNone},
   };

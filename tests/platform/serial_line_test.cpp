@@ -158,7 +158,7 @@ termios SettingsOf(int fd) {
 // master of a pseudo-terminal (direct form), or a socket, two pipes or a
 // pseudo-terminal handed over on standard input and output (FOSSIL form).
 
-enum class Form { kDirectPty, kFossilSocket, kFossilPipes, kFossilPty };
+enum class Form { kDirectPty, kFossilSocket, kFossilPipes, kFossilPty, kInheritedSocket };
 
 std::string FormName(const ::testing::TestParamInfo<Form>& info) {
   switch (info.param) {
@@ -166,6 +166,7 @@ std::string FormName(const ::testing::TestParamInfo<Form>& info) {
     case Form::kFossilSocket: return "FossilSocket";
     case Form::kFossilPipes: return "FossilPipes";
     case Form::kFossilPty: return "FossilPseudoTerminal";
+    case Form::kInheritedSocket: return "InheritedSocket";
   }
   return "?";
 }
@@ -207,6 +208,13 @@ class LineForms : public ::testing::TestWithParam<Form> {
         swap_ = std::make_unique<StandardIoSwap>(slave, slave);
         break;
       }
+      case Form::kInheritedSocket: {
+        int pair[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+        toLine_ = fromLine_ = pair[0];
+        inherited_ = pair[1];
+        break;
+      }
     }
     Open();
   }
@@ -216,6 +224,7 @@ class LineForms : public ::testing::TestWithParam<Form> {
     swap_.reset();
     HangUp();
     if (probe_ >= 0) close(probe_);
+    if (inherited_ >= 0) close(inherited_);
     unsetenv("GATEWERKS_COM1");
     ForgetHangupSignals();
   }
@@ -223,6 +232,11 @@ class LineForms : public ::testing::TestWithParam<Form> {
   bool Fossil() const { return GetParam() != Form::kDirectPty; }
 
   void Open() {
+    if (GetParam() == Form::kInheritedSocket) {
+      line_.OpenInherited(inherited_);
+      ASSERT_TRUE(line_.IsOpen());
+      return;
+    }
     int irqOrAnswer = Fossil() ? 0 : 4;
     // RTS/CTS only: with XON/XOFF the terminal takes 17 and 19 as flow control.
     line_.OpenPort(1, irqOrAnswer, kFlowRtsCts, Fossil());
@@ -254,6 +268,7 @@ class LineForms : public ::testing::TestWithParam<Form> {
   int toLine_ = -1;    // the caller writes here
   int fromLine_ = -1;  // and reads here
   int probe_ = -1;
+  int inherited_ = -1;  // the board's connection the door inherited
 };
 
 TEST_P(LineForms, EveryByteValuePassesUnchangedBothWays) {
@@ -389,8 +404,34 @@ TEST_P(LineForms, HangUpSignalsAreCarrierLoss) {
 
 INSTANTIATE_TEST_SUITE_P(SerialLine, LineForms,
                          ::testing::Values(Form::kDirectPty, Form::kFossilSocket,
-                                           Form::kFossilPipes, Form::kFossilPty),
+                                           Form::kFossilPipes, Form::kFossilPty,
+                                           Form::kInheritedSocket),
                          FormName);
+
+// A connection the board handed over by its descriptor stays the board's:
+// open with its flags as they were after the port is closed, and a
+// descriptor that is not open is no line.
+TEST(InheritedLine, ClosingLeavesTheBoardsDescriptorAsItWas) {
+  int pair[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+  const int flags = fcntl(pair[1], F_GETFL);
+  SerialLine line;
+  line.OpenInherited(pair[1]);
+  EXPECT_EQ(line.WaitHandle(), pair[1]);
+  line.SendText("hi");
+  line.ClosePort();
+  EXPECT_EQ(fcntl(pair[1], F_GETFL), flags);
+  EXPECT_EQ(ReadFromFd(pair[0], 2), "hi");
+  close(pair[0]);
+  close(pair[1]);
+  try {
+    line.OpenInherited(pair[1]);
+    ADD_FAILURE() << "a closed descriptor was opened";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.code(), 68);
+  }
+  EXPECT_FALSE(line.IsOpen());
+}
 
 // ---------------------------------------------------------------------------
 // The direct form on a pseudo-terminal: the line's settings.

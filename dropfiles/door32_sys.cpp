@@ -1,0 +1,71 @@
+#include "dropfiles/door32_sys.h"
+
+#include <algorithm>
+
+#include "dropfiles/text_drop_file.h"
+
+namespace dropfiles {
+
+namespace {
+
+constexpr int kLines = 11;
+
+// Line 10: 0 ASCII; 1 ANSI, 2 AVATAR, 3 RIP and 4 MAX terminals all take
+// ANSI cursor control and colour.
+void ReadEmulation(DoorSession& s, std::string_view line) {
+  s.GraphicsText = std::string(line);
+  const bool ansi = Int32Of(line) >= 1;
+  s.AnsiTerminal = ansi;
+  s.ColourAllowed = ansi;
+}
+
+// What the file does not give: the display is on, the logon is now, the
+// last call today.
+void SetStartValues(DoorSession& s, const platform::LocalTime& now) {
+  s.ScreenDisplay = true;
+  s.TimesOn = 1;
+  s.LastDateOn = DashedDateOf(now);
+  SetLogonTime(s, "", now);
+}
+
+}  // namespace
+
+void ReadDoor32Sys(DoorSession& s, const ReaderContext& context) {
+  s.DropFileType = DropFileType::kDoor32Sys;
+  RequireDropFile(s.DropFilePath, location::kDoor32Sys, context.dropFileNotice);
+  s.DropFileAsRead = DropFileLines::Read(s.DropFilePath);
+  const DropFileLines& in = s.DropFileAsRead;
+  SetStartValues(s, context.clock.Now());
+  s.CommType = Int32Of(in.Line(1));
+  s.CommHandle = Int32Of(in.Line(2));
+  s.ConnectSpeed = in.Line(3);
+  s.PortSpeed = in.Line(3);
+  s.DropBbsName = in.Line(4);
+  s.UserRecord = Uint16Of(in.Line(5));
+  s.UserName = in.Line(6);
+  s.UserAlias = in.Line(7);
+  s.SecurityLevel = Int32Of(in.Line(8));
+  s.TimeLeftAtEntry = Int16Of(in.Line(9));
+  ReadEmulation(s, in.Line(10));
+  s.Node = std::max<std::int16_t>(1, Int16Of(in.Line(11)));
+  if (s.CommType == static_cast<std::int32_t>(CommType::kLocal)) {
+    MakeLocal(s);
+  } else {
+    s.ComPort = 1;  // the connection itself, not a numbered port
+  }
+}
+
+void WriteDoor32Sys(DoorSession& session, const platform::LocalTime& /*now*/) {
+  const DropFileLines& asRead = session.DropFileAsRead;
+  DropFileRewrite out(asRead, kLines, DropFileRewrite::LineEnds::kAsRead);
+  out.Int32(8, session.SecurityLevel);
+  out.Int32(9, MinutesLeftForBoard(session, asRead.Line(9)));
+  out.WriteTo(session.DropFilePath);
+}
+
+bool HasInheritedHandle(const DoorSession& session) {
+  return session.DropFileType == DropFileType::kDoor32Sys &&
+         session.CommType != static_cast<std::int32_t>(CommType::kLocal) && session.CommHandle > 2;
+}
+
+}  // namespace dropfiles
