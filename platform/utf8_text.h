@@ -1,0 +1,33 @@
+// A caller on a UTF-8 terminal sees the door's PC characters as their
+// Unicode forms, and what he types comes back as PC characters. Control
+// codes and ASCII pass as they are, so the ANSI sequences are unchanged.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The door's CP437 bytes for a UTF-8 terminal: bytes 128 to 255 as the
+// UTF-8 of their glyphs, everything below as it is.
+std::string Cp437ToUtf8(std::string_view cp437);
+
+// UTF-8 typed by the caller, back to CP437. Push-style: bytes in, CP437
+// bytes out, a character split across reads completed by the next. A
+// character with no PC form, and a malformed sequence, give nothing.
+class Utf8ToCp437 {
+ public:
+  // Feeds one byte; appends the CP437 byte of a completed character.
+  void Push(std::uint8_t byte, std::string& out);
+  void Push(std::string_view bytes, std::string& out);
+  // True while a character is half read.
+  bool Pending() const { return remaining_ > 0; }
+
+ private:
+  char32_t codePoint_ = 0;
+  int remaining_ = 0;  // continuation bytes still to come
+  int length_ = 0;     // bytes of the character being read
+};
+
+}  // namespace platform
