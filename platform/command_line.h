@@ -2,8 +2,20 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
+
+// The arguments of a program split into options of today's command lines
+// ("--name", "--name=value", "-h") and the words DOS-style command lines are
+// made of ("QLEXOR.CFG", "/FD", "LOCAL"), each kept in order.
+struct SplitArguments {
+  std::vector<std::string> options;
+  std::vector<std::string> words;
+};
+SplitArguments SplitOptions(int argc, char** argv);
+// The words joined by single blanks, as DOS would hand them over.
+std::string CommandTailOf(const std::vector<std::string>& words);
 
 // The arguments joined by single blanks, as DOS would hand them over.
 std::string RawCommandTail(int argc, char** argv);

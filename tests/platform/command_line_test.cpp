@@ -45,6 +45,16 @@ TEST(CommandLineTest, ArgumentsJoinedThenLeadingBlanksDroppedAndCapitals) {
   }
 }
 
+TEST(CommandLineTest, OptionsAreSetApartFromTheWordsOfADosCommandLine) {
+  std::vector<std::string> arguments = {"--telnet", "qlexor.cfg", "/FD", "-h", "--utf8=auto", "-x"};
+  std::vector<char*> argv = Argv(arguments);
+  const platform::SplitArguments split =
+      platform::SplitOptions(static_cast<int>(argv.size()) - 1, argv.data());
+  EXPECT_EQ(split.options, (std::vector<std::string>{"--telnet", "-h", "--utf8=auto"}));
+  EXPECT_EQ(split.words, (std::vector<std::string>{"qlexor.cfg", "/FD", "-x"}));
+  EXPECT_EQ(platform::CommandTailOf(split.words), "qlexor.cfg /FD -x");
+}
+
 TEST(CommandLineTest, DosVersionIsFive) { EXPECT_EQ(platform::DosMajorVersion(), 5); }
 
 }  // namespace
