@@ -69,7 +69,7 @@ int main() {
   constexpr int kWaitSeconds = 10;
   const double cpuBefore = CpuSeconds();
   const auto wallBefore = std::chrono::steady_clock::now();
-  doorkit::ReadInput(door, 1, kWaitSeconds, 0, 0, 1, "", 0, 0, 0, 0, 0);
+  doorkit::ReadInput(door, {.maxLength = 1, .timeoutSeconds = kWaitSeconds, .returnAtMax = 1});
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
   const double cpu = CpuSeconds() - cpuBefore;

@@ -10,8 +10,7 @@ namespace doorkit {
 
 namespace {
 
-constexpr int kLastRow = 23;
-constexpr int kLastColumn = 80;
+constexpr int kLastColumn = platform::kScreenColumns;
 constexpr char kBell = 7;
 constexpr char kFormFeed = 12;
 constexpr std::uint8_t kBrightWhiteOnBlack = 0x0F;
@@ -168,29 +167,30 @@ int CentredColumn(int visibleLength, int column) {
   return spare > 1 ? spare / 2 : 1;
 }
 
-void ShowText(Door& door, std::string& text, int foreground, int background, int blink,
-              int beep, int row, int column, int lineFeeds, int centred, int caseMode,
-              int colourCodes) {
-  ApplyCase(text, caseMode);
-  if (row != 0) door.CursorRow = row;
-  if (column != 0) door.CursorColumn = column;
+void ShowText(Door& door, ScreenMessage&& request) { ShowText(door, request); }
+
+void ShowText(Door& door, ScreenMessage& request) {
+  const ScreenMessage& r = request;
+  ApplyCase(request.text, r.caseMode);
+  if (r.row != 0) door.CursorRow = r.row;
+  if (r.column != 0) door.CursorColumn = r.column;
 
   // An empty text only positions the cursor: no colour is sent for nothing.
   std::string coloured;
-  if (!text.empty()) {
-    coloured = ColourSequence(door, foreground, background).Joined() + text;
-    if (blink != 0) coloured = Blinking(coloured, foreground);
+  if (!r.text.empty()) {
+    coloured = ColourSequence(door, r.foreground, r.background).Joined() + r.text;
+    if (r.blink != 0) coloured = Blinking(coloured, r.foreground);
   }
-  std::string visible = text;
-  if (colourCodes == 1) {
+  std::string visible = r.text;
+  if (r.colourCodes == 1) {
     visible = RemoveMarkupPrefixes(visible);
-    ApplyMarkup(door, coloured, visible, foreground, background, blink);
+    ApplyMarkup(door, coloured, visible, r.foreground, r.background, r.blink);
   }
 
-  door.CursorRow = std::clamp(door.CursorRow, 1, kLastRow);
+  door.CursorRow = std::clamp(door.CursorRow, 1, kLastWindowRow);
   door.CursorColumn = std::clamp(door.CursorColumn, 1, kLastColumn);
   const int visibleLength = static_cast<int>(visible.size());
-  if (centred == 1) door.CursorColumn = CentredColumn(visibleLength, door.CursorColumn);
+  if (r.centred == 1) door.CursorColumn = CentredColumn(visibleLength, door.CursorColumn);
 
   std::string output = visible;
   if (door.session.AnsiTerminal) {
@@ -207,12 +207,12 @@ void ShowText(Door& door, std::string& text, int foreground, int background, int
   if (door.session.AnsiTerminal) door.console.screen().SetTextAttribute(kResetAttribute);
   door.console.Write(output);
   if (!door.session.LocalMode) {
-    if (beep != 0) output += kBell;
+    if (r.beep != 0) output += kBell;
     door.line.SendText(output);
   }
 
   door.CursorColumn = std::min(door.CursorColumn + visibleLength, kLastColumn);
-  if (lineFeeds != 0) NewLines(door, 1);
+  if (r.lineFeeds != 0) NewLines(door, 1);
   door.console.screen().SetTextAttribute(kBrightWhiteOnBlack);
 }
 
@@ -223,11 +223,11 @@ void NewLines(Door& door, int count) {
     toCaller += door.LineEnd;
     door.console.screen().LineEnd();
     ++door.CursorRow;
-    if (door.CursorRow > kLastRow) {
+    if (door.CursorRow > kLastWindowRow) {
       // The caller's screen gets one more line end past the window's last
       // row, unless the last input already ended with a lone carriage return.
       if (door.InputText != "\r") toCaller += door.LineEnd;
-      door.CursorRow = kLastRow;
+      door.CursorRow = kLastWindowRow;
     }
   }
   door.CursorColumn = 1;
@@ -252,7 +252,7 @@ void ClearScreen(Door& door, int background) {
 }
 
 void CLREOL(Door& door, int row, int column, int background) {
-  if (row < 1 || row > kLastRow || column < 1 || column > kLastColumn) return;
+  if (row < 1 || row > kLastWindowRow || column < 1 || column > kLastColumn) return;
   const std::string clear =
       ColourSequence(door, 15, background).Joined() + door.EscText + "[0K";
   // No line end after it: on the window's last row it would scroll the
@@ -260,12 +260,10 @@ void CLREOL(Door& door, int row, int column, int background) {
   door.console.screen().MoveCursor(row, column);
   door.console.Write(clear);
   if (!door.session.LocalMode) {
-    std::string empty;
-    ShowText(door, empty, 0, 0, 0, 0, row, column, 0, 0, 0, 0);
+    ShowText(door, {.foreground = 0, .row = row, .column = column});
     door.line.SendText(clear);
   }
-  std::string empty;
-  ShowText(door, empty, 0, 0, 0, 0, door.CursorRow, door.CursorColumn, 0, 0, 0, 0);
+  ShowText(door, {.foreground = 0, .row = door.CursorRow, .column = door.CursorColumn});
   door.console.screen().MoveCursor(door.CursorRow, door.CursorColumn);
   door.console.Refresh();
 }

@@ -16,6 +16,10 @@
 
 namespace doorkit {
 
+// The caller's window: rows 1 to 23 of the 80 x 25 screen, on both screens.
+// Rows 24 and 25 of the local console hold the sysop's status line.
+inline constexpr int kLastWindowRow = 23;
+
 struct DoorServices {
   platform::LocalConsole& console;
   platform::SerialLine& line;
@@ -41,7 +45,7 @@ class Door {
   std::string EscText = "\x1b";
   std::string BlankText = " ";
   std::string BackspaceText = "\b";
-  std::string VersionText = "1.4";
+  std::string VersionText;  // the program's, shown after DoorTitle
 
   // Start-up values.
   std::string CommandLine;  // as the run-time gives it (upper case)

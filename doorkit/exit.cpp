@@ -38,12 +38,6 @@ void AppendToErrorLog(std::string_view line) {
   }
 }
 
-// The big "ERROR!" of the local console's error screens.
-void DrawErrorBanner(Door& door) {
-  BigBanner(door.console.screen(), "ERROR!", "#", 8, 20, kBannerAttribute);
-  door.console.Refresh();
-}
-
 // Blanks that centre a line of `visible` characters on a terminal without
 // ANSI, which cannot be told where to write.
 std::string CentringPad(std::string_view visible) {
@@ -55,10 +49,11 @@ std::string CentringPad(std::string_view visible) {
 void ShowFarewellLine(Door& door, const std::string& marked, std::string_view visible,
                       int foreground, int lineFeeds) {
   if (door.session.AnsiTerminal) {
-    Say(door, marked, {.foreground = foreground, .lineFeeds = lineFeeds, .centred = 1, .colourCodes = 1});
+    ShowText(door, {.text = marked, .foreground = foreground, .lineFeeds = lineFeeds, .centred = 1,
+                    .colourCodes = 1});
   } else {
-    Say(door, CentringPad(visible) + marked,
-        {.foreground = foreground, .lineFeeds = lineFeeds, .colourCodes = 1});
+    ShowText(door, {.text = CentringPad(visible) + marked, .foreground = foreground,
+                    .lineFeeds = lineFeeds, .colourCodes = 1});
   }
 }
 
@@ -71,7 +66,7 @@ void ShowFarewell(Door& door) {
   NewLines(door, 1);
   ShowFarewellLine(door, "Please wait while |" + bbs + "| reloads.",
                    "Please wait while " + bbs + " reloads.", 11, 0);
-  Say(door, " ", {.lineFeeds = 1});
+  ShowText(door, {.text = " ", .lineFeeds = 1});
 }
 
 // No drop file was read, so none can be written: the sysop is told.
@@ -131,6 +126,11 @@ void BigBanner(platform::ScreenModel& screen, std::string_view text, std::string
       }
     }
   }
+}
+
+void DrawErrorBanner(Door& door) {
+  BigBanner(door.console.screen(), "ERROR!", "#", 8, 20, kBannerAttribute);
+  door.console.Refresh();
 }
 
 void ShowDropFileNotice(Door& door, std::string_view text) {

@@ -4,11 +4,13 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "doorkit/display.h"
 #include "doorkit/exit.h"
 #include "doorkit/kit_text.h"
+#include "doorkit/startup.h"
 #include "doorkit/sysop.h"
 #include "platform/clock.h"
 #include "platform/error.h"
@@ -25,8 +27,6 @@ constexpr std::int32_t kIdleLimitSeconds = 300;
 constexpr int kStatusRefreshSeconds = 30;
 constexpr std::size_t kMostWrappedLines = 20;
 constexpr int kLastTypingColumn = 79;
-// The longest a key wait sleeps before it looks at the clock again.
-constexpr std::chrono::milliseconds kPassLimit{100};
 
 // Seconds from `from` to `to`, both since midnight, across midnight.
 std::int32_t SecondsBetween(std::int32_t from, std::int32_t to) {
@@ -45,8 +45,9 @@ std::string LimitMinutesText(std::int32_t limitSeconds) {
 // The idle limit passed: the caller is sent back.
 [[noreturn]] void KeyboardTimeout(Door& door) {
   NewLines(door, 2);
-  Say(door, "Keyboard timeout after" + LimitMinutesText(kIdleLimitSeconds) + " minutes . . .",
-      {.foreground = 12, .beep = 1, .lineFeeds = 1, .centred = 1});
+  ShowText(door, {.text = "Keyboard timeout after" + LimitMinutesText(kIdleLimitSeconds) +
+                          " minutes . . .",
+                  .foreground = 12, .beep = 1, .lineFeeds = 1, .centred = 1});
   Delay(door, 3);
   DoorExit(door, "Y");
 }
@@ -54,8 +55,8 @@ std::string LimitMinutesText(std::int32_t limitSeconds) {
 // The caller's time is used up.
 [[noreturn]] void TimeExpired(Door& door) {
   NewLines(door, 1);
-  Say(door, "Sorry, but your time has expired!",
-      {.foreground = 12, .beep = 1, .lineFeeds = 1, .centred = 1});
+  ShowText(door, {.text = "Sorry, but your time has expired!", .foreground = 12, .beep = 1,
+                  .lineFeeds = 1, .centred = 1});
   DoorExit(door, "Y");
 }
 
@@ -74,16 +75,7 @@ void RenewPort(Door& door) {
   door.line.ArmCarrierEvent(false);
   door.line.ClosePort();
   Delay(door, 2);
-  int irqOrAnswer = door.IrqNumber;
-  door.line.OpenPort(door.session.ComPort, irqOrAnswer, platform::kFlowXonXoff + platform::kFlowRtsCts,
-                     door.UseFossil);
-  if (door.UseFossil && irqOrAnswer != platform::kFossilSignature) {
-    ClearScreen(door, 0);
-    Say(door, "Fossil driver not initialized!",
-        {.foreground = 12, .blink = 1, .row = 10, .column = 1, .lineFeeds = 1, .centred = 1});
-    Delay(door, 5);
-    DoorExit(door, "Y");
-  }
+  OpenCallersPort(door);
   if (door.line.CarrierLost()) CarrierLostExit(door);
   door.line.ClearCarrierEvent();
   door.line.ArmCarrierEvent(true);
@@ -104,11 +96,7 @@ struct PassKeys {
 // One line of keyed input in the making.
 class LineEditor {
  public:
-  LineEditor(Door& door, int maxLength, std::int32_t timeoutSeconds, int echoForeground,
-             int echoBackground, int returnAtMax, int echo)
-      : door_(door), maxLength_(maxLength), timeoutSeconds_(timeoutSeconds),
-        echoForeground_(echoForeground), echoBackground_(echoBackground),
-        returnAtMax_(returnAtMax), echo_(echo) {}
+  LineEditor(Door& door, const InputRequest& request) : door_(door), request_(request) {}
 
   void Begin();
   // Runs passes until the input ends; false when it ended by a time-out or
@@ -129,16 +117,14 @@ class LineEditor {
   bool AcceptCharacter(const PassKeys& keys);
   bool WouldNeedTooManyLines(char c) const;
   void WrapLastWord();
+  // Typed text in the echo colours (markup off).
+  void Echo(std::string text, int lineFeeds = 0);
   bool TimedOut() const;
   void WaitForNextPass();
   int Length() const { return static_cast<int>(door_.InputText.size() + wrappedTotal_); }
 
   Door& door_;
-  int maxLength_;
-  std::int32_t timeoutSeconds_;
-  int echoForeground_, echoBackground_;
-  int returnAtMax_;
-  int echo_;
+  const InputRequest& request_;
   std::vector<std::string> wrapped_;
   std::size_t wrappedTotal_ = 0;
   int startColumn_ = 1;
@@ -255,7 +241,7 @@ void LineEditor::BringBackWrappedLine() {
   const int length = static_cast<int>(door_.InputText.size());
   door_.CursorColumn = wrapped_.size() == 1 ? length + startColumn_ : length + 1;
   door_.CursorRow = std::max(1, door_.CursorRow - 1);
-  Say(door_, "", {.row = door_.CursorRow, .column = door_.CursorColumn});
+  ShowText(door_, {.row = door_.CursorRow, .column = door_.CursorColumn});
   wrapped_.pop_back();
   wrappedTotal_ = Joined().size();
 }
@@ -268,21 +254,22 @@ bool LineEditor::AcceptCharacter(const PassKeys& keys) {
   door_.LastKeySeconds = SecondsNow(door_);
   // The local key wins over the caller's.
   const char c = static_cast<char>(local > 31 ? local : keys.remote);
-  const bool full = maxLength_ > 0 && Length() == maxLength_ && returnAtMax_ == 0;
+  const bool full =
+      request_.maxLength > 0 && Length() == request_.maxLength && request_.returnAtMax == 0;
   if (full || WouldNeedTooManyLines(c)) {
-    Say(door_, "", {.beep = 1});
+    ShowText(door_, {.beep = 1});
     return false;
   }
-  if (echo_ == 1) Say(door_, std::string(1, c), {.foreground = echoForeground_, .background = echoBackground_});
+  if (request_.echo == 1) Echo(std::string(1, c));
   door_.InputText += c;
   // Without echo the cursor stands still and there is nothing to wrap.
-  if (echo_ == 1 && door_.CursorColumn > kLastTypingColumn) WrapLastWord();
-  return maxLength_ > 0 && returnAtMax_ == 1 && Length() >= maxLength_;
+  if (request_.echo == 1 && door_.CursorColumn > kLastTypingColumn) WrapLastWord();
+  return request_.maxLength > 0 && request_.returnAtMax == 1 && Length() >= request_.maxLength;
 }
 
 // The list of wrapped lines is full and this character would start another.
 bool LineEditor::WouldNeedTooManyLines(char c) const {
-  if (echo_ != 1 || wrapped_.size() < kMostWrappedLines) return false;
+  if (request_.echo != 1 || wrapped_.size() < kMostWrappedLines) return false;
   const int columnAfter = std::min(std::clamp(door_.CursorColumn, 1, platform::kScreenColumns) + 1,
                                    platform::kScreenColumns);
   if (columnAfter <= kLastTypingColumn) return false;
@@ -298,14 +285,19 @@ void LineEditor::WrapLastWord() {
   const std::string word = door_.InputText.substr(blank + 1);
   const int wordLength = static_cast<int>(word.size());
   door_.CursorColumn -= wordLength;
-  Say(door_, std::string(word.size(), ' '),
-      {.foreground = echoForeground_, .background = echoBackground_, .lineFeeds = 1});
-  Say(door_, word, {.foreground = echoForeground_, .background = echoBackground_});
+  Echo(std::string(word.size(), ' '), 1);
+  Echo(word);
   door_.InputText = word;
 }
 
+void LineEditor::Echo(std::string text, int lineFeeds) {
+  ShowText(door_, {.text = std::move(text), .foreground = request_.echoForeground,
+                   .background = request_.echoBackground, .lineFeeds = lineFeeds});
+}
+
 bool LineEditor::TimedOut() const {
-  return timeoutSeconds_ != 0 && SecondsBetween(startSeconds_, SecondsNow(door_)) > timeoutSeconds_;
+  return request_.timeoutSeconds != 0 &&
+         SecondsBetween(startSeconds_, SecondsNow(door_)) > request_.timeoutSeconds;
 }
 
 // Sleeps until a key or caller byte comes, at most until the next whole
@@ -318,17 +310,49 @@ void LineEditor::WaitForNextPass() {
   door_.wait.Wait(handles.handles, std::min(kPassLimit, toNextSecond));
 }
 
+// A press-ENTER prompt: on an ANSI terminal on the window's last row, the
+// position kept and given back; otherwise on a line of its own.
+struct LastRowPrompt {
+  bool clearRowFirst;   // ANSI: the row is cleared before the prompt
+  ScreenMessage ansi;   // shown centred from column 1, with markup
+  ScreenMessage plain;  // shown where the cursor stands
+  InputRequest input;
+};
+
+void PromptOnLastRow(Door& door, LastRowPrompt prompt) {
+  const bool ansi = door.session.AnsiTerminal;
+  const int row = door.CursorRow, column = door.CursorColumn;
+  if (ansi) {
+    if (prompt.clearRowFirst) CLREOL(door, kLastWindowRow, 1, 0);
+    prompt.ansi.row = kLastWindowRow;
+    prompt.ansi.column = 1;
+    prompt.ansi.centred = 1;
+    prompt.ansi.colourCodes = 1;
+    ShowText(door, prompt.ansi);
+  } else {
+    if (door.CursorRow < kLastWindowRow) NewLines(door, 1);
+    ShowText(door, prompt.plain);
+  }
+  door.SkipInputNewline = true;
+  ReadInput(door, prompt.input);
+  if (ansi) {
+    CLREOL(door, kLastWindowRow, 1, 0);
+    door.CursorRow = row;
+    door.CursorColumn = column;
+    PlaceLocalCursor(door);
+  }
+}
+
 }  // namespace
 
-void ReadInput(Door& door, int maxLength, std::int32_t timeoutSeconds, int echoForeground,
-               int echoBackground, int returnAtMax, std::string prompt, int promptForeground,
-               int promptBackground, int row, int column, int echo) {
+void ReadInput(Door& door, const InputRequest& request) {
   door.console.screen().ShowCursor(true);
   door.InputText.clear();
   door.LastKeySeconds = SecondsNow(door);
-  LineEditor editor(door, maxLength, timeoutSeconds, echoForeground, echoBackground, returnAtMax, echo);
-  Say(door, prompt, {.foreground = promptForeground, .background = promptBackground, .row = row,
-                     .column = column, .colourCodes = 1});
+  LineEditor editor(door, request);
+  ShowText(door, {.text = request.prompt, .foreground = request.promptForeground,
+                  .background = request.promptBackground, .row = request.row,
+                  .column = request.column, .colourCodes = 1});
   editor.Begin();
   if (!editor.Run()) return;
   if (door.SkipInputNewline) {
@@ -340,50 +364,30 @@ void ReadInput(Door& door, int maxLength, std::int32_t timeoutSeconds, int echoF
 }
 
 void PressEnter(Door& door) {
-  if (door.CursorRow == 23) NewLines(door, 1);
-  const bool ansi = door.session.AnsiTerminal;
-  const int row = door.CursorRow, column = door.CursorColumn;
-  if (ansi) {
-    CLREOL(door, 23, 1, 0);
-    Say(door, " Press (%}ENTER}) to Continue ",
-        {.foreground = 12, .row = 23, .column = 1, .centred = 1, .colourCodes = 1});
-  } else {
-    if (door.CursorRow < 23) NewLines(door, 1);
-    Say(door, std::string(27, ' ') + " Press (ENTER) to Continue ", {});
-  }
-  door.SkipInputNewline = true;
-  ReadInput(door, 80, 0, 0, 0, 0, "", 11, 0, 0, 0, 0);
-  if (ansi) {
-    CLREOL(door, 23, 1, 0);
-    door.CursorRow = row;
-    door.CursorColumn = column;
-    PlaceLocalCursor(door);
-  }
+  if (door.CursorRow == kLastWindowRow) NewLines(door, 1);
+  PromptOnLastRow(door, {
+      .clearRowFirst = true,
+      .ansi = {.text = " Press (%}ENTER}) to Continue ", .foreground = 12},
+      .plain = {.text = std::string(27, ' ') + " Press (ENTER) to Continue "},
+      // Any line ended by ENTER, nothing echoed.
+      .input = {.maxLength = 80, .promptForeground = 11},
+  });
 }
 
 void PressEnterOrExit(Door& door) {
-  if (door.CursorRow == 23) {
+  if (door.CursorRow == kLastWindowRow) {
     NewLines(door, 1);
   } else {
-    CLREOL(door, 23, 1, 0);
+    CLREOL(door, kLastWindowRow, 1, 0);
   }
-  const bool ansi = door.session.AnsiTerminal;
-  const int row = door.CursorRow, column = door.CursorColumn;
-  if (ansi) {
-    Say(door, " Press (%}ENTER}) to Continue or (%}E}) to Exit ",
-        {.foreground = 12, .row = 23, .column = 1, .centred = 1, .colourCodes = 1});
-  } else {
-    if (door.CursorRow < 23) NewLines(door, 1);
-    Say(door, std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit", {.lineFeeds = 1});
-  }
-  door.SkipInputNewline = true;
-  ReadInput(door, 1, 0, 10, 0, 1, "", 11, 0, 0, 0, 0);
-  if (ansi) {
-    CLREOL(door, 23, 1, 0);
-    door.CursorRow = row;
-    door.CursorColumn = column;
-    PlaceLocalCursor(door);
-  }
+  PromptOnLastRow(door, {
+      .clearRowFirst = false,
+      .ansi = {.text = " Press (%}ENTER}) to Continue or (%}E}) to Exit ", .foreground = 12},
+      .plain = {.text = std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit",
+                .lineFeeds = 1},
+      // One key ends the input.
+      .input = {.maxLength = 1, .echoForeground = 10, .returnAtMax = 1, .promptForeground = 11},
+  });
 }
 
 void CheckTime(Door& door, std::int32_t& lastKeySeconds) {

@@ -13,8 +13,6 @@ namespace doorkit {
 namespace {
 
 constexpr double kDaySeconds = 86400.0;
-// A key wait looks at the keyboard at least this often.
-constexpr std::chrono::milliseconds kKeyPollLimit{100};
 
 // Seconds of the clock since `start` (seconds since midnight), across midnight.
 double ElapsedSince(const Door& door, double start) {
@@ -39,7 +37,7 @@ bool WaitSeconds(Door& door, double seconds, bool keyEnds) {
     if (remaining <= 0) return false;
     auto timeout = CoveringMilliseconds(remaining);
     if (keyEnds) {
-      timeout = std::min(timeout, kKeyPollLimit);
+      timeout = std::min(timeout, kPassLimit);
       const int handles[] = {keyboard};
       door.wait.Wait(handles, timeout);
     } else {
@@ -49,11 +47,6 @@ bool WaitSeconds(Door& door, double seconds, bool keyEnds) {
 }
 
 }  // namespace
-
-void Say(Door& door, std::string text, const TextOptions& o) {
-  ShowText(door, text, o.foreground, o.background, o.blink, o.beep, o.row, o.column, o.lineFeeds,
-           o.centred, 0, o.colourCodes);
-}
 
 void WriteLocal(Door& door, int row, int column, std::string_view text, std::uint8_t attribute) {
   platform::ScreenModel& screen = door.console.screen();

@@ -22,7 +22,6 @@ namespace {
 constexpr int kProbeAttempts = 2;
 constexpr double kProbeWaitSeconds = 2;
 constexpr int kFlowBoth = platform::kFlowXonXoff + platform::kFlowRtsCts;
-constexpr std::uint8_t kBannerAttribute = 207;  // blinking bright white on red
 
 bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
@@ -68,7 +67,7 @@ void SetStartValues(Door& door) {
 [[noreturn]] void NoConfigurationFile(Door& door) {
   door.console.screen().ClearWindow();
   door.console.Beep();
-  BigBanner(door.console.screen(), "ERROR!", "#", 8, 20, kBannerAttribute);
+  DrawErrorBanner(door);
   door.console.screen().MoveCursor(20, 20);
   door.console.Write("No Configuration file has been specified!");
   door.console.Refresh();
@@ -128,20 +127,6 @@ void ServeStandardIo(Door& door) {
   if (door.UseFossil && !door.LocalCommandLine()) door.session.LocalMode = false;
 }
 
-// The caller's line; with the FOSSIL form, the driver must answer.
-void OpenCallersLine(Door& door) {
-  int irqOrAnswer = door.IrqNumber;
-  door.line.OpenPort(door.session.ComPort, irqOrAnswer, kFlowBoth, door.UseFossil);
-  if (door.UseFossil && irqOrAnswer != platform::kFossilSignature) {
-    ClearScreen(door, 0);
-    std::string text = "Fossil driver not initialized!";
-    ShowText(door, text, 12, 0, 1, 0, 10, 1, 1, 1, 0, 0);
-    Delay(door, 5);
-    DoorExit(door, "Y");
-  }
-  door.line.ArmCarrierEvent(true);
-}
-
 // True when one of the waiting characters is "[": the start of a report.
 bool AnswerHoldsReport(Door& door) {
   while (door.line.CharsWaiting()) {
@@ -154,6 +139,18 @@ bool AnswerHoldsReport(Door& door) {
 }
 
 }  // namespace
+
+void OpenCallersPort(Door& door) {
+  int irqOrAnswer = door.IrqNumber;
+  door.line.OpenPort(door.session.ComPort, irqOrAnswer, kFlowBoth, door.UseFossil);
+  if (door.UseFossil && irqOrAnswer != platform::kFossilSignature) {
+    ClearScreen(door, 0);
+    ShowText(door, {.text = "Fossil driver not initialized!", .foreground = 12, .blink = 1,
+                    .row = 10, .column = 1, .lineFeeds = 1, .centred = 1});
+    Delay(door, 5);
+    DoorExit(door, "Y");
+  }
+}
 
 std::string ProcessEnvironment(std::string_view name) {
   const char* value = std::getenv(std::string(name).c_str());
@@ -237,7 +234,10 @@ void StartDoorWith(Door& door, platform::TextLines* config, const Environment& e
   ShowStatusLine(door);
   door.CursorRow = door.console.screen().CursorRow();
   door.CursorColumn = door.console.screen().CursorColumn();
-  if (!s.LocalMode) OpenCallersLine(door);
+  if (!s.LocalMode) {
+    OpenCallersPort(door);
+    door.line.ArmCarrierEvent(true);
+  }
 }
 
 void StartDoor(Door& door, platform::TextLines* config) {

@@ -17,6 +17,11 @@ namespace doorkit {
 // command line holds "LOCAL". Ends the program (ProgramEnd) when no
 // configuration file is named or the drop-file name is not recognised.
 void StartDoor(Door& door, platform::TextLines* config);
+// Opens the caller's port from the session and the command line (the
+// carrier-loss event not yet armed). With the FOSSIL form the driver must
+// answer, or the caller is told and the door exits.
+void OpenCallersPort(Door& door);
+
 // Asks the caller's terminal for a cursor-position report; sets
 // AnsiTerminal when it answers, never clears it.
 void ProbeTerminal(Door& door);

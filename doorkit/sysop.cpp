@@ -42,13 +42,6 @@ std::string Picture(long long value, int width) {
   return std::string(width - digits.size(), ' ') + digits;
 }
 
-// Digits grouped by thousands ("12,345").
-std::string GroupedDigits(long long value) {
-  std::string digits = std::to_string(value);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
-  return digits;
-}
-
 // Minutes in "###" from column 71, or "####" from column 70 above 999.
 void PutMinutes(ScreenModel& screen, int row, int minutes) {
   if (minutes > 999) {
@@ -61,10 +54,10 @@ void PutMinutes(ScreenModel& screen, int row, int minutes) {
 // The times-on count in the picture that its size calls for.
 std::string TimesOnPicture(int timesOn) {
   if (timesOn > 9999) {
-    const std::string grouped = GroupedDigits(timesOn);
+    const std::string grouped = platform::GroupThousands(std::to_string(timesOn));
     return std::string(grouped.size() < 6 ? 6 - grouped.size() : 0, ' ') + grouped;
   }
-  if (timesOn >= 1000) return GroupedDigits(timesOn);
+  if (timesOn >= 1000) return platform::GroupThousands(std::to_string(timesOn));
   if (timesOn >= 100) return Picture(timesOn, 3);
   if (timesOn >= 10) return Picture(timesOn, 2);
   return platform::NumberText(timesOn) + " ";
@@ -94,7 +87,7 @@ int PutNode(const Door& door, ScreenModel& screen) {
 // at the tracked position.
 void EndBarDrawing(Door& door) {
   ScreenModel& screen = door.console.screen();
-  screen.SetWindow(1, 23);
+  screen.SetWindow(1, kLastWindowRow);
   screen.SetTextAttribute(Attribute(15, 0));
   screen.MoveCursor(door.CursorRow, door.CursorColumn);
   screen.ShowCursor(true);

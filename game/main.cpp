@@ -2,11 +2,9 @@
 #include <memory>
 
 #include "doorkit/door.h"
-#include "doorkit/exit.h"
 #include "game/program.h"
 #include "platform/clock.h"
 #include "platform/command_line.h"
-#include "platform/error.h"
 #include "platform/event_wait.h"
 #include "platform/local_console.h"
 #include "platform/serial_line.h"
@@ -33,14 +31,7 @@ int main(int argc, char** argv) {
   platform::SystemClock clock;
   platform::PollWait wait;
   doorkit::Door door(doorkit::DoorServices{*console, line, clock, wait});
-  try {
-    try {
-      game::RunDoorProgram(door, tail);
-    } catch (const platform::RuntimeError& error) {
-      doorkit::ErrorTrap(door, error.code(), error.location());
-    }
-  } catch (const platform::ProgramEnd& end) {
-    return end.exitCode;
-  }
-  return 0;
+  // Returning from here (never leaving by an exception) releases the
+  // console, which gives the sysop's terminal back.
+  return game::RunDoor(door, tail);
 }

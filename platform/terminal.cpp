@@ -22,8 +22,7 @@ using SteadyClock = std::chrono::steady_clock;
 
 // PC colour order (blue first) to the terminal's (red first).
 int TerminalColour(int pc) {
-  static constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  return kAnsi[pc & 7] + (pc & 8);
+  return OtherColourOrder(pc) + (pc & 8);
 }
 
 // Curses draws wide characters only under a UTF-8 character type.

@@ -111,7 +111,7 @@ TEST_F(CheckTimeTest, TheTimeRunningOutWhileWaitingEndsTheDoorAtTheNextPass) {
   door.session.LogonMinute = 720;
   SetTime(12, 0, 10);
   // Left: 3 until 12:01, then 2, and 1 from the refresh at 12:02:00.
-  EXPECT_EQ(ExitCodeOf([&] { doorkit::ReadInput(door, 1, 0, 0, 0, 1, "", 0, 0, 0, 0, 0); }), 0);
+  EXPECT_EQ(ExitCodeOf([&] { doorkit::ReadInput(door, {.maxLength = 1, .returnAtMax = 1}); }), 0);
   EXPECT_TRUE(ScreenHas("Sorry, but your time has expired!"));
   EXPECT_EQ(clock.Now().minute, 2);
   EXPECT_EQ(clock.Now().second, 0);
@@ -177,7 +177,7 @@ TEST_F(CheckTimeTest, UpdateTimesCountsTheDoorAcrossMidnight) {
 TEST_F(CheckTimeTest, TheCallerHangingUpEndsTheDoorWithTheCarrierMessage) {
   keys.PressAfter(1, platform::PcKey::Char('x'));  // never read
   caller.HangUp();
-  EXPECT_EQ(ExitCodeOf([&] { doorkit::ReadInput(door, 1, 0, 0, 0, 1, "", 0, 0, 0, 0, 0); }), 0);
+  EXPECT_EQ(ExitCodeOf([&] { doorkit::ReadInput(door, {.maxLength = 1, .returnAtMax = 1}); }), 0);
   EXPECT_EQ(RowText(10, 20, 35), "Carrier lost ...");
   EXPECT_EQ(At(10, 20).attr, platform::Attribute(12, 0));
   EXPECT_EQ(RowText(10, 36, 56), " Loading The Test BBS");
@@ -193,7 +193,7 @@ TEST_F(CheckTimeTest, AHangUpSignalEndsALocalSessionToo) {
   platform::ForgetHangupSignals();
   raise(SIGTERM);
   const int exitCode =
-      ExitCodeOf([&] { doorkit::ReadInput(door, 1, 0, 0, 0, 1, "", 0, 0, 0, 0, 0); });
+      ExitCodeOf([&] { doorkit::ReadInput(door, {.maxLength = 1, .returnAtMax = 1}); });
   platform::ForgetHangupSignals();
   EXPECT_EQ(exitCode, 0);
   EXPECT_EQ(RowText(10, 20, 35), "Carrier lost ...");

@@ -18,7 +18,9 @@ class ReadInputTest : public testsupport::InputFixture {
   // ReadInput with the arguments that matter here; prompt empty, at the
   // tracked position, echo colours 10 on 0.
   void Read(int maxLength, int returnAtMax, int echo, int timeoutSeconds = 0) {
-    doorkit::ReadInput(door, maxLength, timeoutSeconds, 10, 0, returnAtMax, "", 11, 0, 0, 0, echo);
+    doorkit::ReadInput(door, {.maxLength = maxLength, .timeoutSeconds = timeoutSeconds,
+                              .echoForeground = 10, .returnAtMax = returnAtMax,
+                              .promptForeground = 11, .echo = echo});
   }
   void PressChars(const std::vector<int>& codes) {
     for (int code : codes) keys.Press(PcKey::Char(static_cast<std::uint8_t>(code)));
@@ -200,7 +202,8 @@ TEST_F(ReadInputTest, AKeyBeforeTheTimeOutEndsTheWait) {
 
 TEST_F(ReadInputTest, ThePromptIsShownFirstWithMarkup) {
   keys.PressText("\r");
-  doorkit::ReadInput(door, 0, 0, 10, 0, 0, "Name @now@:", 11, 0, 5, 3, 1);
+  doorkit::ReadInput(door, {.echoForeground = 10, .prompt = "Name @now@:", .promptForeground = 11,
+                            .row = 5, .column = 3, .echo = 1});
   EXPECT_EQ(RowText(5, 3, 11), "Name now:");
   EXPECT_EQ(At(5, 8).attr, platform::Attribute(11, 0));
 }

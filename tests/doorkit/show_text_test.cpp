@@ -36,8 +36,10 @@ TEST_P(ShowTextBytes, SendsExactBytesAndMovesTheTrackedCursor) {
   door.CursorRow = c.startRow;
   door.CursorColumn = c.startColumn;
   std::string text = c.text;
-  doorkit::ShowText(door, text, c.foreground, c.background, c.blink, c.beep, c.row, c.column,
-                    c.lineFeeds, c.centred, c.caseMode, c.colourCodes);
+  doorkit::ShowText(door, {.text = text, .foreground = c.foreground, .background = c.background,
+                           .blink = c.blink, .beep = c.beep, .row = c.row, .column = c.column,
+                           .lineFeeds = c.lineFeeds, .centred = c.centred, .caseMode = c.caseMode,
+                           .colourCodes = c.colourCodes});
   EXPECT_EQ(CallerBytes(), c.expected);
   EXPECT_EQ(door.CursorRow, c.endRow);
   EXPECT_EQ(door.CursorColumn, c.endColumn);
@@ -131,15 +133,18 @@ INSTANTIATE_TEST_SUITE_P(
 class ShowTextEffects : public DoorFixture {};
 
 TEST_F(ShowTextEffects, CaseModeChangesTheCallersVariable) {
-  std::string upper = "abc^x^Z";
-  doorkit::ShowText(door, upper, 7, 0, 0, 0, 1, 1, 0, 0, 1, 1);
-  EXPECT_EQ(upper, "ABC^X^Z");
-  std::string lower = "HeLLo 1";
-  doorkit::ShowText(door, lower, 7, 0, 0, 0, 1, 1, 0, 0, -1, 1);
-  EXPECT_EQ(lower, "hello 1");
-  std::string kept = "HeLLo";
-  doorkit::ShowText(door, kept, 7, 0, 0, 0, 1, 1, 0, 0, 2, 1);
-  EXPECT_EQ(kept, "HeLLo");
+  doorkit::ScreenMessage upper{.text = "abc^x^Z", .foreground = 7, .row = 1, .column = 1,
+                               .caseMode = 1, .colourCodes = 1};
+  doorkit::ShowText(door, upper);
+  EXPECT_EQ(upper.text, "ABC^X^Z");
+  doorkit::ScreenMessage lower{.text = "HeLLo 1", .foreground = 7, .row = 1, .column = 1,
+                               .caseMode = -1, .colourCodes = 1};
+  doorkit::ShowText(door, lower);
+  EXPECT_EQ(lower.text, "hello 1");
+  doorkit::ScreenMessage kept{.text = "HeLLo", .foreground = 7, .row = 1, .column = 1,
+                              .caseMode = 2, .colourCodes = 1};
+  doorkit::ShowText(door, kept);
+  EXPECT_EQ(kept.text, "HeLLo");
   EXPECT_EQ(CallerBytes(), E + "[1;1f" + E + "[0;37;40mABC" + E + "[0m" + E +
                                "[1;31;40mX" + E + "[0m" + E + "[0;37;40mZ" + E + "[0m" + E +
                                "[1;1f" + E + "[0;37;40mhello 1" + E + "[0m" + E + "[1;1f" + E +
@@ -148,7 +153,8 @@ TEST_F(ShowTextEffects, CaseModeChangesTheCallersVariable) {
 
 TEST_F(ShowTextEffects, LocalConsoleShowsTheTextAndEndsInBrightWhite) {
   std::string text = "Go ^now^!";
-  doorkit::ShowText(door, text, 14, 1, 0, 0, 3, 5, 0, 0, 0, 1);
+  doorkit::ShowText(door, {.text = text, .foreground = 14, .background = 1, .row = 3, .column = 5,
+                           .colourCodes = 1});
   EXPECT_EQ(RowText(3, 5, 11), "Go now!");
   EXPECT_EQ(At(3, 5).attr, platform::Attribute(14, 1));
   EXPECT_EQ(At(3, 8).attr, platform::Attribute(12, 1));
@@ -161,7 +167,7 @@ TEST_F(ShowTextEffects, LocalConsoleShowsTheTextAndEndsInBrightWhite) {
 TEST_F(ShowTextEffects, WithTheDisplayOffTheKeptScreenFollowsTheCaller) {
   SetFlags(true, false, true, false);
   std::string text = "Hidden";
-  doorkit::ShowText(door, text, 7, 0, 0, 0, 3, 5, 0, 0, 0, 1);
+  doorkit::ShowText(door, {.text = text, .foreground = 7, .row = 3, .column = 5, .colourCodes = 1});
   EXPECT_EQ(RowText(3, 5, 10), "Hidden");
   EXPECT_NE(CallerBytes().find("Hidden"), std::string::npos);
 }
@@ -169,7 +175,8 @@ TEST_F(ShowTextEffects, WithTheDisplayOffTheKeptScreenFollowsTheCaller) {
 TEST_F(ShowTextEffects, BeepInLocalModeRingsNoBellAnywhere) {
   SetFlags(true, true, true, true);
   std::string text = "Hi";
-  doorkit::ShowText(door, text, 7, 0, 0, 1, 3, 5, 0, 0, 0, 1);
+  doorkit::ShowText(door, {.text = text, .foreground = 7, .beep = 1, .row = 3, .column = 5,
+                           .colourCodes = 1});
   EXPECT_EQ(console.screen().Bells(), 0);
   EXPECT_EQ(RowText(3, 5, 6), "Hi");
   EXPECT_EQ(CallerBytes(), "");
@@ -177,7 +184,8 @@ TEST_F(ShowTextEffects, BeepInLocalModeRingsNoBellAnywhere) {
 
 TEST_F(ShowTextEffects, BeepRingsOnlyTheCallersBell) {
   std::string text = "Hi";
-  doorkit::ShowText(door, text, 7, 0, 0, 1, 3, 5, 0, 0, 0, 1);
+  doorkit::ShowText(door, {.text = text, .foreground = 7, .beep = 1, .row = 3, .column = 5,
+                           .colourCodes = 1});
   EXPECT_EQ(console.screen().Bells(), 0);
 }
 
@@ -253,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ShowTextEffects, ClearScreenBlanksTheLocalWindowInTheBackground) {
   std::string text = "Something";
-  doorkit::ShowText(door, text, 7, 0, 0, 0, 5, 5, 0, 0, 0, 0);
+  doorkit::ShowText(door, {.text = text, .foreground = 7, .row = 5, .column = 5});
   doorkit::ClearScreen(door, 4);
   EXPECT_EQ(RowText(5, 5, 13), "         ");
   EXPECT_EQ(platform::Background(At(5, 5).attr), 4);
@@ -286,7 +294,7 @@ TEST_F(ShowTextEffects, ClearToEndOfLineInLocalModeKeepsTheTrackedCursor) {
   door.CursorRow = 2;
   door.CursorColumn = 3;
   std::string text = "0123456789";
-  doorkit::ShowText(door, text, 7, 0, 0, 0, 7, 1, 0, 0, 0, 0);
+  doorkit::ShowText(door, {.text = text, .foreground = 7, .row = 7, .column = 1});
   door.CursorRow = 2;
   door.CursorColumn = 3;
   doorkit::CLREOL(door, 7, 4, 2);
@@ -301,7 +309,7 @@ TEST_F(ShowTextEffects, ClearToEndOfLineInLocalModeKeepsTheTrackedCursor) {
 
 TEST_F(ShowTextEffects, ClearToEndOfLineOnTheLastRowDoesNotScrollTheLocalScreen) {
   std::string top = "Top line";
-  doorkit::ShowText(door, top, 7, 0, 0, 0, 1, 1, 0, 0, 0, 0);
+  doorkit::ShowText(door, {.text = top, .foreground = 7, .row = 1, .column = 1});
   doorkit::CLREOL(door, 23, 1, 0);
   EXPECT_EQ(RowText(1, 1, 8), "Top line");
 }

@@ -25,10 +25,10 @@ const PcKey kEnter = PcKey::Char(13);
 class SysopChatTest : public testsupport::InputFixture {
  protected:
   // A line input of the game (no limit, no echo), interrupted by chat.
-  void GameLine() { doorkit::ReadInput(door, 0, 0, 0, 0, 0, "", 0, 0, 0, 0, 0); }
+  void GameLine() { doorkit::ReadInput(door, {}); }
   // The same ended by a one-second time-out, which adds no line break, so
   // that the cursor stays where the interruption put it back.
-  void GameLineUntilTimeOut() { doorkit::ReadInput(door, 0, 1, 0, 0, 0, "", 0, 0, 0, 0, 0); }
+  void GameLineUntilTimeOut() { doorkit::ReadInput(door, {.timeoutSeconds = 1}); }
   // The sysop keeps a chat of `minutes` going with a key every 200 seconds
   // (well inside the idle limit), ends it with ESC a second after the last
   // full minute, then ENTER goes back to the game and, when asked, ENTER
@@ -45,11 +45,12 @@ class SysopChatTest : public testsupport::InputFixture {
   void DrawGameScreen() {
     doorkit::ClearScreen(door, 0);
     std::string score = "SCORE 120";
-    doorkit::ShowText(door, score, 14, 1, 0, 0, 2, 5, 0, 0, 0, 0);
+    doorkit::ShowText(door, {.text = score, .foreground = 14, .background = 1, .row = 2,
+                             .column = 5});
     std::string go = "GO";
-    doorkit::ShowText(door, go, 12, 0, 1, 0, 5, 10, 0, 0, 0, 0);
+    doorkit::ShowText(door, {.text = go, .foreground = 12, .blink = 1, .row = 5, .column = 10});
     std::string word = "cat";
-    doorkit::ShowText(door, word, 3, 0, 0, 0, 23, 70, 0, 0, 0, 0);
+    doorkit::ShowText(door, {.text = word, .foreground = 3, .row = 23, .column = 70});
     console.screen().Put(7, 7, platform::Cell{0, platform::Attribute(11, 0, true)});
     door.CursorRow = 12;
     door.CursorColumn = 30;

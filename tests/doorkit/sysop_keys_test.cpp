@@ -5,6 +5,7 @@
 #include <string>
 
 #include "doorkit/input.h"
+#include "doorkit/display.h"
 #include "doorkit/kit_text.h"
 #include "doorkit/sysop.h"
 #include "platform/keys.h"
@@ -127,13 +128,13 @@ TEST_F(SysopKeysTest, HomeWithTheDisplayOffMarksTheHelpBarButDrawsNothing) {
 // Off, the terminal shows nothing while the screen keeps following the
 // caller's; on again, it shows the caller's screen as it stands.
 TEST_F(SysopKeysTest, F9SwitchesTheLocalDisplayOffAndOn) {
-  doorkit::Say(door, "game screen", {.row = 1, .column = 1});
+  doorkit::ShowText(door, {.text = "game screen", .row = 1, .column = 1});
   doorkit::ShowStatusLine(door);
   Key(scan::kF9);
   EXPECT_FALSE(door.session.ScreenDisplay);
   EXPECT_FALSE(console.Shown());
   EXPECT_EQ(RowText(25), std::string(80, ' '));
-  doorkit::Say(door, "written while off", {.row = 2, .column = 1});
+  doorkit::ShowText(door, {.text = "written while off", .row = 2, .column = 1});
   Key(scan::kF9);
   EXPECT_TRUE(door.session.ScreenDisplay);
   EXPECT_TRUE(console.Shown());
@@ -163,7 +164,7 @@ TEST_F(SysopKeysTest, KeysWithoutASysopEffectChangeNothing) {
 TEST_F(SysopKeysTest, ReadInputAppliesLocalKeysAndNeverTypesExtendedOnes) {
   keys.Press(PcKey::Extended(scan::kUp));
   keys.PressText("\r");
-  doorkit::ReadInput(door, 0, 0, 10, 0, 0, "", 11, 0, 0, 0, 1);
+  doorkit::ReadInput(door, {.echoForeground = 10, .promptForeground = 11, .echo = 1});
   EXPECT_EQ(door.InputText, "");
   EXPECT_EQ(door.session.TimeAdjustMinutes, -5);
   EXPECT_EQ(door.KeyCode, 0x4800);
@@ -172,7 +173,7 @@ TEST_F(SysopKeysTest, ReadInputAppliesLocalKeysAndNeverTypesExtendedOnes) {
 TEST_F(SysopKeysTest, TheCallerCannotReachTheSysopKeys) {
   // NUL and scan code 72 from the caller's line are not the up arrow.
   SendCallerBytes(std::string("\0H\r", 3));
-  doorkit::ReadInput(door, 0, 0, 10, 0, 0, "", 11, 0, 0, 0, 1);
+  doorkit::ReadInput(door, {.echoForeground = 10, .promptForeground = 11, .echo = 1});
   EXPECT_EQ(door.session.TimeAdjustMinutes, 0);
   EXPECT_EQ(door.InputText, "H");
 }

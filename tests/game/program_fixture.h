@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include <chrono>
 #include <deque>
 #include <optional>
@@ -21,6 +23,7 @@
 #include "platform/local_console.h"
 #include "platform/screen_model.h"
 #include "platform/serial_line.h"
+#include "records/player_record.h"
 #include "support/step_wait.h"
 #include "support/temp_dir.h"
 
@@ -35,6 +38,10 @@ class ScriptKeyboard final : public platform::Keyboard {
   // The next key comes after a picture of the screen as it stands.
   void Snapshot() { keys_.push_back({{}, true}); }
   std::optional<platform::PcKey> ReadKey() override {
+    if (failNextRead) {
+      failNextRead = false;
+      throw std::bad_alloc();
+    }
     while (!keys_.empty() && keys_.front().snapshot) {
       if (screen) pictures.push_back(screen->Save());
       keys_.pop_front();
@@ -47,6 +54,8 @@ class ScriptKeyboard final : public platform::Keyboard {
   bool Empty() const { return keys_.empty(); }
 
   platform::ScreenModel* screen = nullptr;
+  // The next read fails as an allocation that cannot be served.
+  bool failNextRead = false;
   std::vector<platform::SavedScreen> pictures;
 
  private:
@@ -84,16 +93,14 @@ inline platform::Cell PictureCell(const platform::SavedScreen& s, int row, int c
   return s[static_cast<std::size_t>((row - 1) * platform::kScreenColumns + column - 1)];
 }
 
-// One player record of "QLEXOR.USR", written field by field.
+// One player record of "QLEXOR.USR", blank reserved bytes.
 inline std::string PlayerRecordBytes(const std::string& name, const std::string& playsToday,
                                      const std::string& date, const std::string& high,
                                      const std::string& plays, const std::string& points) {
-  auto field = [](std::string text, std::size_t width) {
-    text.resize(width, ' ');
-    return text;
-  };
-  return field(name, 20) + field(playsToday, 6) + field(date, 6) + field(high, 12) +
-         field(plays, 4) + field(points, 25) + std::string(25, ' ') + "\r\n";
+  const records::PlayerRecordBytes bytes = records::FormatPlayerRecord(
+      {.Name = name, .PlaysToday = playsToday, .LastPlayDate = date, .HighPoints = high,
+       .TotalPlays = plays, .TotalPoints = points});
+  return std::string(bytes.begin(), bytes.end());
 }
 
 class ProgramFixture : public ::testing::Test {
@@ -110,13 +117,13 @@ class ProgramFixture : public ::testing::Test {
   }
 
   // The record fields of the player file's first record.
-  std::string StoredField(std::size_t offset, std::size_t width) {
+  std::string StoredField(records::PlayerField field) {
     std::string file = dir.Read("QLEXOR.USR");
-    if (file.size() < 100) return "<no record>";
-    return file.substr(offset, width);
+    if (file.size() < records::kPlayerRecordLength) return "<no record>";
+    return file.substr(field.offset, field.width);
   }
-  std::string StoredPlaysToday() { return StoredField(20, 6); }
-  std::string StoredTotalPlays() { return StoredField(44, 4); }
+  std::string StoredPlaysToday() { return StoredField(records::kPlaysTodayField); }
+  std::string StoredTotalPlays() { return StoredField(records::kTotalPlaysField); }
 
   testsupport::TempDir dir;
   testsupport::ChangeDirectory here;

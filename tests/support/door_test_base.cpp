@@ -14,6 +14,7 @@ DoorTestBase::DoorTestBase() {
   s.ConnectSpeed = "38400";
   s.UserName = "JOHN DOE";
   s.DoorTitle = "Q-Lexor ";
+  door.VersionText = "1.4";
   s.ColourAllowed = true;
   // An hour left, the door started at 12:00, the caller on since 11:50.
   s.TimeLeftAtEntry = 60;
