@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "doorkit/caller_line.h"
 #include "doorkit/door.h"
 #include "doorkit/input.h"
 #include "platform/clock.h"
@@ -50,7 +51,8 @@ int main() {
   platform::LocalConsole console(keyboard);
   platform::SystemClock clock;
   platform::PollWait wait;
-  platform::SerialLine line;
+  platform::SerialLine port;
+  doorkit::SerialCallerLine line(port);
   int irq = 4;
   line.OpenPort(1, irq, 3, false);
   doorkit::Door door(doorkit::DoorServices{console, line, clock, wait});

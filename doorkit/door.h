@@ -1,18 +1,18 @@
 // The door: the program-wide objects of a running door session, passed to
 // every door-kit operation. The session record, the tracked cursor and the
-// input state live here; the platform services are held by reference so
-// that tests hand in a headless console, a scripted keyboard, a ManualClock
-// and a wait that moves it.
+// input state live here; the services are held by reference so that tests
+// hand in a headless console, a scripted keyboard, a line in memory, a
+// ManualClock and a wait that moves it.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "doorkit/caller_line.h"
 #include "dropfiles/door_session.h"
 #include "platform/clock.h"
 #include "platform/event_wait.h"
 #include "platform/local_console.h"
-#include "platform/serial_line.h"
 
 namespace doorkit {
 
@@ -22,7 +22,7 @@ inline constexpr int kLastWindowRow = 23;
 
 struct DoorServices {
   platform::LocalConsole& console;
-  platform::SerialLine& line;
+  CallerLine& line;
   const platform::Clock& clock;
   platform::EventWait& wait;
 };
@@ -34,7 +34,7 @@ class Door {
         wait(services.wait) {}
 
   platform::LocalConsole& console;
-  platform::SerialLine& line;
+  CallerLine& line;
   const platform::Clock& clock;
   platform::EventWait& wait;
 

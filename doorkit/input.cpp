@@ -16,7 +16,6 @@
 #include "platform/error.h"
 #include "platform/keys.h"
 #include "platform/text.h"
-#include "platform/signals.h"
 
 namespace doorkit {
 
@@ -199,7 +198,7 @@ void LineEditor::RefreshOnHalfMinute() {
 // A hang-up signal does so in a local session too: the sysop's terminal went.
 void LineEditor::WatchCarrier() {
   if (door_.session.LocalMode) {
-    if (platform::HangupSignalled()) CarrierLostExit(door_);
+    if (door_.line.HungUp()) CarrierLostExit(door_);
     return;
   }
   if (door_.line.CarrierLost() || door_.line.CarrierEventPending()) CarrierLostExit(door_);

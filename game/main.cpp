@@ -1,6 +1,7 @@
 // qlexor: the word-game door a BBS starts for a caller.
 #include <memory>
 
+#include "doorkit/caller_line.h"
 #include "doorkit/door.h"
 #include "game/program.h"
 #include "platform/clock.h"
@@ -27,7 +28,8 @@ int main(int argc, char** argv) {
   const std::string tail = platform::RawCommandTail(argc, argv);
   std::unique_ptr<platform::LocalConsole> console =
       platform::LocalConsole::Open(CallerOnStandardIo(platform::CommandLine(argc, argv)));
-  platform::SerialLine line;
+  platform::SerialLine port;
+  doorkit::SerialCallerLine line(port);
   platform::SystemClock clock;
   platform::PollWait wait;
   doorkit::Door door(doorkit::DoorServices{*console, line, clock, wait});

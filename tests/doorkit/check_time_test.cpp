@@ -2,12 +2,9 @@
 // left, the port renewal in the idle windows, and the loss of carrier.
 #include <gtest/gtest.h>
 
-#include <csignal>
-
 #include <string>
 
 #include "doorkit/input.h"
-#include "platform/signals.h"
 #include "platform/clock.h"
 #include "support/input_fixture.h"
 
@@ -133,6 +130,8 @@ TEST_P(RenewalCases, ThePortIsOpenedAfreshOnlyInTheIdleWindows) {
   const double waited = platform::ExactSecondsSinceMidnight(clock.Now()) - Seconds(12, 10, 0);
   EXPECT_NEAR(waited, c.renewed ? 36 / 18.2 : 0.0, 0.002);
   EXPECT_TRUE(line.IsOpen());
+  // The fixture opened the port once; a renewal opens it again.
+  EXPECT_EQ(line.Opens(), c.renewed ? 2 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, RenewalCases,
@@ -176,7 +175,7 @@ TEST_F(CheckTimeTest, UpdateTimesCountsTheDoorAcrossMidnight) {
 
 TEST_F(CheckTimeTest, TheCallerHangingUpEndsTheDoorWithTheCarrierMessage) {
   keys.PressAfter(1, platform::PcKey::Char('x'));  // never read
-  caller.HangUp();
+  line.HangUp();
   EXPECT_EQ(ExitCodeOf([&] { doorkit::ReadInput(door, {.maxLength = 1, .returnAtMax = 1}); }), 0);
   EXPECT_EQ(RowText(10, 20, 35), "Carrier lost ...");
   EXPECT_EQ(At(10, 20).attr, platform::Attribute(12, 0));
@@ -189,12 +188,9 @@ TEST_F(CheckTimeTest, AHangUpSignalEndsALocalSessionToo) {
   MakeLocalSession();
   door.CommandLine = "LOCAL";
   keys.PressAfter(1, platform::PcKey::Char('x'));  // never read
-  platform::InstallHangupHandlers();
-  platform::ForgetHangupSignals();
-  raise(SIGTERM);
+  line.SignalHangUp();
   const int exitCode =
       ExitCodeOf([&] { doorkit::ReadInput(door, {.maxLength = 1, .returnAtMax = 1}); });
-  platform::ForgetHangupSignals();
   EXPECT_EQ(exitCode, 0);
   EXPECT_EQ(RowText(10, 20, 35), "Carrier lost ...");
   EXPECT_FALSE(keys.Empty());

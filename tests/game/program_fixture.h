@@ -22,8 +22,8 @@
 #include "platform/keyboard.h"
 #include "platform/local_console.h"
 #include "platform/screen_model.h"
-#include "platform/serial_line.h"
 #include "records/player_record.h"
+#include "support/memory_line.h"
 #include "support/step_wait.h"
 #include "support/temp_dir.h"
 
@@ -131,7 +131,7 @@ class ProgramFixture : public ::testing::Test {
   platform::LocalConsole console{keys};
   platform::ManualClock clock{platform::LocalTime{2024, 3, 14, 12, 0, 0, 0.0}};
   ClockWait wait{clock, keys};
-  platform::SerialLine line;
+  testsupport::MemoryLine line;
   doorkit::Door door{doorkit::DoorServices{console, line, clock, wait}};
 };
 

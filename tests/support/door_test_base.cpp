@@ -1,11 +1,8 @@
 #include "support/door_test_base.h"
 
-#include <cstdlib>
-
 namespace testsupport {
 
 DoorTestBase::DoorTestBase() {
-  setenv("GATEWERKS_COM1", pty.slaveName().c_str(), 1);
   int irq = 4;
   line.OpenPort(1, irq, 3, false);
   dropfiles::DoorSession& s = door.session;
