@@ -43,11 +43,12 @@ class CallerLine {
   virtual int WaitHandle() const = 0;
 };
 
-// Passes every operation on to another line; a layer on the line derives
-// from it and overrides what it changes (ReadChar and SendText, say).
-class ForwardingCallerLine : public CallerLine {
+// Every operation but HungUp passed on to an object with the same
+// operations: the kit's line on the serial port kit, and layers on a line.
+template <typename Inner>
+class LineOver : public CallerLine {
  public:
-  explicit ForwardingCallerLine(CallerLine& inner) : inner_(inner) {}
+  explicit LineOver(Inner& inner) : inner_(inner) {}
 
   void OpenPort(int port, int& irqOrAnswer, int flowControl, bool fossil) override {
     inner_.OpenPort(port, irqOrAnswer, flowControl, fossil);
@@ -62,37 +63,26 @@ class ForwardingCallerLine : public CallerLine {
   void ArmCarrierEvent(bool armed) override { inner_.ArmCarrierEvent(armed); }
   bool CarrierEventPending() const override { return inner_.CarrierEventPending(); }
   void ClearCarrierEvent() override { inner_.ClearCarrierEvent(); }
-  bool HungUp() const override { return inner_.HungUp(); }
   int WaitHandle() const override { return inner_.WaitHandle(); }
 
  protected:
-  CallerLine& inner_;
+  Inner& inner_;
+};
+
+// Passes every operation on to another line; a layer on the line derives
+// from it and overrides what it changes (ReadChar and SendText, say).
+class ForwardingCallerLine : public LineOver<CallerLine> {
+ public:
+  using LineOver::LineOver;
+  bool HungUp() const override { return inner_.HungUp(); }
 };
 
 // The caller's line on the serial port kit (direct form or FOSSIL form);
 // the hang-up is the one the process's signal handlers noted.
-class SerialCallerLine final : public CallerLine {
+class SerialCallerLine final : public LineOver<platform::SerialLine> {
  public:
-  explicit SerialCallerLine(platform::SerialLine& port) : port_(port) {}
-
-  void OpenPort(int port, int& irqOrAnswer, int flowControl, bool fossil) override {
-    port_.OpenPort(port, irqOrAnswer, flowControl, fossil);
-  }
-  void ClosePort() override { port_.ClosePort(); }
-  bool IsOpen() const override { return port_.IsOpen(); }
-  void FlushInput() override { port_.FlushInput(); }
-  int CharsWaiting() override { return port_.CharsWaiting(); }
-  int ReadChar() override { return port_.ReadChar(); }
-  int CarrierLost() override { return port_.CarrierLost(); }
-  void SendText(std::string_view text) override { port_.SendText(text); }
-  void ArmCarrierEvent(bool armed) override { port_.ArmCarrierEvent(armed); }
-  bool CarrierEventPending() const override { return port_.CarrierEventPending(); }
-  void ClearCarrierEvent() override { port_.ClearCarrierEvent(); }
+  using LineOver::LineOver;
   bool HungUp() const override;
-  int WaitHandle() const override { return port_.WaitHandle(); }
-
- private:
-  platform::SerialLine& port_;
 };
 
 }  // namespace doorkit

@@ -101,8 +101,7 @@ void WaitForStopKey(Door& door) {
     if (StopRequested(door)) return;
     if (!door.session.LocalMode && door.line.CarrierLost()) CarrierLostExit(door);
     CheckTime(door, door.LastKeySeconds);
-    const WaitHandles handles = InputHandles(door);
-    door.wait.Wait(handles.handles, kPassLimit);
+    WaitForKeys(door, kPassLimit);
   }
 }
 

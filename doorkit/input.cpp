@@ -305,8 +305,7 @@ void LineEditor::WaitForNextPass() {
   const double fraction = door_.clock.Now().fraction;
   const auto toNextSecond = std::chrono::milliseconds(
       std::max<long long>(1, std::llround(std::ceil((1.0 - fraction) * 1000.0))));
-  const WaitHandles handles = InputHandles(door_);
-  door_.wait.Wait(handles.handles, std::min(kPassLimit, toNextSecond));
+  WaitForKeys(door_, std::min(kPassLimit, toNextSecond));
 }
 
 // A press-ENTER prompt: on an ANSI terminal on the window's last row, the

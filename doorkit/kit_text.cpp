@@ -6,6 +6,7 @@
 
 #include "doorkit/display.h"
 #include "platform/clock.h"
+#include "platform/event_wait.h"
 #include "platform/screen_model.h"
 
 namespace doorkit {
@@ -30,16 +31,14 @@ std::chrono::milliseconds CoveringMilliseconds(double seconds) {
 bool WaitSeconds(Door& door, double seconds, bool keyEnds) {
   if (seconds <= 0) return false;
   const double start = platform::ExactSecondsSinceMidnight(door.clock.Now());
-  const int keyboard = door.console.keyboard().WaitHandle();
   for (;;) {
     if (keyEnds && door.console.keyboard().ReadKey()) return true;
     const double remaining = seconds - ElapsedSince(door, start);
     if (remaining <= 0) return false;
-    auto timeout = CoveringMilliseconds(remaining);
+    const auto timeout = CoveringMilliseconds(remaining);
     if (keyEnds) {
-      timeout = std::min(timeout, kPassLimit);
-      const int handles[] = {keyboard};
-      door.wait.Wait(handles, timeout);
+      // The caller's line is not watched: its bytes are not this wait's to read.
+      platform::WaitForInput(door.wait, {}, door.console.keyboard(), std::min(timeout, kPassLimit));
     } else {
       door.wait.Wait({}, timeout);
     }
@@ -70,9 +69,9 @@ void PauseSeconds(Door& door, double seconds) { WaitSeconds(door, seconds, false
 
 bool WaitForLocalKey(Door& door, double seconds) { return WaitSeconds(door, seconds, true); }
 
-WaitHandles InputHandles(const Door& door) {
-  return WaitHandles{{door.session.LocalMode ? -1 : door.line.WaitHandle(),
-                      door.console.keyboard().WaitHandle()}};
+void WaitForKeys(Door& door, std::chrono::milliseconds limit) {
+  const int line[] = {door.session.LocalMode ? -1 : door.line.WaitHandle()};
+  platform::WaitForInput(door.wait, line, door.console.keyboard(), limit);
 }
 
 }  // namespace doorkit

@@ -30,11 +30,9 @@ void PauseSeconds(Door& door, double seconds);
 // is used up). True when a key ended the wait.
 bool WaitForLocalKey(Door& door, double seconds);
 
-// The event-wait handles of a key wait: the caller's line (not in local
-// mode) and the local keyboard.
-struct WaitHandles {
-  int handles[2];
-};
-WaitHandles InputHandles(const Door& door);
+// One pass of a key wait: sleeps until the caller's line (not in local
+// mode) or the local keyboard has input, a half-read local key falls due,
+// or `limit` passes. The caller reads the keys afterwards.
+void WaitForKeys(Door& door, std::chrono::milliseconds limit);
 
 }  // namespace doorkit
