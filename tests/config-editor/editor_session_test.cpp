@@ -12,6 +12,7 @@
 #include "config-editor/form.h"
 #include "platform/error.h"
 #include "platform/keyboard.h"
+#include "support/scripted_keyboard.h"
 #include "platform/screen_model.h"
 #include "support/temp_dir.h"
 
@@ -69,7 +70,7 @@ class EditorSessionTest : public ::testing::Test {
     return EditConfiguration(loaded, screen, keyboard, wait, display, hangUp);
   }
   platform::ScreenModel screen;
-  platform::ScriptedKeyboard keyboard;
+  testsupport::ScriptedKeyboard keyboard;
   NoMoreKeys wait;
   RecordingDisplay display;
   HangUpFlag hangUp;

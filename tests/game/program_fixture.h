@@ -6,20 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <new>
-
-#include <chrono>
-#include <deque>
-#include <optional>
-#include <span>
 #include <string>
-#include <vector>
 
 #include "doorkit/door.h"
 #include "platform/clock.h"
 #include "platform/error.h"
-#include "platform/event_wait.h"
-#include "platform/keyboard.h"
 #include "platform/local_console.h"
 #include "platform/screen_model.h"
 #include "records/player_record.h"
@@ -28,57 +19,6 @@
 #include "support/temp_dir.h"
 
 namespace gametest {
-
-class ScriptKeyboard final : public platform::Keyboard {
- public:
-  void Press(char c) { keys_.push_back({platform::PcKey::Char(static_cast<std::uint8_t>(c)), false}); }
-  void PressText(const std::string& text) {
-    for (char c : text) Press(c);
-  }
-  // The next key comes after a picture of the screen as it stands.
-  void Snapshot() { keys_.push_back({{}, true}); }
-  std::optional<platform::PcKey> ReadKey() override {
-    if (failNextRead) {
-      failNextRead = false;
-      throw std::bad_alloc();
-    }
-    while (!keys_.empty() && keys_.front().snapshot) {
-      if (screen) pictures.push_back(screen->Save());
-      keys_.pop_front();
-    }
-    if (keys_.empty()) return std::nullopt;
-    platform::PcKey key = keys_.front().key;
-    keys_.pop_front();
-    return key;
-  }
-  bool Empty() const { return keys_.empty(); }
-
-  platform::ScreenModel* screen = nullptr;
-  // The next read fails as an allocation that cannot be served.
-  bool failNextRead = false;
-  std::vector<platform::SavedScreen> pictures;
-
- private:
-  struct Entry {
-    platform::PcKey key;
-    bool snapshot;
-  };
-  std::deque<Entry> keys_;
-};
-
-// Moves the clock by the whole time-out when no key is waiting.
-class ClockWait final : public platform::EventWait {
- public:
-  ClockWait(platform::ManualClock& clock, ScriptKeyboard& keys) : stepper_(clock), keys_(keys) {}
-  void Wait(std::span<const int>, std::chrono::milliseconds timeout) override {
-    if (!keys_.Empty()) return;
-    stepper_.Advance(timeout.count());
-  }
-
- private:
-  testsupport::ClockStepper stepper_;
-  ScriptKeyboard& keys_;
-};
 
 // The text of a row of a saved screen, columns first to last.
 inline std::string PictureRow(const platform::SavedScreen& s, int row, int first = 1,
@@ -127,10 +67,10 @@ class ProgramFixture : public ::testing::Test {
 
   testsupport::TempDir dir;
   testsupport::ChangeDirectory here;
-  ScriptKeyboard keys;
+  testsupport::ScriptedKeyboard keys;
   platform::LocalConsole console{keys};
   platform::ManualClock clock{platform::LocalTime{2024, 3, 14, 12, 0, 0, 0.0}};
-  ClockWait wait{clock, keys};
+  testsupport::StepWait wait{clock, keys};
   testsupport::MemoryLine line;
   doorkit::Door door{doorkit::DoorServices{console, line, clock, wait}};
 };

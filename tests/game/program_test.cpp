@@ -239,7 +239,7 @@ TEST_F(ProgramFlow, AMissingConfigurationIsARunTimeError) {
 // as "Out of Memory", the program's exit code 0.
 TEST_F(ProgramFlow, AFailedAllocationIsTrappedLoggedAndEndsWithExitCodeZero) {
   WriteDoorFiles();
-  keys.failNextRead = true;
+  keys.FailNextRead();
   EXPECT_EQ(game::RunDoor(door, "LOCAL"), 0);
   const std::string log = dir.Read("GWERKS.ERR");
   EXPECT_EQ(log.rfind("Gatewerks: ERROR #  7  in Line 0  ON 03-14-2024 AT ", 0), 0u) << log;

@@ -60,7 +60,7 @@ class DoorTestBase : public ::testing::Test {
     return -1;
   }
 
-  TimedKeyboard keys;
+  ScriptedKeyboard keys;
   platform::LocalConsole console{keys};
   platform::ManualClock clock{platform::LocalTime{2024, 3, 14, 12, 0, 0, 0.0}};
   StepWait wait{clock, keys};
