@@ -66,7 +66,7 @@ int main() {
   s.TimeLeftMinutes = 60;
   s.DoorStartMinute = static_cast<std::int16_t>(platform::MinutesSinceMidnight(clock.Now()));
   s.LogonMinute = s.DoorStartMinute;
-  door.SessionStarted = true;
+  door.startUp.SessionStarted = true;
 
   constexpr int kWaitSeconds = 10;
   const double cpuBefore = CpuSeconds();
@@ -78,7 +78,7 @@ int main() {
 
   std::printf("idle_wait: ReadInput waited %.2f s wall for a key (result \"%s\"), "
               "CPU %.4f s = %.3f%% of a core (goal: under 1%%)\n",
-              wall, door.InputText.c_str(), cpu, 100.0 * cpu / wall);
+              wall, door.input.InputText.c_str(), cpu, 100.0 * cpu / wall);
   line.ClosePort();
   close(master);
   return 0;

@@ -25,7 +25,8 @@ struct Interrupted {
 };
 
 Interrupted Remember(const Door& door) {
-  return Interrupted{SCRSAVE(door), door.CursorRow, door.CursorColumn, door.InputText};
+  return Interrupted{SCRSAVE(door), door.cursor.CursorRow, door.cursor.CursorColumn,
+                     door.input.InputText};
 }
 
 // After ENTER the game's screen comes back where it stood, and the
@@ -33,10 +34,10 @@ Interrupted Remember(const Door& door) {
 void ReturnToGame(Door& door, const Interrupted& was) {
   PressEnter(door);
   RedisplayScreen(door, was.screen);
-  door.CursorRow = was.row;
-  door.CursorColumn = was.column;
+  door.cursor.CursorRow = was.row;
+  door.cursor.CursorColumn = was.column;
   ShowText(door, {.row = was.row, .column = was.column});
-  door.InputText = was.inputText;
+  door.input.InputText = was.inputText;
 }
 
 // One stretch of cells in the same colours, shown at the tracked position.
@@ -56,7 +57,7 @@ std::string ClockText(const Door& door) { return platform::HourMinuteText(door.c
 void ChatLines(Door& door) {
   for (;;) {
     PlaceLocalCursor(door);
-    if (door.InputText == door.EscText) return;
+    if (door.input.InputText == door.texts.EscText) return;
     ReadInput(door, {.echoForeground = 10, .returnAtMax = 1, .promptForeground = 11, .echo = 1});
   }
 }
@@ -111,11 +112,11 @@ void SysopChat(Door& door) {
   ClearScreen(door, 0);
   ShowText(door, {.text = "Sysop CHAT active at " + ClockText(door), .lineFeeds = 1});
   const int startMinute = platform::MinutesSinceMidnight(door.clock.Now());
-  door.ChatActive = true;
-  door.CursorRow = 3;
-  door.CursorColumn = 1;
+  door.sysop.ChatActive = true;
+  door.cursor.CursorRow = 3;
+  door.cursor.CursorColumn = 1;
   ChatLines(door);
-  door.InputText.clear();
+  door.input.InputText.clear();
   NewLines(door, 2);
   ShowText(door, {.text = "Sysop CHAT ended at " + ClockText(door), .lineFeeds = 1});
   int chatMinutes = platform::MinutesSinceMidnight(door.clock.Now()) - startMinute;
@@ -123,7 +124,7 @@ void SysopChat(Door& door) {
   // The caller keeps the time spent chatting.
   door.session.TimeAdjustMinutes = static_cast<std::int16_t>(door.session.TimeAdjustMinutes - chatMinutes);
   ShowStatusLine(door);
-  door.ChatActive = false;
+  door.sysop.ChatActive = false;
   door.session.ScreenDisplay = display;
   door.console.SetShown(display);
   ReturnToGame(door, was);
@@ -136,7 +137,7 @@ void DosShell(Door& door) {
   NewLines(door, 1);
   RunShellLocally(door);
   // The shell's time is not the caller's idle time.
-  door.LastKeySeconds = SecondsNow(door);
+  door.input.LastKeySeconds = SecondsNow(door);
   ClearScreen(door, 0);
   NewLines(door, 2);
   ShowText(door, {.text = "I'm back. Thanks for waiting!", .foreground = 11, .lineFeeds = 1,

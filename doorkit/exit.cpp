@@ -81,16 +81,16 @@ void ShowWriteBackFailure(Door& door) {
 }  // namespace
 
 void DoorExit(Door& door, std::string_view answer) {
-  if (door.LocalCommandLine()) {
-    door.console.Write(door.LineEnd + "Returning you to DOS" + door.LineEnd);
+  if (door.startUp.LocalCommandLine()) {
+    door.console.Write(door.texts.LineEnd + "Returning you to DOS" + door.texts.LineEnd);
   } else {
     if (platform::UpperCase(answer) == "Y") ShowFarewell(door);
     const auto result = dropfiles::WriteBackDropFile(door.session, door.clock.Now());
     if (result == dropfiles::WriteBackResult::kNotWritten) ShowWriteBackFailure(door);
   }
-  if (door.PendingErrorCode != 0) {
-    AppendToErrorLog("Gatewerks: ERROR # " + LogNumber(door.PendingErrorCode) + " AT LINE " +
-                     LogNumber(door.PendingErrorLocation) + LogStamp(door));
+  if (door.error.PendingErrorCode != 0) {
+    AppendToErrorLog("Gatewerks: ERROR # " + LogNumber(door.error.PendingErrorCode) + " AT LINE " +
+                     LogNumber(door.error.PendingErrorLocation) + LogStamp(door));
   }
   if (!door.session.LocalMode) door.line.ClosePort();
   throw platform::ProgramEnd{0};
@@ -103,7 +103,7 @@ void ErrorTrap(Door& door, int errorCode, int locationNumber) {
   DrawErrorBanner(door);
   WriteLocal(door, 20, 20, message, platform::Attribute(12, 0, true));
   door.console.screen().SetTextAttribute(platform::Attribute(15, 0));
-  door.console.Write("  Aborting......." + door.LineEnd);
+  door.console.Write("  Aborting......." + door.texts.LineEnd);
   WaitForLocalKey(door, 2);
   AppendToErrorLog("Gatewerks: ERROR # " + LogNumber(errorCode) + " in Line" +
                    LogNumber(locationNumber) + LogStamp(door));

@@ -30,8 +30,8 @@ std::vector<std::string> ReadLines(const std::string& path) {
 // Puts the local cursor where the tracked cursor stands (after a clear,
 // whose line end leaves the local cursor one row lower).
 void PlaceLocalAtTracked(Door& door) {
-  door.console.screen().MoveCursor(std::clamp(door.CursorRow, 1, kLastWindowRow),
-                                   door.CursorColumn);
+  door.console.screen().MoveCursor(std::clamp(door.cursor.CursorRow, 1, kLastWindowRow),
+                                   door.cursor.CursorColumn);
 }
 
 // An animation goes out whole: the local console gets it with a line end,
@@ -43,7 +43,7 @@ void ShowAnimation(Door& door, const std::vector<std::string>& lines) {
   door.console.screen().LineEnd();
   door.console.Refresh();
   if (!door.session.LocalMode) door.line.SendText(all + std::string(1, '\0'));
-  door.CursorRow = std::clamp(static_cast<int>(lines.size()), 1, kLastWindowRow);
+  door.cursor.CursorRow = std::clamp(static_cast<int>(lines.size()), 1, kLastWindowRow);
 }
 
 // One line of a plain text file on both screens.
@@ -59,16 +59,16 @@ void ShowPlainLine(Door& door, std::string line, int mode) {
     door.console.Refresh();
   }
   if (!door.session.LocalMode && mode != 2) {
-    door.line.SendText(line + std::string(1, '\0') + door.LineEnd);
+    door.line.SendText(line + std::string(1, '\0') + door.texts.LineEnd);
   }
-  ++door.CursorRow;
-  door.CursorColumn = 1;
+  ++door.cursor.CursorRow;
+  door.cursor.CursorColumn = 1;
 }
 
 // The pause after a page: false when the caller chose to stop.
 bool NextPage(Door& door) {
   PressEnterOrExit(door);
-  if (door.InputText == "E" || door.InputText == "e") return false;
+  if (door.input.InputText == "E" || door.input.InputText == "e") return false;
   ClearScreen(door, 0);
   PlaceLocalAtTracked(door);
   return true;
@@ -100,7 +100,7 @@ void WaitForStopKey(Door& door) {
   for (;;) {
     if (StopRequested(door)) return;
     if (!door.session.LocalMode && door.line.CarrierLost()) CarrierLostExit(door);
-    CheckTime(door, door.LastKeySeconds);
+    CheckTime(door, door.input.LastKeySeconds);
     WaitForKeys(door, kPassLimit);
   }
 }

@@ -120,7 +120,7 @@ class LineEditor {
   void Echo(std::string text, int lineFeeds = 0);
   bool TimedOut() const;
   void WaitForNextPass();
-  int Length() const { return static_cast<int>(door_.InputText.size() + wrappedTotal_); }
+  int Length() const { return static_cast<int>(door_.input.InputText.size() + wrappedTotal_); }
 
   Door& door_;
   const InputRequest& request_;
@@ -134,7 +134,7 @@ class LineEditor {
 void LineEditor::Begin() {
   startSeconds_ = SecondsNow(door_);
   // Typing begins where the prompt left the cursor.
-  startColumn_ = door_.CursorColumn;
+  startColumn_ = door_.cursor.CursorColumn;
 }
 
 bool LineEditor::Run() {
@@ -152,7 +152,7 @@ std::string LineEditor::Joined() const {
 }
 
 LineEditor::Step LineEditor::Pass() {
-  CheckTime(door_, door_.LastKeySeconds);
+  CheckTime(door_, door_.input.LastKeySeconds);
   RefreshOnHalfMinute();
   WatchCarrier();
   const PassKeys keys = ReadKeys();
@@ -164,17 +164,17 @@ LineEditor::Step LineEditor::Pass() {
     return Step::kEnd;
   }
   if (keys.local) {
-    door_.LastKeySeconds = SecondsNow(door_);
-    door_.KeyCode = keys.local->code();
+    door_.input.LastKeySeconds = SecondsNow(door_);
+    door_.input.KeyCode = keys.local->code();
     // The sysop's ESC ends a chat line at once.
-    if (door_.ChatActive && keys.local->ch == platform::kEscape) {
-      door_.InputText = door_.EscText;
+    if (door_.sysop.ChatActive && keys.local->ch == platform::kEscape) {
+      door_.input.InputText = door_.texts.EscText;
       return Step::kReturnNow;
     }
     ApplySysopKey(door_, *keys.local);
   }
   if (TimedOut()) {
-    door_.InputText = "-1";
+    door_.input.InputText = "-1";
     return Step::kReturnNow;
   }
   // More keys may be waiting: only an idle pass sleeps.
@@ -209,8 +209,8 @@ PassKeys LineEditor::ReadKeys() {
   if (!door_.session.LocalMode) {
     keys.remote = door_.line.ReadChar();
     // A FOSSIL line's "*" is noise of the driver.
-    if (door_.UseFossil && keys.remote == '*') keys.remote = 0;
-    if (keys.remote != 0) door_.KeyCode = static_cast<std::uint16_t>(keys.remote);
+    if (door_.startUp.UseFossil && keys.remote == '*') keys.remote = 0;
+    if (keys.remote != 0) door_.input.KeyCode = static_cast<std::uint16_t>(keys.remote);
   }
   keys.local = door_.console.keyboard().ReadKey();
   return keys;
@@ -219,28 +219,32 @@ PassKeys LineEditor::ReadKeys() {
 // Backspace: the last character goes on both screens; on an emptied
 // continuation line the line before comes back.
 void LineEditor::EraseLastCharacter() {
-  if (!door_.InputText.empty()) {
-    if (door_.CursorColumn > 1) {
-      --door_.CursorColumn;
-    } else if (door_.CursorRow > 1) {
-      --door_.CursorRow;
-      door_.CursorColumn = platform::kScreenColumns;
+  if (!door_.input.InputText.empty()) {
+    TrackedCursor& cursor = door_.cursor;
+    if (cursor.CursorColumn > 1) {
+      --cursor.CursorColumn;
+    } else if (cursor.CursorRow > 1) {
+      --cursor.CursorRow;
+      cursor.CursorColumn = platform::kScreenColumns;
     }
     platform::ScreenModel& screen = door_.console.screen();
-    screen.Put(door_.CursorRow, door_.CursorColumn, platform::Cell{' ', screen.TextAttribute()});
-    if (!door_.session.LocalMode) door_.line.SendText(door_.BackspaceText + door_.BlankText + door_.BackspaceText);
-    door_.InputText.pop_back();
+    screen.Put(cursor.CursorRow, cursor.CursorColumn, platform::Cell{' ', screen.TextAttribute()});
+    const DoorTexts& texts = door_.texts;
+    if (!door_.session.LocalMode) {
+      door_.line.SendText(texts.BackspaceText + texts.BlankText + texts.BackspaceText);
+    }
+    door_.input.InputText.pop_back();
     PlaceLocalCursor(door_);
   }
-  if (door_.InputText.empty() && !wrapped_.empty()) BringBackWrappedLine();
+  if (door_.input.InputText.empty() && !wrapped_.empty()) BringBackWrappedLine();
 }
 
 void LineEditor::BringBackWrappedLine() {
-  door_.InputText = wrapped_.back();
-  const int length = static_cast<int>(door_.InputText.size());
-  door_.CursorColumn = wrapped_.size() == 1 ? length + startColumn_ : length + 1;
-  door_.CursorRow = std::max(1, door_.CursorRow - 1);
-  ShowText(door_, {.row = door_.CursorRow, .column = door_.CursorColumn});
+  door_.input.InputText = wrapped_.back();
+  const int length = static_cast<int>(door_.input.InputText.size());
+  door_.cursor.CursorColumn = wrapped_.size() == 1 ? length + startColumn_ : length + 1;
+  door_.cursor.CursorRow = std::max(1, door_.cursor.CursorRow - 1);
+  ShowText(door_, {.row = door_.cursor.CursorRow, .column = door_.cursor.CursorColumn});
   wrapped_.pop_back();
   wrappedTotal_ = Joined().size();
 }
@@ -250,7 +254,7 @@ void LineEditor::BringBackWrappedLine() {
 bool LineEditor::AcceptCharacter(const PassKeys& keys) {
   const int local = keys.LocalChar();
   if (!(keys.remote > 31 || local > 31) || keys.remote > 127 || local > 127) return false;
-  door_.LastKeySeconds = SecondsNow(door_);
+  door_.input.LastKeySeconds = SecondsNow(door_);
   // The local key wins over the caller's.
   const char c = static_cast<char>(local > 31 ? local : keys.remote);
   const bool full =
@@ -260,33 +264,33 @@ bool LineEditor::AcceptCharacter(const PassKeys& keys) {
     return false;
   }
   if (request_.echo == 1) Echo(std::string(1, c));
-  door_.InputText += c;
+  door_.input.InputText += c;
   // Without echo the cursor stands still and there is nothing to wrap.
-  if (request_.echo == 1 && door_.CursorColumn > kLastTypingColumn) WrapLastWord();
+  if (request_.echo == 1 && door_.cursor.CursorColumn > kLastTypingColumn) WrapLastWord();
   return request_.maxLength > 0 && request_.returnAtMax == 1 && Length() >= request_.maxLength;
 }
 
 // The list of wrapped lines is full and this character would start another.
 bool LineEditor::WouldNeedTooManyLines(char c) const {
   if (request_.echo != 1 || wrapped_.size() < kMostWrappedLines) return false;
-  const int columnAfter = std::min(std::clamp(door_.CursorColumn, 1, platform::kScreenColumns) + 1,
-                                   platform::kScreenColumns);
+  const int column = std::clamp(door_.cursor.CursorColumn, 1, platform::kScreenColumns);
+  const int columnAfter = std::min(column + 1, platform::kScreenColumns);
   if (columnAfter <= kLastTypingColumn) return false;
-  return c == ' ' || door_.InputText.find(' ') != std::string::npos;
+  return c == ' ' || door_.input.InputText.find(' ') != std::string::npos;
 }
 
 // The last word moves to a new line; the text up to its blank is kept.
 void LineEditor::WrapLastWord() {
-  const std::size_t blank = door_.InputText.rfind(' ');
+  const std::size_t blank = door_.input.InputText.rfind(' ');
   if (blank == std::string::npos) return;
-  wrapped_.push_back(door_.InputText.substr(0, blank + 1));
+  wrapped_.push_back(door_.input.InputText.substr(0, blank + 1));
   wrappedTotal_ += wrapped_.back().size();
-  const std::string word = door_.InputText.substr(blank + 1);
+  const std::string word = door_.input.InputText.substr(blank + 1);
   const int wordLength = static_cast<int>(word.size());
-  door_.CursorColumn -= wordLength;
+  door_.cursor.CursorColumn -= wordLength;
   Echo(std::string(word.size(), ' '), 1);
   Echo(word);
-  door_.InputText = word;
+  door_.input.InputText = word;
 }
 
 void LineEditor::Echo(std::string text, int lineFeeds) {
@@ -319,7 +323,7 @@ struct LastRowPrompt {
 
 void PromptOnLastRow(Door& door, LastRowPrompt prompt) {
   const bool ansi = door.session.AnsiTerminal;
-  const int row = door.CursorRow, column = door.CursorColumn;
+  const int row = door.cursor.CursorRow, column = door.cursor.CursorColumn;
   if (ansi) {
     if (prompt.clearRowFirst) CLREOL(door, kLastWindowRow, 1, 0);
     prompt.ansi.row = kLastWindowRow;
@@ -328,15 +332,15 @@ void PromptOnLastRow(Door& door, LastRowPrompt prompt) {
     prompt.ansi.colourCodes = 1;
     ShowText(door, prompt.ansi);
   } else {
-    if (door.CursorRow < kLastWindowRow) NewLines(door, 1);
+    if (door.cursor.CursorRow < kLastWindowRow) NewLines(door, 1);
     ShowText(door, prompt.plain);
   }
-  door.SkipInputNewline = true;
+  door.input.SkipInputNewline = true;
   ReadInput(door, prompt.input);
   if (ansi) {
     CLREOL(door, kLastWindowRow, 1, 0);
-    door.CursorRow = row;
-    door.CursorColumn = column;
+    door.cursor.CursorRow = row;
+    door.cursor.CursorColumn = column;
     PlaceLocalCursor(door);
   }
 }
@@ -345,24 +349,24 @@ void PromptOnLastRow(Door& door, LastRowPrompt prompt) {
 
 void ReadInput(Door& door, const InputRequest& request) {
   door.console.screen().ShowCursor(true);
-  door.InputText.clear();
-  door.LastKeySeconds = SecondsNow(door);
+  door.input.InputText.clear();
+  door.input.LastKeySeconds = SecondsNow(door);
   LineEditor editor(door, request);
   ShowText(door, {.text = request.prompt, .foreground = request.promptForeground,
                   .background = request.promptBackground, .row = request.row,
                   .column = request.column, .colourCodes = 1});
   editor.Begin();
   if (!editor.Run()) return;
-  if (door.SkipInputNewline) {
-    door.SkipInputNewline = false;
+  if (door.input.SkipInputNewline) {
+    door.input.SkipInputNewline = false;
   } else {
     NewLines(door, 1);
   }
-  if (editor.Wrapped()) door.InputText = editor.Joined() + door.InputText;
+  if (editor.Wrapped()) door.input.InputText = editor.Joined() + door.input.InputText;
 }
 
 void PressEnter(Door& door) {
-  if (door.CursorRow == kLastWindowRow) NewLines(door, 1);
+  if (door.cursor.CursorRow == kLastWindowRow) NewLines(door, 1);
   PromptOnLastRow(door, {
       .clearRowFirst = true,
       .ansi = {.text = " Press (%}ENTER}) to Continue ", .foreground = 12},
@@ -373,7 +377,7 @@ void PressEnter(Door& door) {
 }
 
 void PressEnterOrExit(Door& door) {
-  if (door.CursorRow == kLastWindowRow) {
+  if (door.cursor.CursorRow == kLastWindowRow) {
     NewLines(door, 1);
   } else {
     CLREOL(door, kLastWindowRow, 1, 0);
@@ -410,8 +414,8 @@ void CarrierLostExit(Door& door) {
 
 void UpdateTimes(Door& door) {
   const dropfiles::SessionTimes times = dropfiles::UpdateTimes(door.session, door.clock.Now());
-  door.NowMinute = times.NowMinute;
-  door.MinutesInDoor = times.MinutesInDoor;
+  door.input.NowMinute = times.NowMinute;
+  door.input.MinutesInDoor = times.MinutesInDoor;
 }
 
 void Delay(Door& door, double seconds) {

@@ -26,7 +26,7 @@ struct InputRequest {
   int echo = 0;                     // 1: typed characters are shown
 };
 
-// Result in door.InputText ("-1" when timeoutSeconds passed).
+// Result in door.input.InputText ("-1" when timeoutSeconds passed).
 void ReadInput(Door& door, const InputRequest& request);
 
 void PressEnter(Door& door);

@@ -61,7 +61,7 @@ void ClearLocalWindow(Door& door) {
 }
 
 void PlaceLocalCursor(Door& door) {
-  door.console.screen().MoveCursor(door.CursorRow, door.CursorColumn);
+  door.console.screen().MoveCursor(door.cursor.CursorRow, door.cursor.CursorColumn);
   door.console.Refresh();
 }
 

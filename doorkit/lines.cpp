@@ -88,8 +88,8 @@ void InvalidDirection(Door& door) {
 }  // namespace
 
 void LINES(Door& door, int row, int column, int length, const LineStyle& style) {
-  const int savedRow = door.CursorRow;
-  const int savedColumn = door.CursorColumn;
+  const int savedRow = door.cursor.CursorRow;
+  const int savedColumn = door.cursor.CursorColumn;
   length = std::max(length, 2);
   row = std::clamp(row, 1, kLastLineRow);
   column = std::clamp(column, 1, platform::kScreenColumns);

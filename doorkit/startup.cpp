@@ -40,15 +40,15 @@ void ConsoleLine(Door& door, std::string_view text) {
 void SetStartValues(Door& door) {
   const platform::LocalTime now = door.clock.Now();
   door.session.TimeAdjustMinutes = 0;
-  door.LineEnd = "\r\n";
-  door.EscText = "\x1b";
-  door.BlankText = " ";
-  door.BackspaceText = "\b";
+  door.texts.LineEnd = "\r\n";
+  door.texts.EscText = "\x1b";
+  door.texts.BlankText = " ";
+  door.texts.BackspaceText = "\b";
   door.session.DoorStartMinute = static_cast<std::int16_t>(platform::MinutesSinceMidnight(now));
-  door.LastKeySeconds = platform::SecondsSinceMidnight(now);
-  door.SessionStarted = true;
-  door.CursorRow = 1;
-  door.CursorColumn = 1;
+  door.input.LastKeySeconds = platform::SecondsSinceMidnight(now);
+  door.startUp.SessionStarted = true;
+  door.cursor.CursorRow = 1;
+  door.cursor.CursorColumn = 1;
 }
 
 // A DOS before 3.0: said on the local console, then back to the BBS.
@@ -124,7 +124,7 @@ void ReadDropFile(Door& door, platform::TextLines& config, const Environment& en
 // file names port 0 (a local logon on the board, and what some boards write
 // for every caller): the session is served there.
 void ServeStandardIo(Door& door) {
-  if (door.UseFossil && !door.LocalCommandLine()) door.session.LocalMode = false;
+  if (door.startUp.UseFossil && !door.startUp.LocalCommandLine()) door.session.LocalMode = false;
 }
 
 // True when one of the waiting characters is "[": the start of a report.
@@ -141,9 +141,9 @@ bool AnswerHoldsReport(Door& door) {
 }  // namespace
 
 void OpenCallersPort(Door& door) {
-  int irqOrAnswer = door.IrqNumber;
-  door.line.OpenPort(door.session.ComPort, irqOrAnswer, kFlowBoth, door.UseFossil);
-  if (door.UseFossil && irqOrAnswer != platform::kFossilSignature) {
+  int irqOrAnswer = door.startUp.IrqNumber;
+  door.line.OpenPort(door.session.ComPort, irqOrAnswer, kFlowBoth, door.startUp.UseFossil);
+  if (door.startUp.UseFossil && irqOrAnswer != platform::kFossilSignature) {
     ClearScreen(door, 0);
     ShowText(door, {.text = "Fossil driver not initialized!", .foreground = 12, .blink = 1,
                     .row = 10, .column = 1, .lineFeeds = 1, .centred = 1});
@@ -158,18 +158,18 @@ std::string ProcessEnvironment(std::string_view name) {
 }
 
 void ReadCommandLine(Door& door, const Environment& environment) {
-  const std::string& line = door.CommandLine;
+  const std::string& line = door.startUp.CommandLine;
   if (Contains(line, "/") || Contains(line, "*")) {
     if (Contains(line, "%IRQ%")) {
-      door.IrqNumber = static_cast<int>(platform::LeadingInteger(environment("IRQ")));
+      door.startUp.IrqNumber = static_cast<int>(platform::LeadingInteger(environment("IRQ")));
     } else {
       const std::size_t slash = line.find('/');
       const std::size_t from = slash == std::string::npos ? 0 : slash + 1;
-      door.IrqNumber = static_cast<int>(platform::LeadingInteger(line.substr(from, 2)));
+      door.startUp.IrqNumber = static_cast<int>(platform::LeadingInteger(line.substr(from, 2)));
     }
   }
-  door.UseFossil = Contains(line, "/FD");
-  door.CommandTail = line.substr(0, line.find(' '));
+  door.startUp.UseFossil = Contains(line, "/FD");
+  door.startUp.CommandTail = line.substr(0, line.find(' '));
 }
 
 std::string ReplaceEnvironmentNames(std::string path, const Environment& environment) {
@@ -214,12 +214,12 @@ void StartDoorWith(Door& door, platform::TextLines* config, const Environment& e
   if (platform::DosMajorVersion() < 3) DosTooOld(door);
   SetStartValues(door);
   ReadCommandLine(door, environment);
-  if (door.LocalCommandLine()) {
+  if (door.startUp.LocalCommandLine()) {
     dropfiles::SetLocalSession(door.session, door.clock.Now());
   } else {
-    door.CommandTail = std::string(platform::Trim(door.CommandTail));
-    if (door.CommandTail.empty()) NoConfigurationFile(door);
-    *config = platform::TextFileReader(door.CommandTail);
+    door.startUp.CommandTail = std::string(platform::Trim(door.startUp.CommandTail));
+    if (door.startUp.CommandTail.empty()) NoConfigurationFile(door);
+    *config = platform::TextFileReader(door.startUp.CommandTail);
     ReadSessionConfigLines(door, *config, environment);
     ReadDropFile(door, *config, environment);
   }
@@ -232,8 +232,8 @@ void StartDoorWith(Door& door, platform::TextLines* config, const Environment& e
   // A board that starts the door with its local display off.
   door.console.SetShown(s.ScreenDisplay);
   ShowStatusLine(door);
-  door.CursorRow = door.console.screen().CursorRow();
-  door.CursorColumn = door.console.screen().CursorColumn();
+  door.cursor.CursorRow = door.console.screen().CursorRow();
+  door.cursor.CursorColumn = door.console.screen().CursorColumn();
   if (!s.LocalMode) {
     OpenCallersPort(door);
     door.line.ArmCarrierEvent(true);
@@ -251,7 +251,7 @@ void ProbeTerminal(Door& door) {
   }
   for (int attempt = 0; attempt < kProbeAttempts; ++attempt) {
     door.line.FlushInput();
-    door.line.SendText(door.EscText + "[6n");
+    door.line.SendText(door.texts.EscText + "[6n");
     Delay(door, kProbeWaitSeconds);
     if (AnswerHoldsReport(door)) {
       door.session.AnsiTerminal = true;

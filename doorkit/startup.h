@@ -12,9 +12,9 @@
 
 namespace doorkit {
 
-// Brings the session up from door.CommandLine. Leaves `config` open on the
-// configuration file, positioned after the session's lines, unless the
-// command line holds "LOCAL". Ends the program (ProgramEnd) when no
+// Brings the session up from door.startUp.CommandLine. Leaves `config` open
+// on the configuration file, positioned after the session's lines, unless
+// the command line holds "LOCAL". Ends the program (ProgramEnd) when no
 // configuration file is named or the drop-file name is not recognised.
 void StartDoor(Door& door, platform::TextLines* config);
 // Opens the caller's port from the session and the command line (the

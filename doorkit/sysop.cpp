@@ -89,7 +89,7 @@ void EndBarDrawing(Door& door) {
   ScreenModel& screen = door.console.screen();
   screen.SetWindow(1, kLastWindowRow);
   screen.SetTextAttribute(Attribute(15, 0));
-  screen.MoveCursor(door.CursorRow, door.CursorColumn);
+  screen.MoveCursor(door.cursor.CursorRow, door.cursor.CursorColumn);
   screen.ShowCursor(true);
   door.console.Refresh();
 }
@@ -101,7 +101,7 @@ void DrawStatusRow24(Door& door, ScreenModel& screen) {
   if (!s.LocalMode && s.ErrorCorrecting) caller += "E";
   caller += ") " + s.UserName;
   column = PutText(screen, kStatusRow, column, caller);
-  const std::string title = s.DoorTitle + door.VersionText;
+  const std::string title = s.DoorTitle + door.texts.VersionText;
   int titleColumn = (79 - static_cast<int>(title.size())) / 2;
   if (column > titleColumn) titleColumn = column + 2;
   PutText(screen, kStatusRow, titleColumn, title);
@@ -151,7 +151,7 @@ void DrawHelpBar(Door& door) {
 // Toggle keys show their new mark on the help bar.
 void ShowToggle(Door& door, bool& toggle) {
   toggle = !toggle;
-  door.HelpBarShown = false;
+  door.sysop.HelpBarShown = false;
   ToggleHelpBar(door);
 }
 
@@ -191,7 +191,7 @@ void DropToBbs(Door& door) { DoorExit(door, "Y"); }
 
 // F10: chat, unless it is already running.
 void OpenChat(Door& door) {
-  if (!door.ChatActive) SysopChat(door);
+  if (!door.sysop.ChatActive) SysopChat(door);
 }
 
 // The PCBoard sysop flag takes `mark`, or a blank when it already holds it.
@@ -250,7 +250,7 @@ void ShowStatusLine(Door& door) {
   if (!door.session.ScreenDisplay) return;
   ScreenModel& screen = door.console.screen();
   screen.ShowCursor(false);
-  door.HelpBarShown = false;
+  door.sysop.HelpBarShown = false;
   BlankBars(screen);
   DrawStatusRow24(door, screen);
   DrawStatusRow25(door, screen);
@@ -258,12 +258,12 @@ void ShowStatusLine(Door& door) {
 }
 
 void ToggleHelpBar(Door& door) {
-  if (door.HelpBarShown) {
-    door.HelpBarShown = false;
+  if (door.sysop.HelpBarShown) {
+    door.sysop.HelpBarShown = false;
     if (door.session.ScreenDisplay) ShowStatusLine(door);
     return;
   }
-  door.HelpBarShown = true;
+  door.sysop.HelpBarShown = true;
   if (door.session.ScreenDisplay) DrawHelpBar(door);
 }
 

@@ -65,7 +65,7 @@ void DrawTitleHeader(doorkit::Door& door, doorkit::ScreenMessage& message) {
   doorkit::BOXIT(door, 1, 2, 4, 79,
                  {.style = 3, .frameForeground = 0, .frameBackground = 3, .fillForeground = 0,
                   .fillBackground = 3});
-  message.text = door.session.DoorTitle + "v" + door.VersionText;
+  message.text = door.session.DoorTitle + "v" + door.texts.VersionText;
   message.foreground = 0;
   message.background = 3;
   message.row = 2;

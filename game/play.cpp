@@ -64,7 +64,7 @@ bool ActOnKey(Game& game, char key) {
 std::optional<char> KeyWait(Game& game) {
   doorkit::ReadInput(game.door, {.maxLength = 1, .timeoutSeconds = kIdleSeconds, .returnAtMax = 1,
                                  .row = 14, .column = 10});
-  const std::string answer = platform::UpperCase(game.door.InputText);
+  const std::string answer = platform::UpperCase(game.door.input.InputText);
   if (platform::LeadingNumber(answer) == -1) return std::nullopt;
   game.message.text.clear();
   return answer.empty() ? '\0' : answer[0];

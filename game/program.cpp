@@ -49,7 +49,7 @@ void ShowCentred(Game& game, int row, const std::string& text, int foreground,
 // "NEW". False when the command line asked for nothing more.
 bool PrepareFiles(Game& game, std::string_view commandTail) {
   game.door.session.DoorTitle = kDoorTitle;
-  game.door.VersionText = kVersion;
+  game.door.texts.VersionText = kVersion;
   game.message.colourCodes = 1;
   game.commandLine = CommandWord(commandTail);
   game.commandWord = game.commandLine;
@@ -62,7 +62,7 @@ bool PrepareFiles(Game& game, std::string_view commandTail) {
 
 // Start-up of the session and the game's configuration lines.
 void StartSession(Game& game) {
-  game.door.CommandLine = game.commandLine;
+  game.door.startUp.CommandLine = game.commandLine;
   platform::TextLines config("");
   doorkit::StartDoor(game.door, &config);
   OpenLocalConfiguration(game.door, game.commandLine, config);

@@ -167,8 +167,8 @@ TEST_F(CheckTimeTest, UpdateTimesCountsTheDoorAcrossMidnight) {
   door.session.TimeLeftAtEntry = 60;
   door.session.TimeAdjustMinutes = -5;
   doorkit::UpdateTimes(door);
-  EXPECT_EQ(door.NowMinute, 1440 + 10);
-  EXPECT_EQ(door.MinutesInDoor, 20);
+  EXPECT_EQ(door.input.NowMinute, 1440 + 10);
+  EXPECT_EQ(door.input.MinutesInDoor, 20);
   EXPECT_EQ(door.session.MinutesUsed, 30);
   EXPECT_EQ(door.session.TimeLeftMinutes, 45);
 }
@@ -186,7 +186,7 @@ TEST_F(CheckTimeTest, TheCallerHangingUpEndsTheDoorWithTheCarrierMessage) {
 
 TEST_F(CheckTimeTest, AHangUpSignalEndsALocalSessionToo) {
   MakeLocalSession();
-  door.CommandLine = "LOCAL";
+  door.startUp.CommandLine = "LOCAL";
   keys.PressAfter(1, platform::PcKey::Char('x'));  // never read
   line.SignalHangUp();
   const int exitCode =

@@ -55,15 +55,15 @@ INSTANTIATE_TEST_SUITE_P(
                       CapsCase{3, 0, "\xC3\xC4\xC4\xB4", "\xC2\xB3\xB3\xC1"}));
 
 TEST_F(Lines, HorizontalBytesAndReturnToTheTrackedPosition) {
-  door.CursorRow = 9;
-  door.CursorColumn = 33;
+  door.cursor.CursorRow = 9;
+  door.cursor.CursorColumn = 33;
   doorkit::LINES(door, 5, 10, 3, {.direction = "H", .endCaps = 0, .lineStyle = 1, .foreground = 7,
                                   .background = 1});
   EXPECT_EQ(CallerBytes(),
             E + "[5;10f" + E + "[0;37;44m\xC4\xC4\xC4" + E + "[0m" + E + "[9;33f" + E + "[0m");
   EXPECT_EQ(At(5, 10).attr, Attribute(7, 1));
-  EXPECT_EQ(door.CursorRow, 9);
-  EXPECT_EQ(door.CursorColumn, 33);
+  EXPECT_EQ(door.cursor.CursorRow, 9);
+  EXPECT_EQ(door.cursor.CursorColumn, 33);
 }
 
 TEST_F(Lines, LowerCaseVerticalOneCharacterPerRow) {
@@ -153,16 +153,16 @@ TEST_F(Lines, ClampsLengthRowAndColumn) {
 }
 
 TEST_F(Lines, BadDirectionShowsTheMessageAndDrawsNothing) {
-  door.CursorRow = 3;
-  door.CursorColumn = 7;
+  door.cursor.CursorRow = 3;
+  door.cursor.CursorColumn = 7;
   doorkit::LINES(door, 10, 10, 5, {.direction = "X", .endCaps = 0, .lineStyle = 1, .foreground = 7,
                                    .background = 0});
   const std::string message = "Invalid Direction! Must be H or V string variable.";
   EXPECT_EQ(CallerBytes(), "\r\n" + E + "[4;15f" + E + "[1;31;40m" + E + "[5;31;40m" +
                                message + E + "[0m\r\n" + E + "[3;7f" + E + "[0m");
   EXPECT_EQ(RowText(10, 10, 14), "     ");
-  EXPECT_EQ(door.CursorRow, 3);
-  EXPECT_EQ(door.CursorColumn, 7);
+  EXPECT_EQ(door.cursor.CursorRow, 3);
+  EXPECT_EQ(door.cursor.CursorColumn, 7);
 }
 
 }  // namespace

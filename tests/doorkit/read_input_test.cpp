@@ -44,7 +44,7 @@ TEST_P(EditCases, EndsWithTheExpectedText) {
   const EditCase& c = GetParam();
   PressChars(c.keyCodes);
   Read(c.maxLength, c.returnAtMax, c.echo);
-  EXPECT_EQ(door.InputText, c.expected);
+  EXPECT_EQ(door.input.InputText, c.expected);
   EXPECT_EQ(CallerBells(), c.callerBells);
   EXPECT_EQ(!keys.Empty(), c.keysLeft);
 }
@@ -84,7 +84,7 @@ TEST_F(ReadInputTest, BackspaceErasesOnBothScreens) {
   keys.Press(PcKey::Char(8));
   keys.PressText("\r");
   Read(0, 0, 1);
-  EXPECT_EQ(door.InputText, "a");
+  EXPECT_EQ(door.input.InputText, "a");
   EXPECT_EQ(RowText(1, 1, 3), "a  ");
   EXPECT_NE(CallerBytes().find("\b \b"), std::string::npos);
 }
@@ -93,14 +93,14 @@ TEST_F(ReadInputTest, TheLocalKeyWinsOverTheCallersInOnePass) {
   SendCallerBytes("c");
   keys.PressText("l\r");
   Read(0, 0, 1);
-  EXPECT_EQ(door.InputText, "l");
+  EXPECT_EQ(door.input.InputText, "l");
 }
 
 TEST_F(ReadInputTest, CallerKeysAreTypedInput) {
   SendCallerBytes("ok\r");
   Read(0, 0, 1);
-  EXPECT_EQ(door.InputText, "ok");
-  EXPECT_EQ(door.KeyCode, 13);
+  EXPECT_EQ(door.input.InputText, "ok");
+  EXPECT_EQ(door.input.KeyCode, 13);
 }
 
 TEST_F(ReadInputTest, EchoGoesToBothScreensInTheEchoColours) {
@@ -112,30 +112,30 @@ TEST_F(ReadInputTest, EchoGoesToBothScreensInTheEchoColours) {
   EXPECT_NE(bytes.find("\x1b[1;1f\x1b[1;32;40mh\x1b[0m"), std::string::npos);
   EXPECT_NE(bytes.find("\x1b[1;2f\x1b[1;32;40mi\x1b[0m"), std::string::npos);
   // ENTER ends the line.
-  EXPECT_EQ(door.CursorRow, 2);
-  EXPECT_EQ(door.CursorColumn, 1);
+  EXPECT_EQ(door.cursor.CursorRow, 2);
+  EXPECT_EQ(door.cursor.CursorColumn, 1);
 }
 
 TEST_F(ReadInputTest, WithoutEchoNothingIsShown) {
   keys.PressText("secret\r");
   Read(0, 0, 0);
-  EXPECT_EQ(door.InputText, "secret");
+  EXPECT_EQ(door.input.InputText, "secret");
   EXPECT_EQ(RowText(1, 1, 6), "      ");
 }
 
 TEST_F(ReadInputTest, SkipInputNewlineLeavesTheCursorOnTheLineOnce) {
-  door.SkipInputNewline = true;
+  door.input.SkipInputNewline = true;
   keys.PressText("a\r");
   Read(0, 0, 1);
-  EXPECT_FALSE(door.SkipInputNewline);
-  EXPECT_EQ(door.CursorRow, 1);
-  EXPECT_EQ(door.CursorColumn, 2);
+  EXPECT_FALSE(door.input.SkipInputNewline);
+  EXPECT_EQ(door.cursor.CursorRow, 1);
+  EXPECT_EQ(door.cursor.CursorColumn, 2);
 }
 
 TEST_F(ReadInputTest, TypingPastColumn79WithoutABlankDoesNotWrap) {
   keys.PressText(std::string(85, 'x') + "\r");
   Read(0, 0, 1);
-  EXPECT_EQ(door.InputText, std::string(85, 'x'));
+  EXPECT_EQ(door.input.InputText, std::string(85, 'x'));
   EXPECT_EQ(RowText(1, 1, 79), std::string(79, 'x'));
   EXPECT_EQ(RowText(2), std::string(80, ' '));
 }
@@ -147,7 +147,7 @@ std::string SeventyAAndAWord() { return std::string(70, 'a') + " bcdefgh"; }
 TEST_F(ReadInputTest, TheLastWordWrapsToTheNextLine) {
   keys.PressText(SeventyAAndAWord() + "i\r");
   Read(0, 0, 1);
-  EXPECT_EQ(door.InputText, std::string(70, 'a') + " bcdefghi");
+  EXPECT_EQ(door.input.InputText, std::string(70, 'a') + " bcdefghi");
   EXPECT_EQ(RowText(1, 1, 71), std::string(70, 'a') + " ");
   EXPECT_EQ(RowText(1, 72, 80), std::string(9, ' '));
   EXPECT_EQ(RowText(2, 1, 9), "bcdefghi ");
@@ -159,7 +159,7 @@ TEST_F(ReadInputTest, BackspaceAcrossAWrappedLineBringsItBack) {
   keys.PressText("z\r");
   Read(0, 0, 1);
   // The line came back with its blank, the cursor after it (column 72).
-  EXPECT_EQ(door.InputText, std::string(70, 'a') + " z");
+  EXPECT_EQ(door.input.InputText, std::string(70, 'a') + " z");
   EXPECT_EQ(RowText(1, 1, 73), std::string(70, 'a') + " z ");
   EXPECT_EQ(RowText(2, 1, 9), std::string(9, ' '));
 }
@@ -178,14 +178,14 @@ TEST_F(ReadInputTest, ATwentyFirstWrappedLineIsRefusedWithTheBell) {
   expected += "z" + std::string(76, 'y') + " ";
   keys.PressText(typed);
   Read(0, 0, 1);
-  EXPECT_EQ(door.InputText, expected);
+  EXPECT_EQ(door.input.InputText, expected);
   EXPECT_EQ(CallerBells(), 1);
 }
 
 TEST_F(ReadInputTest, TimeOutGivesMinusOneWithoutALineBreak) {
   Read(1, 1, 0, 5);
-  EXPECT_EQ(door.InputText, "-1");
-  EXPECT_EQ(door.CursorRow, 1);
+  EXPECT_EQ(door.input.InputText, "-1");
+  EXPECT_EQ(door.cursor.CursorRow, 1);
   EXPECT_EQ(CallerBytes().find("\r\n"), std::string::npos);
   // More than five seconds, counted in whole seconds of the clock.
   EXPECT_EQ(clock.Now().second, 6);
@@ -196,7 +196,7 @@ TEST_F(ReadInputTest, TimeOutCountsAcrossMidnight) {
   door.session.DoorStartMinute = 23 * 60 + 59;
   door.session.LogonMinute = 23 * 60 + 50;
   Read(1, 1, 0, 5);
-  EXPECT_EQ(door.InputText, "-1");
+  EXPECT_EQ(door.input.InputText, "-1");
   EXPECT_EQ(clock.Now().hour, 0);
   EXPECT_EQ(clock.Now().minute, 0);
   EXPECT_EQ(clock.Now().second, 4);
@@ -205,7 +205,7 @@ TEST_F(ReadInputTest, TimeOutCountsAcrossMidnight) {
 TEST_F(ReadInputTest, AKeyBeforeTheTimeOutEndsTheWait) {
   keys.PressAfter(3, PcKey::Char('k'));
   Read(1, 1, 0, 5);
-  EXPECT_EQ(door.InputText, "k");
+  EXPECT_EQ(door.input.InputText, "k");
 }
 
 TEST_F(ReadInputTest, ThePromptIsShownFirstWithMarkup) {

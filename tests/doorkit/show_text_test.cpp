@@ -31,13 +31,13 @@ class ShowTextBytes : public DoorFixture,
 TEST_P(ShowTextBytes, SendsExactBytesAndMovesTheTrackedCursor) {
   const ShowTextCase& c = GetParam();
   SetFlags(c.ansi, c.local, c.colour, true);
-  door.CursorRow = c.startRow;
-  door.CursorColumn = c.startColumn;
+  door.cursor.CursorRow = c.startRow;
+  door.cursor.CursorColumn = c.startColumn;
   doorkit::ScreenMessage request = c.request;
   doorkit::ShowText(door, request);
   EXPECT_EQ(CallerBytes(), c.expected);
-  EXPECT_EQ(door.CursorRow, c.endRow);
-  EXPECT_EQ(door.CursorColumn, c.endColumn);
+  EXPECT_EQ(door.cursor.CursorRow, c.endRow);
+  EXPECT_EQ(door.cursor.CursorColumn, c.endColumn);
 }
 
 const std::string k79(79, 'x'), k80(80, 'x'), k81(81, 'x');
@@ -260,13 +260,13 @@ class NewLinesBytes : public DoorFixture, public ::testing::WithParamInterface<N
 TEST_P(NewLinesBytes, SendsLineEnds) {
   const NewLinesCase& c = GetParam();
   SetFlags(true, c.local, true, true);
-  door.CursorRow = c.startRow;
-  door.CursorColumn = 40;
-  door.InputText = c.lastInput;
+  door.cursor.CursorRow = c.startRow;
+  door.cursor.CursorColumn = 40;
+  door.input.InputText = c.lastInput;
   doorkit::NewLines(door, c.count);
   EXPECT_EQ(CallerBytes(), c.expected);
-  EXPECT_EQ(door.CursorRow, c.endRow);
-  EXPECT_EQ(door.CursorColumn, c.count >= 1 ? 1 : 40);
+  EXPECT_EQ(door.cursor.CursorRow, c.endRow);
+  EXPECT_EQ(door.cursor.CursorColumn, c.count >= 1 ? 1 : 40);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -296,12 +296,12 @@ class ClearScreenBytes : public DoorFixture, public ::testing::WithParamInterfac
 TEST_P(ClearScreenBytes, SendsTheClearSequence) {
   const ClearCase& c = GetParam();
   SetFlags(c.ansi, false, true, false);
-  door.CursorRow = 9;
-  door.CursorColumn = 9;
+  door.cursor.CursorRow = 9;
+  door.cursor.CursorColumn = 9;
   doorkit::ClearScreen(door, c.background);
   EXPECT_EQ(CallerBytes(), c.expected);
-  EXPECT_EQ(door.CursorRow, 1);
-  EXPECT_EQ(door.CursorColumn, 1);
+  EXPECT_EQ(door.cursor.CursorRow, 1);
+  EXPECT_EQ(door.cursor.CursorColumn, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -341,24 +341,24 @@ TEST_F(ShowTextEffects, ClearToEndOfLineSendsPositionClearAndPosition) {
   doorkit::CLREOL(door, 5, 10, 1);
   EXPECT_EQ(CallerBytes(), E + "[5;10f" + E + "[0m" + E + "[1;37;44m" + E + "[0K" + E +
                                "[5;10f" + E + "[0m");
-  EXPECT_EQ(door.CursorRow, 5);
-  EXPECT_EQ(door.CursorColumn, 10);
+  EXPECT_EQ(door.cursor.CursorRow, 5);
+  EXPECT_EQ(door.cursor.CursorColumn, 10);
 }
 
 TEST_F(ShowTextEffects, ClearToEndOfLineInLocalModeKeepsTheTrackedCursor) {
   SetFlags(true, true, true, true);
-  door.CursorRow = 2;
-  door.CursorColumn = 3;
+  door.cursor.CursorRow = 2;
+  door.cursor.CursorColumn = 3;
   std::string text = "0123456789";
   doorkit::ShowText(door, {.text = text, .foreground = 7, .row = 7, .column = 1});
-  door.CursorRow = 2;
-  door.CursorColumn = 3;
+  door.cursor.CursorRow = 2;
+  door.cursor.CursorColumn = 3;
   doorkit::CLREOL(door, 7, 4, 2);
   EXPECT_EQ(RowText(7, 1, 10), "012       ");
   EXPECT_EQ(platform::Background(At(7, 4).attr), 2);
   EXPECT_EQ(platform::Background(At(7, 80).attr), 2);
-  EXPECT_EQ(door.CursorRow, 2);
-  EXPECT_EQ(door.CursorColumn, 3);
+  EXPECT_EQ(door.cursor.CursorRow, 2);
+  EXPECT_EQ(door.cursor.CursorColumn, 3);
   EXPECT_EQ(console.screen().CursorRow(), 2);
   EXPECT_EQ(console.screen().CursorColumn(), 3);
 }

@@ -52,8 +52,8 @@ class SysopChatTest : public testsupport::InputFixture {
     std::string word = "cat";
     doorkit::ShowText(door, {.text = word, .foreground = 3, .row = 23, .column = 70});
     console.screen().Put(7, 7, platform::Cell{0, platform::Attribute(11, 0, true)});
-    door.CursorRow = 12;
-    door.CursorColumn = 30;
+    door.cursor.CursorRow = 12;
+    door.cursor.CursorColumn = 30;
   }
 };
 
@@ -67,7 +67,7 @@ TEST_F(SysopChatTest, ATenMinuteChatLeavesTheCallersTimeAsItWas) {
   EXPECT_EQ(door.session.TimeAdjustMinutes, -10);
   doorkit::UpdateTimes(door);
   EXPECT_EQ(door.session.TimeLeftMinutes, 60);
-  EXPECT_FALSE(door.ChatActive);
+  EXPECT_FALSE(door.sysop.ChatActive);
 }
 
 TEST_F(SysopChatTest, AChatAcrossMidnightCountsItsTwentyMinutes) {
@@ -95,7 +95,7 @@ TEST_F(SysopChatTest, TheCallersEscIsOrdinaryInput) {
   EXPECT_NE(bytes.find("\x1b[3;1f\x1b[1;32;40mh\x1b[0m\x1b[3;2f\x1b[1;32;40mi\x1b[0m"), std::string::npos);
   EXPECT_NE(bytes.find("Sysop CHAT active at 12:00"), std::string::npos);
   EXPECT_NE(bytes.find("Sysop CHAT ended at 12:01"), std::string::npos);
-  EXPECT_EQ(door.InputText, "x");
+  EXPECT_EQ(door.input.InputText, "x");
 }
 
 TEST_F(SysopChatTest, F10InsideAChatIsIgnored) {
@@ -121,8 +121,8 @@ TEST_F(SysopChatTest, TheGameScreenComesBackCellByCellOnBothScreens) {
           << "row " << row << " column " << column;
     }
   }
-  EXPECT_EQ(door.CursorRow, 12);
-  EXPECT_EQ(door.CursorColumn, 30);
+  EXPECT_EQ(door.cursor.CursorRow, 12);
+  EXPECT_EQ(door.cursor.CursorColumn, 30);
   EXPECT_EQ(console.screen().CursorRow(), 12);
   EXPECT_EQ(console.screen().CursorColumn(), 30);
   // The caller's terminal shows the same cells.
@@ -193,8 +193,8 @@ TEST_F(SysopChatTest, TheShellTellsTheCallerAndGivesTheScreenBack) {
   EXPECT_NE(bytes.find("\x1b[3;25f\x1b[1;36;40mI'm back. Thanks for waiting!\x1b[0m"), std::string::npos);
   EXPECT_EQ(RowText(2, 5, 13), "SCORE 120");
   EXPECT_EQ(At(2, 5), before[80 + 4]);
-  EXPECT_EQ(door.CursorRow, 12);
-  EXPECT_EQ(door.CursorColumn, 30);
+  EXPECT_EQ(door.cursor.CursorRow, 12);
+  EXPECT_EQ(door.cursor.CursorColumn, 30);
   EXPECT_EQ(door.session.TimeAdjustMinutes, 0);
 }
 

@@ -68,7 +68,7 @@ TEST_P(FlagCases, ChangeThePcboardFlagOnlyForPcboardDropFiles) {
   doorkit::ToggleHelpBar(door);  // the status line is redrawn over it
   Key(c.scanCode);
   EXPECT_EQ(door.session.PcbSysopFlag, c.after);
-  EXPECT_FALSE(door.HelpBarShown);
+  EXPECT_FALSE(door.sysop.HelpBarShown);
   EXPECT_EQ(RowText(25, 60, 68), "HOME=Help");
 }
 
@@ -98,11 +98,11 @@ TEST_P(ToggleCases, FlipTheirToggleAndShowItOnTheHelpBar) {
   doorkit::ShowStatusLine(door);
   Key(c.scanCode);
   EXPECT_TRUE(door.session.*c.field);
-  EXPECT_TRUE(door.HelpBarShown);
+  EXPECT_TRUE(door.sysop.HelpBarShown);
   EXPECT_EQ(At(25, c.markColumn).ch, 'Y');
   Key(c.scanCode);
   EXPECT_FALSE(door.session.*c.field);
-  EXPECT_TRUE(door.HelpBarShown);
+  EXPECT_TRUE(door.sysop.HelpBarShown);
   EXPECT_EQ(At(25, c.markColumn).ch, 'N');
 }
 
@@ -117,11 +117,11 @@ TEST_F(SysopKeysTest, HomeWithTheDisplayOffMarksTheHelpBarButDrawsNothing) {
   Key(scan::kF9);
   ASSERT_FALSE(door.session.ScreenDisplay);
   Key(scan::kHome);
-  EXPECT_TRUE(door.HelpBarShown);
+  EXPECT_TRUE(door.sysop.HelpBarShown);
   EXPECT_EQ(RowText(24), std::string(80, ' '));
   EXPECT_EQ(RowText(25), std::string(80, ' '));
   Key(scan::kHome);
-  EXPECT_FALSE(door.HelpBarShown);
+  EXPECT_FALSE(door.sysop.HelpBarShown);
   EXPECT_EQ(RowText(25), std::string(80, ' '));
 }
 
@@ -158,16 +158,16 @@ TEST_F(SysopKeysTest, KeysWithoutASysopEffectChangeNothing) {
   doorkit::ApplySysopKey(door, PcKey::Char('H'));  // the character, not the Home key
   EXPECT_EQ(console.screen().Save(), before);
   EXPECT_EQ(door.session.TimeAdjustMinutes, 0);
-  EXPECT_FALSE(door.HelpBarShown);
+  EXPECT_FALSE(door.sysop.HelpBarShown);
 }
 
 TEST_F(SysopKeysTest, ReadInputAppliesLocalKeysAndNeverTypesExtendedOnes) {
   keys.Press(PcKey::Extended(scan::kUp));
   keys.PressText("\r");
   doorkit::ReadInput(door, {.echoForeground = 10, .promptForeground = 11, .echo = 1});
-  EXPECT_EQ(door.InputText, "");
+  EXPECT_EQ(door.input.InputText, "");
   EXPECT_EQ(door.session.TimeAdjustMinutes, -5);
-  EXPECT_EQ(door.KeyCode, 0x4800);
+  EXPECT_EQ(door.input.KeyCode, 0x4800);
 }
 
 TEST_F(SysopKeysTest, TheCallerCannotReachTheSysopKeys) {
@@ -175,7 +175,7 @@ TEST_F(SysopKeysTest, TheCallerCannotReachTheSysopKeys) {
   SendCallerBytes(std::string("\0H\r", 3));
   doorkit::ReadInput(door, {.echoForeground = 10, .promptForeground = 11, .echo = 1});
   EXPECT_EQ(door.session.TimeAdjustMinutes, 0);
-  EXPECT_EQ(door.InputText, "H");
+  EXPECT_EQ(door.input.InputText, "H");
 }
 
 }  // namespace

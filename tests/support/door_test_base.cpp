@@ -11,7 +11,7 @@ DoorTestBase::DoorTestBase() {
   s.ConnectSpeed = "38400";
   s.UserName = "JOHN DOE";
   s.DoorTitle = "Q-Lexor ";
-  door.VersionText = "1.4";
+  door.texts.VersionText = "1.4";
   s.ColourAllowed = true;
   // An hour left, the door started at 12:00, the caller on since 11:50.
   s.TimeLeftAtEntry = 60;
@@ -19,7 +19,7 @@ DoorTestBase::DoorTestBase() {
   s.DoorStartMinute = 720;
   s.LogonMinute = 710;
   s.LogonTimeText = "11:50";
-  door.SessionStarted = true;
+  door.startUp.SessionStarted = true;
   // The session's writing area.
   console.screen().SetWindow(1, 23);
 }
