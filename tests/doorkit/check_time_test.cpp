@@ -28,7 +28,7 @@ enum class Outcome { kContinues, kKeyboardTimeout, kTimeExpired };
 struct LimitCase {
   const char* name;
   std::int32_t lastKey;  // seconds since midnight
-  int hour, minute, second;
+  int hour, minute, second;  // the clock at the check
   int timeLeft;
   Outcome outcome;
 };
@@ -60,15 +60,27 @@ TEST_P(LimitCases, EndTheDoorOnlyPastTheLimits) {
 INSTANTIATE_TEST_SUITE_P(
     Limits, LimitCases,
     ::testing::Values(
-        LimitCase{"IdleExactly300Continues", 12 * 3600, 12, 5, 0, 60, Outcome::kContinues},
-        LimitCase{"Idle301TimesOut", 12 * 3600, 12, 5, 1, 60, Outcome::kKeyboardTimeout},
-        LimitCase{"IdleAcrossMidnightIs120", 23 * 3600 + 59 * 60, 0, 1, 0, 60,
-                  Outcome::kContinues},
-        LimitCase{"IdleAcrossMidnightTimesOutAt301", 23 * 3600 + 59 * 60, 0, 4, 1, 60,
-                  Outcome::kKeyboardTimeout},
-        LimitCase{"TwoMinutesLeftContinue", 12 * 3600, 12, 0, 10, 2, Outcome::kContinues},
-        LimitCase{"OneMinuteLeftEnds", 12 * 3600, 12, 0, 10, 1, Outcome::kTimeExpired},
-        LimitCase{"NoMinutesLeftEnds", 12 * 3600, 12, 0, 10, 0, Outcome::kTimeExpired}),
+        LimitCase{.name = "IdleExactly300Continues", .lastKey = 12 * 3600,
+                  .hour = 12, .minute = 5, .second = 0, .timeLeft = 60,
+                  .outcome = Outcome::kContinues},
+        LimitCase{.name = "Idle301TimesOut", .lastKey = 12 * 3600,
+                  .hour = 12, .minute = 5, .second = 1, .timeLeft = 60,
+                  .outcome = Outcome::kKeyboardTimeout},
+        LimitCase{.name = "IdleAcrossMidnightIs120", .lastKey = 23 * 3600 + 59 * 60,
+                  .hour = 0, .minute = 1, .second = 0, .timeLeft = 60,
+                  .outcome = Outcome::kContinues},
+        LimitCase{.name = "IdleAcrossMidnightTimesOutAt301", .lastKey = 23 * 3600 + 59 * 60,
+                  .hour = 0, .minute = 4, .second = 1, .timeLeft = 60,
+                  .outcome = Outcome::kKeyboardTimeout},
+        LimitCase{.name = "TwoMinutesLeftContinue", .lastKey = 12 * 3600,
+                  .hour = 12, .minute = 0, .second = 10, .timeLeft = 2,
+                  .outcome = Outcome::kContinues},
+        LimitCase{.name = "OneMinuteLeftEnds", .lastKey = 12 * 3600,
+                  .hour = 12, .minute = 0, .second = 10, .timeLeft = 1,
+                  .outcome = Outcome::kTimeExpired},
+        LimitCase{.name = "NoMinutesLeftEnds", .lastKey = 12 * 3600,
+                  .hour = 12, .minute = 0, .second = 10, .timeLeft = 0,
+                  .outcome = Outcome::kTimeExpired}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CheckTimeTest, ALastKeyBelowOneSecondBecomesNow) {
