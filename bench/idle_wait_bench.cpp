@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "doorkit/caller_line.h"
 #include "doorkit/door.h"
 #include "doorkit/input.h"
 #include "platform/clock.h"
@@ -50,7 +51,8 @@ int main() {
   platform::LocalConsole console(keyboard);
   platform::SystemClock clock;
   platform::PollWait wait;
-  platform::SerialLine line;
+  platform::SerialLine port;
+  doorkit::SerialCallerLine line(port);
   int irq = 4;
   line.OpenPort(1, irq, 3, false);
   doorkit::Door door(doorkit::DoorServices{console, line, clock, wait});
@@ -64,19 +66,19 @@ int main() {
   s.TimeLeftMinutes = 60;
   s.DoorStartMinute = static_cast<std::int16_t>(platform::MinutesSinceMidnight(clock.Now()));
   s.LogonMinute = s.DoorStartMinute;
-  door.SessionStarted = true;
+  door.startUp.SessionStarted = true;
 
   constexpr int kWaitSeconds = 10;
   const double cpuBefore = CpuSeconds();
   const auto wallBefore = std::chrono::steady_clock::now();
-  doorkit::ReadInput(door, 1, kWaitSeconds, 0, 0, 1, "", 0, 0, 0, 0, 0);
+  doorkit::ReadInput(door, {.maxLength = 1, .timeoutSeconds = kWaitSeconds, .returnAtMax = 1});
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
   const double cpu = CpuSeconds() - cpuBefore;
 
   std::printf("idle_wait: ReadInput waited %.2f s wall for a key (result \"%s\"), "
               "CPU %.4f s = %.3f%% of a core (goal: under 1%%)\n",
-              wall, door.InputText.c_str(), cpu, 100.0 * cpu / wall);
+              wall, door.input.InputText.c_str(), cpu, 100.0 * cpu / wall);
   line.ClosePort();
   close(master);
   return 0;

@@ -15,15 +15,14 @@ namespace {
 // the wait at once; the pass only bounds a signal that came just before it.
 constexpr std::chrono::milliseconds kIdlePass{1000};
 
-// Sleeps until the sysop presses a key. A hang-up or termination signal
-// ends the program without writing anything.
-platform::PcKey WaitForKey(platform::Keyboard& keyboard, platform::EventWait& wait) {
-  const int handles[] = {keyboard.WaitHandle()};
+// Sleeps until the sysop presses a key. A hang-up ends the program without
+// writing anything.
+platform::PcKey WaitForKey(platform::Keyboard& keyboard, platform::EventWait& wait,
+                           const HangUpSource& hangUp) {
   for (;;) {
     if (auto key = keyboard.ReadKey()) return *key;
-    if (platform::HangupSignalled()) throw platform::ProgramEnd{};
-    // A lone ESC becomes the ESC key once the decoder's delay has passed.
-    wait.Wait(handles, keyboard.PendingTimeout().value_or(kIdlePass));
+    if (hangUp.HungUp()) throw platform::ProgramEnd{};
+    platform::WaitForInput(wait, {}, keyboard, kIdlePass);
   }
 }
 
@@ -44,6 +43,8 @@ void Apply(const Reaction& reaction, const FieldEditor& editor, platform::Screen
 
 }  // namespace
 
+bool SignalledHangUp::HungUp() const { return platform::HangupSignalled(); }
+
 std::string UsageText() {
   return "\n\nTo run program type:   QLCONFIG filename.CFG\n\n"
          "For example:           QLCONFIG QLEXOR.CFG\n";
@@ -56,7 +57,7 @@ std::string ErrorText(std::string_view name, int code) {
 
 Configuration EditConfiguration(const Configuration& loaded, platform::ScreenModel& screen,
                                 platform::Keyboard& keyboard, platform::EventWait& wait,
-                                Display& display) {
+                                Display& display, const HangUpSource& hangUp) {
   DrawTitle(screen);
   DrawForm(screen);
   FieldEditor editor(loaded.fields);
@@ -64,7 +65,7 @@ Configuration EditConfiguration(const Configuration& loaded, platform::ScreenMod
   PlaceCursor(screen, editor);
   display.Show(screen);
   while (editor.ending() == Ending::kNone) {
-    Apply(editor.Press(WaitForKey(keyboard, wait)), editor, screen, display);
+    Apply(editor.Press(WaitForKey(keyboard, wait, hangUp)), editor, screen, display);
     display.Show(screen);
   }
   Configuration edited{editor.values(), {}};
@@ -74,8 +75,9 @@ Configuration EditConfiguration(const Configuration& loaded, platform::ScreenMod
 }
 
 void EditAndSave(std::string_view name, const Configuration& loaded, platform::ScreenModel& screen,
-                 platform::Keyboard& keyboard, platform::EventWait& wait, Display& display) {
-  const Configuration edited = EditConfiguration(loaded, screen, keyboard, wait, display);
+                 platform::Keyboard& keyboard, platform::EventWait& wait, Display& display,
+                 const HangUpSource& hangUp) {
+  const Configuration edited = EditConfiguration(loaded, screen, keyboard, wait, display, hangUp);
   DrawUpdating(screen, name);
   display.Show(screen);
   SaveConfiguration(name, edited);

@@ -22,6 +22,20 @@ class Display {
   virtual void Beep() = 0;
 };
 
+// Tells the editor that the sysop's session is gone (a hang-up or a
+// termination signal): the editing then stops and nothing is written.
+class HangUpSource {
+ public:
+  virtual ~HangUpSource() = default;
+  virtual bool HungUp() const = 0;
+};
+
+// The hang-up signals the process has received.
+class SignalledHangUp final : public HangUpSource {
+ public:
+  bool HungUp() const override;
+};
+
 // The text shown when no file is named.
 std::string UsageText();
 
@@ -30,15 +44,17 @@ std::string ErrorText(std::string_view name, int code);
 
 // Draws the title and the form, edits the values read from the file and
 // returns them as they are to be written, the reserved line included.
-// Keys are waited for on the keyboard's descriptor, never by spinning.
+// Keys are waited for on the keyboard's descriptor, never by spinning; a
+// hang-up ends the program (platform::ProgramEnd) without a result.
 Configuration EditConfiguration(const Configuration& loaded, platform::ScreenModel& screen,
                                 platform::Keyboard& keyboard, platform::EventWait& wait,
-                                Display& display);
+                                Display& display, const HangUpSource& hangUp);
 
 // Edits the values read from the named file and writes them back, showing
 // "Updating" and the name before the file is written. Throws RuntimeError
 // when the file cannot be written; the old file then stays as it was.
 void EditAndSave(std::string_view name, const Configuration& loaded, platform::ScreenModel& screen,
-                 platform::Keyboard& keyboard, platform::EventWait& wait, Display& display);
+                 platform::Keyboard& keyboard, platform::EventWait& wait, Display& display,
+                 const HangUpSource& hangUp);
 
 }  // namespace configeditor

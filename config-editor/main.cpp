@@ -41,7 +41,8 @@ std::string Run(const std::string& name) {
     TerminalDisplay display(*terminal);
     platform::ScreenModel screen;
     platform::PollWait wait;
-    configeditor::EditAndSave(path, loaded, screen, *terminal, wait, display);
+    const configeditor::SignalledHangUp hangUp;
+    configeditor::EditAndSave(path, loaded, screen, *terminal, wait, display, hangUp);
     return "Updating " + name + "\n";
   } catch (const platform::ProgramEnd&) {
     return {};  // stopped by a signal: nothing written

@@ -31,7 +31,8 @@ std::string Run(int count, char c) { return std::string(std::max(count, 0), c); 
 // One piece of a box through the positioned output, without markup; row
 // and column 0 continue where the last piece ended.
 void Piece(Door& door, std::string text, int foreground, int background, int row, int column) {
-  ShowText(door, text, foreground, background, 0, 0, row, column, 0, 0, 0, 0);
+  ShowText(door, {.text = text, .foreground = foreground, .background = background, .row = row,
+                  .column = column});
 }
 
 // The shadow colour of what was read: a bright foreground in its dark form,
@@ -45,7 +46,6 @@ int ShadowForeground(std::uint8_t lastAttribute) {
 // local console, on the shadow colour. Cells off the screen are skipped, and
 // so are the status-line rows, which the door's output never writes.
 void ShadowRun(Door& door, int row, int first, int last, int shadowColour) {
-  constexpr int kLastWindowRow = 23;
   if (row < 1 || row > kLastWindowRow) return;
   first = std::max(first, 1);
   last = std::min(last, platform::kScreenColumns);

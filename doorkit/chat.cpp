@@ -14,7 +14,6 @@ namespace doorkit {
 namespace {
 
 constexpr int kMinutesPerDay = 1440;
-constexpr int kSessionRows = 23;
 
 
 // What an interruption keeps of the game to give it back afterwards.
@@ -26,7 +25,8 @@ struct Interrupted {
 };
 
 Interrupted Remember(const Door& door) {
-  return Interrupted{SCRSAVE(door), door.CursorRow, door.CursorColumn, door.InputText};
+  return Interrupted{SCRSAVE(door), door.cursor.CursorRow, door.cursor.CursorColumn,
+                     door.input.InputText};
 }
 
 // After ENTER the game's screen comes back where it stood, and the
@@ -34,16 +34,16 @@ Interrupted Remember(const Door& door) {
 void ReturnToGame(Door& door, const Interrupted& was) {
   PressEnter(door);
   RedisplayScreen(door, was.screen);
-  door.CursorRow = was.row;
-  door.CursorColumn = was.column;
-  Say(door, "", {.row = was.row, .column = was.column});
-  door.InputText = was.inputText;
+  door.cursor.CursorRow = was.row;
+  door.cursor.CursorColumn = was.column;
+  ShowText(door, {.row = was.row, .column = was.column});
+  door.input.InputText = was.inputText;
 }
 
 // One stretch of cells in the same colours, shown at the tracked position.
 void ShowRun(Door& door, const std::string& run, std::uint8_t attribute) {
   if (run.empty()) return;
-  Say(door, run, {.foreground = platform::Foreground(attribute),
+  ShowText(door, {.text = run, .foreground = platform::Foreground(attribute),
                   .background = platform::Background(attribute),
                   .blink = platform::Blinking(attribute) ? 1 : 0});
 }
@@ -57,8 +57,8 @@ std::string ClockText(const Door& door) { return platform::HourMinuteText(door.c
 void ChatLines(Door& door) {
   for (;;) {
     PlaceLocalCursor(door);
-    if (door.InputText == door.EscText) return;
-    ReadInput(door, 0, 0, 10, 0, 1, "", 11, 0, 0, 0, 1);
+    if (door.input.InputText == door.texts.EscText) return;
+    ReadInput(door, {.echoForeground = 10, .returnAtMax = 1, .promptForeground = 11, .echo = 1});
   }
 }
 
@@ -85,7 +85,7 @@ void RedisplayScreen(Door& door, const platform::SavedScreen& saved) {
   ClearScreen(door, 0);
   // The first cell's colours, without its blink, start the first run.
   std::uint8_t previous = Look(saved[0]) & 0x7F;
-  for (int row = 1; row <= kSessionRows; ++row) {
+  for (int row = 1; row <= kLastWindowRow; ++row) {
     std::string run;
     for (int column = 1; column <= platform::kScreenColumns; ++column) {
       const platform::Cell cell = saved[(row - 1) * platform::kScreenColumns + (column - 1)];
@@ -99,7 +99,7 @@ void RedisplayScreen(Door& door, const platform::SavedScreen& saved) {
       previous = Look(cell);
     }
     ShowRun(door, run, previous);
-    if (row < kSessionRows) NewLines(door, 1);
+    if (row < kLastWindowRow) NewLines(door, 1);
   }
 }
 
@@ -110,21 +110,21 @@ void SysopChat(Door& door) {
   door.console.SetShown(true);
   const Interrupted was = Remember(door);
   ClearScreen(door, 0);
-  Say(door, "Sysop CHAT active at " + ClockText(door), {.lineFeeds = 1});
+  ShowText(door, {.text = "Sysop CHAT active at " + ClockText(door), .lineFeeds = 1});
   const int startMinute = platform::MinutesSinceMidnight(door.clock.Now());
-  door.ChatActive = true;
-  door.CursorRow = 3;
-  door.CursorColumn = 1;
+  door.sysop.ChatActive = true;
+  door.cursor.CursorRow = 3;
+  door.cursor.CursorColumn = 1;
   ChatLines(door);
-  door.InputText.clear();
+  door.input.InputText.clear();
   NewLines(door, 2);
-  Say(door, "Sysop CHAT ended at " + ClockText(door), {.lineFeeds = 1});
+  ShowText(door, {.text = "Sysop CHAT ended at " + ClockText(door), .lineFeeds = 1});
   int chatMinutes = platform::MinutesSinceMidnight(door.clock.Now()) - startMinute;
   if (chatMinutes < 0) chatMinutes += kMinutesPerDay;
   // The caller keeps the time spent chatting.
   door.session.TimeAdjustMinutes = static_cast<std::int16_t>(door.session.TimeAdjustMinutes - chatMinutes);
   ShowStatusLine(door);
-  door.ChatActive = false;
+  door.sysop.ChatActive = false;
   door.session.ScreenDisplay = display;
   door.console.SetShown(display);
   ReturnToGame(door, was);
@@ -133,14 +133,15 @@ void SysopChat(Door& door) {
 void DosShell(Door& door) {
   const Interrupted was = Remember(door);
   NewLines(door, 1);
-  Say(door, "Sysop has exited to DOS ...", {.foreground = 12, .lineFeeds = 1});
+  ShowText(door, {.text = "Sysop has exited to DOS ...", .foreground = 12, .lineFeeds = 1});
   NewLines(door, 1);
   RunShellLocally(door);
   // The shell's time is not the caller's idle time.
-  door.LastKeySeconds = SecondsNow(door);
+  door.input.LastKeySeconds = SecondsNow(door);
   ClearScreen(door, 0);
   NewLines(door, 2);
-  Say(door, "I'm back. Thanks for waiting!", {.foreground = 11, .lineFeeds = 1, .centred = 1});
+  ShowText(door, {.text = "I'm back. Thanks for waiting!", .foreground = 11, .lineFeeds = 1,
+                  .centred = 1});
   ReturnToGame(door, was);
 }
 

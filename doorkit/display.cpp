@@ -10,8 +10,7 @@ namespace doorkit {
 
 namespace {
 
-constexpr int kLastRow = 23;
-constexpr int kLastColumn = 80;
+constexpr int kLastColumn = platform::kScreenColumns;
 constexpr char kBell = 7;
 constexpr char kFormFeed = 12;
 constexpr std::uint8_t kBrightWhiteOnBlack = 0x0F;
@@ -32,8 +31,8 @@ void SendToCaller(Door& door, const std::string& bytes) {
 
 // ESC "[" row ";" column "f": the caller's cursor to the tracked position.
 std::string PositionSequence(const Door& door) {
-  return door.EscText + "[" + std::to_string(door.CursorRow) + ";" +
-         std::to_string(door.CursorColumn) + "f";
+  return door.texts.EscText + "[" + std::to_string(door.cursor.CursorRow) + ";" +
+         std::to_string(door.cursor.CursorColumn) + "f";
 }
 
 // Removes the first two occurrences of `c` that are still in `visible`.
@@ -63,12 +62,12 @@ int FoldBackground(int background) {
 }  // namespace
 
 ColourParts ColourSequence(const Door& door, int foreground, int background) {
-  if (!door.session.ColourAllowed) return {door.EscText + "[1;37;", "40m"};
+  if (!door.session.ColourAllowed) return {door.texts.EscText + "[1;37;", "40m"};
   const char* fore = (foreground >= 0 && foreground <= 14) ? kForegroundParts[foreground]
                                                            : kForegroundParts[15];
   const char* back = (background >= 1 && background <= 7) ? kBackgroundParts[background]
                                                           : kBackgroundParts[0];
-  return {door.EscText + fore, back};
+  return {door.texts.EscText + fore, back};
 }
 
 void ApplyCase(std::string& text, int caseMode) {
@@ -168,29 +167,32 @@ int CentredColumn(int visibleLength, int column) {
   return spare > 1 ? spare / 2 : 1;
 }
 
-void ShowText(Door& door, std::string& text, int foreground, int background, int blink,
-              int beep, int row, int column, int lineFeeds, int centred, int caseMode,
-              int colourCodes) {
-  ApplyCase(text, caseMode);
-  if (row != 0) door.CursorRow = row;
-  if (column != 0) door.CursorColumn = column;
+void ShowText(Door& door, ScreenMessage&& request) { ShowText(door, request); }
+
+void ShowText(Door& door, ScreenMessage& request) {
+  const ScreenMessage& r = request;
+  ApplyCase(request.text, r.caseMode);
+  if (r.row != 0) door.cursor.CursorRow = r.row;
+  if (r.column != 0) door.cursor.CursorColumn = r.column;
 
   // An empty text only positions the cursor: no colour is sent for nothing.
   std::string coloured;
-  if (!text.empty()) {
-    coloured = ColourSequence(door, foreground, background).Joined() + text;
-    if (blink != 0) coloured = Blinking(coloured, foreground);
+  if (!r.text.empty()) {
+    coloured = ColourSequence(door, r.foreground, r.background).Joined() + r.text;
+    if (r.blink != 0) coloured = Blinking(coloured, r.foreground);
   }
-  std::string visible = text;
-  if (colourCodes == 1) {
+  std::string visible = r.text;
+  if (r.colourCodes == 1) {
     visible = RemoveMarkupPrefixes(visible);
-    ApplyMarkup(door, coloured, visible, foreground, background, blink);
+    ApplyMarkup(door, coloured, visible, r.foreground, r.background, r.blink);
   }
 
-  door.CursorRow = std::clamp(door.CursorRow, 1, kLastRow);
-  door.CursorColumn = std::clamp(door.CursorColumn, 1, kLastColumn);
+  door.cursor.CursorRow = std::clamp(door.cursor.CursorRow, 1, kLastWindowRow);
+  door.cursor.CursorColumn = std::clamp(door.cursor.CursorColumn, 1, kLastColumn);
   const int visibleLength = static_cast<int>(visible.size());
-  if (centred == 1) door.CursorColumn = CentredColumn(visibleLength, door.CursorColumn);
+  if (r.centred == 1) {
+    door.cursor.CursorColumn = CentredColumn(visibleLength, door.cursor.CursorColumn);
+  }
 
   std::string output = visible;
   if (door.session.AnsiTerminal) {
@@ -199,7 +201,7 @@ void ShowText(Door& door, std::string& text, int foreground, int background, int
   }
   // The local screen follows the caller's even while the sysop has the
   // display off, so that it can be saved and given back whole.
-  door.console.screen().MoveCursor(door.CursorRow, door.CursorColumn);
+  door.console.screen().MoveCursor(door.cursor.CursorRow, door.cursor.CursorColumn);
   // The caller's terminal starts this output in the state the last one's
   // ESC "[0m" left it; the local interpreter starts from the same state,
   // not from the bright white set after each output, or a blinking normal
@@ -207,12 +209,12 @@ void ShowText(Door& door, std::string& text, int foreground, int background, int
   if (door.session.AnsiTerminal) door.console.screen().SetTextAttribute(kResetAttribute);
   door.console.Write(output);
   if (!door.session.LocalMode) {
-    if (beep != 0) output += kBell;
+    if (r.beep != 0) output += kBell;
     door.line.SendText(output);
   }
 
-  door.CursorColumn = std::min(door.CursorColumn + visibleLength, kLastColumn);
-  if (lineFeeds != 0) NewLines(door, 1);
+  door.cursor.CursorColumn = std::min(door.cursor.CursorColumn + visibleLength, kLastColumn);
+  if (r.lineFeeds != 0) NewLines(door, 1);
   door.console.screen().SetTextAttribute(kBrightWhiteOnBlack);
 }
 
@@ -220,30 +222,30 @@ void NewLines(Door& door, int count) {
   if (count < 1) return;
   std::string toCaller;
   for (int i = 0; i < count; ++i) {
-    toCaller += door.LineEnd;
+    toCaller += door.texts.LineEnd;
     door.console.screen().LineEnd();
-    ++door.CursorRow;
-    if (door.CursorRow > kLastRow) {
+    ++door.cursor.CursorRow;
+    if (door.cursor.CursorRow > kLastWindowRow) {
       // The caller's screen gets one more line end past the window's last
       // row, unless the last input already ended with a lone carriage return.
-      if (door.InputText != "\r") toCaller += door.LineEnd;
-      door.CursorRow = kLastRow;
+      if (door.input.InputText != "\r") toCaller += door.texts.LineEnd;
+      door.cursor.CursorRow = kLastWindowRow;
     }
   }
-  door.CursorColumn = 1;
+  door.cursor.CursorColumn = 1;
   door.console.Refresh();
   SendToCaller(door, toCaller);
 }
 
 void ClearScreen(Door& door, int background) {
-  door.CursorRow = 1;
-  door.CursorColumn = 1;
+  door.cursor.CursorRow = 1;
+  door.cursor.CursorColumn = 1;
   const std::string clear =
-      ColourSequence(door, 15, FoldBackground(background)).Joined() + door.EscText + "[2J";
+      ColourSequence(door, 15, FoldBackground(background)).Joined() + door.texts.EscText + "[2J";
   SendToCaller(door, door.session.AnsiTerminal ? clear : std::string(1, kFormFeed));
   door.console.screen().MoveCursor(1, 1);
   if (door.session.AnsiTerminal) {
-    door.console.Write(clear + door.LineEnd);
+    door.console.Write(clear + door.texts.LineEnd);
   } else {
     door.console.screen().ClearWindow();
     door.console.Refresh();
@@ -252,21 +254,20 @@ void ClearScreen(Door& door, int background) {
 }
 
 void CLREOL(Door& door, int row, int column, int background) {
-  if (row < 1 || row > kLastRow || column < 1 || column > kLastColumn) return;
+  if (row < 1 || row > kLastWindowRow || column < 1 || column > kLastColumn) return;
   const std::string clear =
-      ColourSequence(door, 15, background).Joined() + door.EscText + "[0K";
+      ColourSequence(door, 15, background).Joined() + door.texts.EscText + "[0K";
   // No line end after it: on the window's last row it would scroll the
   // local screen away from the caller's.
   door.console.screen().MoveCursor(row, column);
   door.console.Write(clear);
   if (!door.session.LocalMode) {
-    std::string empty;
-    ShowText(door, empty, 0, 0, 0, 0, row, column, 0, 0, 0, 0);
+    ShowText(door, {.foreground = 0, .row = row, .column = column});
     door.line.SendText(clear);
   }
-  std::string empty;
-  ShowText(door, empty, 0, 0, 0, 0, door.CursorRow, door.CursorColumn, 0, 0, 0, 0);
-  door.console.screen().MoveCursor(door.CursorRow, door.CursorColumn);
+  ShowText(door,
+           {.foreground = 0, .row = door.cursor.CursorRow, .column = door.cursor.CursorColumn});
+  door.console.screen().MoveCursor(door.cursor.CursorRow, door.cursor.CursorColumn);
   door.console.Refresh();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "doorkit/door.h"
+#include "doorkit/screen_message.h"
 
 namespace doorkit {
 
@@ -18,10 +19,10 @@ struct ColourParts {
 };
 ColourParts ColourSequence(const Door& door, int foreground, int background);
 
-// The positioned text output. `text` is changed in place by caseMode.
-void ShowText(Door& door, std::string& text, int foreground, int background, int blink,
-              int beep, int row, int column, int lineFeeds, int centred, int caseMode,
-              int colourCodes);
+// The positioned text output. The request's text is changed in place by
+// caseMode; a request built in the call is used once.
+void ShowText(Door& door, ScreenMessage& request);
+void ShowText(Door& door, ScreenMessage&& request);
 
 // `count` line breaks; nothing below 1.
 void NewLines(Door& door, int count);

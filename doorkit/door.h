@@ -1,26 +1,82 @@
 // The door: the program-wide objects of a running door session, passed to
-// every door-kit operation. The session record, the tracked cursor and the
-// input state live here; the platform services are held by reference so
-// that tests hand in a headless console, a scripted keyboard, a ManualClock
-// and a wait that moves it.
+// every door-kit operation. It is made of parts that each have one owner:
+// the services (held by reference, so that tests hand in a headless
+// console, a scripted keyboard, a line in memory, a ManualClock and a wait
+// that moves it), the session record, the start-up values, the tracked
+// cursor of the output, the state of keyed input and the sysop's console.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "doorkit/caller_line.h"
 #include "dropfiles/door_session.h"
 #include "platform/clock.h"
 #include "platform/event_wait.h"
 #include "platform/local_console.h"
-#include "platform/serial_line.h"
 
 namespace doorkit {
 
+// The caller's window: rows 1 to 23 of the 80 x 25 screen, on both screens.
+// Rows 24 and 25 of the local console hold the sysop's status line.
+inline constexpr int kLastWindowRow = 23;
+
+// What the door works with.
 struct DoorServices {
   platform::LocalConsole& console;
-  platform::SerialLine& line;
+  CallerLine& line;
   const platform::Clock& clock;
   platform::EventWait& wait;
+};
+
+// The door's constant texts, set again by door start-up.
+struct DoorTexts {
+  std::string LineEnd = "\r\n";
+  std::string EscText = "\x1b";
+  std::string BlankText = " ";
+  std::string BackspaceText = "\b";
+  std::string VersionText;  // the program's, shown after DoorTitle
+};
+
+// What the command line said; kept by door start-up.
+struct StartUpValues {
+  std::string CommandLine;  // as the run-time gives it (upper case)
+  std::string CommandTail;  // the configuration path
+  int IrqNumber = 0;
+  bool UseFossil = false;
+  bool SessionStarted = false;
+
+  // True when the command line holds "LOCAL".
+  bool LocalCommandLine() const { return CommandLine.find("LOCAL") != std::string::npos; }
+};
+
+// Where the next text goes, standing for both screens (rows 1 to 23,
+// columns 1 to 80). The output operations keep it.
+struct TrackedCursor {
+  int CursorRow = 1;
+  int CursorColumn = 1;
+};
+
+// Keyed input: the result of the last ReadInput and the clocks of the limits.
+struct InputState {
+  std::string InputText;              // "-1" when the time-out passed
+  std::int32_t LastKeySeconds = 0;    // since midnight: the last key, or start-up
+  bool SkipInputNewline = false;      // the next ReadInput ends without a line break
+  std::uint16_t KeyCode = 0;          // character in the low byte, scan code in the high
+  int NowMinute = 0;                  // minutes since midnight at UpdateTimes (+1440 past it)
+  int MinutesInDoor = 0;
+};
+
+// The sysop's side of the local console.
+struct SysopConsole {
+  bool HelpBarShown = false;
+  bool ChatActive = false;
+};
+
+// A run-time error that is being handled (code 0 when none).
+struct PendingError {
+  int PendingErrorCode = 0;
+  int PendingErrorLocation = 0;
 };
 
 class Door {
@@ -30,48 +86,17 @@ class Door {
         wait(services.wait) {}
 
   platform::LocalConsole& console;
-  platform::SerialLine& line;
+  CallerLine& line;
   const platform::Clock& clock;
   platform::EventWait& wait;
 
   dropfiles::DoorSession session;
-
-  // The door's constant texts.
-  std::string LineEnd = "\r\n";
-  std::string EscText = "\x1b";
-  std::string BlankText = " ";
-  std::string BackspaceText = "\b";
-  std::string VersionText = "1.4";
-
-  // Start-up values.
-  std::string CommandLine;  // as the run-time gives it (upper case)
-  std::string CommandTail;  // the configuration path
-  int IrqNumber = 0;
-  bool UseFossil = false;
-  bool SessionStarted = false;
-
-  // The tracked cursor, standing for both screens (rows 1-23, columns 1-80).
-  int CursorRow = 1;
-  int CursorColumn = 1;
-
-  // Input state.
-  std::string InputText;
-  std::int32_t LastKeySeconds = 0;
-  bool SkipInputNewline = false;
-  std::uint16_t KeyCode = 0;
-  int NowMinute = 0;
-  int MinutesInDoor = 0;
-
-  // Local console state.
-  bool HelpBarShown = false;
-  bool ChatActive = false;
-
-  // A run-time error that is being handled (error code 0 when none).
-  int PendingErrorCode = 0;
-  int PendingErrorLocation = 0;
-
-  // True when the command line holds "LOCAL".
-  bool LocalCommandLine() const { return CommandLine.find("LOCAL") != std::string::npos; }
+  DoorTexts texts;
+  StartUpValues startUp;
+  TrackedCursor cursor;
+  InputState input;
+  SysopConsole sysop;
+  PendingError error;
 };
 
 }  // namespace doorkit

@@ -38,12 +38,6 @@ void AppendToErrorLog(std::string_view line) {
   }
 }
 
-// The big "ERROR!" of the local console's error screens.
-void DrawErrorBanner(Door& door) {
-  BigBanner(door.console.screen(), "ERROR!", "#", 8, 20, kBannerAttribute);
-  door.console.Refresh();
-}
-
 // Blanks that centre a line of `visible` characters on a terminal without
 // ANSI, which cannot be told where to write.
 std::string CentringPad(std::string_view visible) {
@@ -55,10 +49,11 @@ std::string CentringPad(std::string_view visible) {
 void ShowFarewellLine(Door& door, const std::string& marked, std::string_view visible,
                       int foreground, int lineFeeds) {
   if (door.session.AnsiTerminal) {
-    Say(door, marked, {.foreground = foreground, .lineFeeds = lineFeeds, .centred = 1, .colourCodes = 1});
+    ShowText(door, {.text = marked, .foreground = foreground, .lineFeeds = lineFeeds, .centred = 1,
+                    .colourCodes = 1});
   } else {
-    Say(door, CentringPad(visible) + marked,
-        {.foreground = foreground, .lineFeeds = lineFeeds, .colourCodes = 1});
+    ShowText(door, {.text = CentringPad(visible) + marked, .foreground = foreground,
+                    .lineFeeds = lineFeeds, .colourCodes = 1});
   }
 }
 
@@ -71,7 +66,7 @@ void ShowFarewell(Door& door) {
   NewLines(door, 1);
   ShowFarewellLine(door, "Please wait while |" + bbs + "| reloads.",
                    "Please wait while " + bbs + " reloads.", 11, 0);
-  Say(door, " ", {.lineFeeds = 1});
+  ShowText(door, {.text = " ", .lineFeeds = 1});
 }
 
 // No drop file was read, so none can be written: the sysop is told.
@@ -86,16 +81,16 @@ void ShowWriteBackFailure(Door& door) {
 }  // namespace
 
 void DoorExit(Door& door, std::string_view answer) {
-  if (door.LocalCommandLine()) {
-    door.console.Write(door.LineEnd + "Returning you to DOS" + door.LineEnd);
+  if (door.startUp.LocalCommandLine()) {
+    door.console.Write(door.texts.LineEnd + "Returning you to DOS" + door.texts.LineEnd);
   } else {
     if (platform::UpperCase(answer) == "Y") ShowFarewell(door);
     const auto result = dropfiles::WriteBackDropFile(door.session, door.clock.Now());
     if (result == dropfiles::WriteBackResult::kNotWritten) ShowWriteBackFailure(door);
   }
-  if (door.PendingErrorCode != 0) {
-    AppendToErrorLog("Gatewerks: ERROR # " + LogNumber(door.PendingErrorCode) + " AT LINE " +
-                     LogNumber(door.PendingErrorLocation) + LogStamp(door));
+  if (door.error.PendingErrorCode != 0) {
+    AppendToErrorLog("Gatewerks: ERROR # " + LogNumber(door.error.PendingErrorCode) + " AT LINE " +
+                     LogNumber(door.error.PendingErrorLocation) + LogStamp(door));
   }
   if (!door.session.LocalMode) door.line.ClosePort();
   throw platform::ProgramEnd{0};
@@ -108,7 +103,7 @@ void ErrorTrap(Door& door, int errorCode, int locationNumber) {
   DrawErrorBanner(door);
   WriteLocal(door, 20, 20, message, platform::Attribute(12, 0, true));
   door.console.screen().SetTextAttribute(platform::Attribute(15, 0));
-  door.console.Write("  Aborting......." + door.LineEnd);
+  door.console.Write("  Aborting......." + door.texts.LineEnd);
   WaitForLocalKey(door, 2);
   AppendToErrorLog("Gatewerks: ERROR # " + LogNumber(errorCode) + " in Line" +
                    LogNumber(locationNumber) + LogStamp(door));
@@ -131,6 +126,11 @@ void BigBanner(platform::ScreenModel& screen, std::string_view text, std::string
       }
     }
   }
+}
+
+void DrawErrorBanner(Door& door) {
+  BigBanner(door.console.screen(), "ERROR!", "#", 8, 20, kBannerAttribute);
+  door.console.Refresh();
 }
 
 void ShowDropFileNotice(Door& door, std::string_view text) {

@@ -20,6 +20,9 @@ namespace doorkit {
 void BigBanner(platform::ScreenModel& screen, std::string_view text, std::string_view fill,
                int row, int column, std::uint8_t attribute);
 
+// The big blinking "ERROR!" of the local console's error screens.
+void DrawErrorBanner(Door& door);
+
 // The local notice of a drop file that cannot be read: "Error reading
 // System File!!" unless another text is given.
 void ShowDropFileNotice(Door& door, std::string_view text = "Error reading System File!!");

@@ -19,7 +19,6 @@ constexpr int kLinesPerPage = 21;
 constexpr std::size_t kBlockSize = 256;
 constexpr char kEndOfFileMark = 26;
 constexpr std::uint8_t kBrightWhiteOnBlack = 0x0F;
-constexpr auto kPassLimit = std::chrono::milliseconds(100);
 
 std::vector<std::string> ReadLines(const std::string& path) {
   platform::TextLines text(platform::ReadWholeFile(path));
@@ -31,7 +30,8 @@ std::vector<std::string> ReadLines(const std::string& path) {
 // Puts the local cursor where the tracked cursor stands (after a clear,
 // whose line end leaves the local cursor one row lower).
 void PlaceLocalAtTracked(Door& door) {
-  door.console.screen().MoveCursor(std::clamp(door.CursorRow, 1, 23), door.CursorColumn);
+  door.console.screen().MoveCursor(std::clamp(door.cursor.CursorRow, 1, kLastWindowRow),
+                                   door.cursor.CursorColumn);
 }
 
 // An animation goes out whole: the local console gets it with a line end,
@@ -43,7 +43,7 @@ void ShowAnimation(Door& door, const std::vector<std::string>& lines) {
   door.console.screen().LineEnd();
   door.console.Refresh();
   if (!door.session.LocalMode) door.line.SendText(all + std::string(1, '\0'));
-  door.CursorRow = std::clamp(static_cast<int>(lines.size()), 1, 23);
+  door.cursor.CursorRow = std::clamp(static_cast<int>(lines.size()), 1, kLastWindowRow);
 }
 
 // One line of a plain text file on both screens.
@@ -51,7 +51,7 @@ void ShowPlainLine(Door& door, std::string line, int mode) {
   if (mode == 2) {
     // Shown at the tracked position, and so to the caller too; nothing
     // while the display is off.
-    if (door.session.ScreenDisplay) ShowText(door, line, 15, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    if (door.session.ScreenDisplay) ShowText(door, {.text = line});
   } else {
     door.console.screen().SetTextAttribute(kBrightWhiteOnBlack);
     door.console.Write(line);
@@ -59,16 +59,16 @@ void ShowPlainLine(Door& door, std::string line, int mode) {
     door.console.Refresh();
   }
   if (!door.session.LocalMode && mode != 2) {
-    door.line.SendText(line + std::string(1, '\0') + door.LineEnd);
+    door.line.SendText(line + std::string(1, '\0') + door.texts.LineEnd);
   }
-  ++door.CursorRow;
-  door.CursorColumn = 1;
+  ++door.cursor.CursorRow;
+  door.cursor.CursorColumn = 1;
 }
 
 // The pause after a page: false when the caller chose to stop.
 bool NextPage(Door& door) {
   PressEnterOrExit(door);
-  if (door.InputText == "E" || door.InputText == "e") return false;
+  if (door.input.InputText == "E" || door.input.InputText == "e") return false;
   ClearScreen(door, 0);
   PlaceLocalAtTracked(door);
   return true;
@@ -100,9 +100,8 @@ void WaitForStopKey(Door& door) {
   for (;;) {
     if (StopRequested(door)) return;
     if (!door.session.LocalMode && door.line.CarrierLost()) CarrierLostExit(door);
-    CheckTime(door, door.LastKeySeconds);
-    const WaitHandles handles = InputHandles(door);
-    door.wait.Wait(handles.handles, kPassLimit);
+    CheckTime(door, door.input.LastKeySeconds);
+    WaitForKeys(door, kPassLimit);
   }
 }
 
@@ -143,8 +142,8 @@ bool IsAnimationLine(const std::string& line) {
 
 void FileNotFound(Door& door) {
   NewLines(door, 1);
-  std::string message = "File not found!";
-  ShowText(door, message, 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+  ShowText(door, {.text = "File not found!", .foreground = 12, .beep = 1, .lineFeeds = 1,
+                  .centred = 1});
   Delay(door, 2);
 }
 
@@ -158,8 +157,7 @@ void ShowTextFile(Door& door, std::string path, int pauseAtEnd, int mode) {
   if (mode == 1) {
     ClearScreen(door, 0);
   } else {
-    std::string empty;
-    ShowText(door, empty, 15, 0, 0, 0, 1, 1, 0, 0, 0, 0);
+    ShowText(door, {.row = 1, .column = 1});
   }
   PlaceLocalAtTracked(door);
 
@@ -180,7 +178,7 @@ void ShowAnsiFile(Door& door, std::string path, int afterwards, int abortable) {
   const std::string bytes = AnsiBytes(path);
   SetLocalWindow(door, 1, platform::kScreenRows);
   SendBlocks(door, bytes, abortable);
-  SetLocalWindow(door, 1, 23);
+  SetLocalWindow(door, 1, kLastWindowRow);
   if (afterwards == 1) PressEnter(door);
   if (afterwards == 2) WaitForStopKey(door);
 }

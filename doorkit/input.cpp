@@ -4,17 +4,18 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "doorkit/display.h"
 #include "doorkit/exit.h"
 #include "doorkit/kit_text.h"
+#include "doorkit/startup.h"
 #include "doorkit/sysop.h"
 #include "platform/clock.h"
 #include "platform/error.h"
 #include "platform/keys.h"
 #include "platform/text.h"
-#include "platform/signals.h"
 
 namespace doorkit {
 
@@ -25,8 +26,6 @@ constexpr std::int32_t kIdleLimitSeconds = 300;
 constexpr int kStatusRefreshSeconds = 30;
 constexpr std::size_t kMostWrappedLines = 20;
 constexpr int kLastTypingColumn = 79;
-// The longest a key wait sleeps before it looks at the clock again.
-constexpr std::chrono::milliseconds kPassLimit{100};
 
 // Seconds from `from` to `to`, both since midnight, across midnight.
 std::int32_t SecondsBetween(std::int32_t from, std::int32_t to) {
@@ -45,8 +44,9 @@ std::string LimitMinutesText(std::int32_t limitSeconds) {
 // The idle limit passed: the caller is sent back.
 [[noreturn]] void KeyboardTimeout(Door& door) {
   NewLines(door, 2);
-  Say(door, "Keyboard timeout after" + LimitMinutesText(kIdleLimitSeconds) + " minutes . . .",
-      {.foreground = 12, .beep = 1, .lineFeeds = 1, .centred = 1});
+  ShowText(door, {.text = "Keyboard timeout after" + LimitMinutesText(kIdleLimitSeconds) +
+                          " minutes . . .",
+                  .foreground = 12, .beep = 1, .lineFeeds = 1, .centred = 1});
   Delay(door, 3);
   DoorExit(door, "Y");
 }
@@ -54,8 +54,8 @@ std::string LimitMinutesText(std::int32_t limitSeconds) {
 // The caller's time is used up.
 [[noreturn]] void TimeExpired(Door& door) {
   NewLines(door, 1);
-  Say(door, "Sorry, but your time has expired!",
-      {.foreground = 12, .beep = 1, .lineFeeds = 1, .centred = 1});
+  ShowText(door, {.text = "Sorry, but your time has expired!", .foreground = 12, .beep = 1,
+                  .lineFeeds = 1, .centred = 1});
   DoorExit(door, "Y");
 }
 
@@ -74,16 +74,7 @@ void RenewPort(Door& door) {
   door.line.ArmCarrierEvent(false);
   door.line.ClosePort();
   Delay(door, 2);
-  int irqOrAnswer = door.IrqNumber;
-  door.line.OpenPort(door.session.ComPort, irqOrAnswer, platform::kFlowXonXoff + platform::kFlowRtsCts,
-                     door.UseFossil);
-  if (door.UseFossil && irqOrAnswer != platform::kFossilSignature) {
-    ClearScreen(door, 0);
-    Say(door, "Fossil driver not initialized!",
-        {.foreground = 12, .blink = 1, .row = 10, .column = 1, .lineFeeds = 1, .centred = 1});
-    Delay(door, 5);
-    DoorExit(door, "Y");
-  }
+  OpenCallersPort(door);
   if (door.line.CarrierLost()) CarrierLostExit(door);
   door.line.ClearCarrierEvent();
   door.line.ArmCarrierEvent(true);
@@ -104,11 +95,7 @@ struct PassKeys {
 // One line of keyed input in the making.
 class LineEditor {
  public:
-  LineEditor(Door& door, int maxLength, std::int32_t timeoutSeconds, int echoForeground,
-             int echoBackground, int returnAtMax, int echo)
-      : door_(door), maxLength_(maxLength), timeoutSeconds_(timeoutSeconds),
-        echoForeground_(echoForeground), echoBackground_(echoBackground),
-        returnAtMax_(returnAtMax), echo_(echo) {}
+  LineEditor(Door& door, const InputRequest& request) : door_(door), request_(request) {}
 
   void Begin();
   // Runs passes until the input ends; false when it ended by a time-out or
@@ -129,16 +116,14 @@ class LineEditor {
   bool AcceptCharacter(const PassKeys& keys);
   bool WouldNeedTooManyLines(char c) const;
   void WrapLastWord();
+  // Typed text in the echo colours (markup off).
+  void Echo(std::string text, int lineFeeds = 0);
   bool TimedOut() const;
   void WaitForNextPass();
-  int Length() const { return static_cast<int>(door_.InputText.size() + wrappedTotal_); }
+  int Length() const { return static_cast<int>(door_.input.InputText.size() + wrappedTotal_); }
 
   Door& door_;
-  int maxLength_;
-  std::int32_t timeoutSeconds_;
-  int echoForeground_, echoBackground_;
-  int returnAtMax_;
-  int echo_;
+  const InputRequest& request_;
   std::vector<std::string> wrapped_;
   std::size_t wrappedTotal_ = 0;
   int startColumn_ = 1;
@@ -149,7 +134,7 @@ class LineEditor {
 void LineEditor::Begin() {
   startSeconds_ = SecondsNow(door_);
   // Typing begins where the prompt left the cursor.
-  startColumn_ = door_.CursorColumn;
+  startColumn_ = door_.cursor.CursorColumn;
 }
 
 bool LineEditor::Run() {
@@ -167,7 +152,7 @@ std::string LineEditor::Joined() const {
 }
 
 LineEditor::Step LineEditor::Pass() {
-  CheckTime(door_, door_.LastKeySeconds);
+  CheckTime(door_, door_.input.LastKeySeconds);
   RefreshOnHalfMinute();
   WatchCarrier();
   const PassKeys keys = ReadKeys();
@@ -179,17 +164,17 @@ LineEditor::Step LineEditor::Pass() {
     return Step::kEnd;
   }
   if (keys.local) {
-    door_.LastKeySeconds = SecondsNow(door_);
-    door_.KeyCode = keys.local->code();
+    door_.input.LastKeySeconds = SecondsNow(door_);
+    door_.input.KeyCode = keys.local->code();
     // The sysop's ESC ends a chat line at once.
-    if (door_.ChatActive && keys.local->ch == platform::kEscape) {
-      door_.InputText = door_.EscText;
+    if (door_.sysop.ChatActive && keys.local->ch == platform::kEscape) {
+      door_.input.InputText = door_.texts.EscText;
       return Step::kReturnNow;
     }
     ApplySysopKey(door_, *keys.local);
   }
   if (TimedOut()) {
-    door_.InputText = "-1";
+    door_.input.InputText = "-1";
     return Step::kReturnNow;
   }
   // More keys may be waiting: only an idle pass sleeps.
@@ -213,7 +198,7 @@ void LineEditor::RefreshOnHalfMinute() {
 // A hang-up signal does so in a local session too: the sysop's terminal went.
 void LineEditor::WatchCarrier() {
   if (door_.session.LocalMode) {
-    if (platform::HangupSignalled()) CarrierLostExit(door_);
+    if (door_.line.HungUp()) CarrierLostExit(door_);
     return;
   }
   if (door_.line.CarrierLost() || door_.line.CarrierEventPending()) CarrierLostExit(door_);
@@ -224,8 +209,8 @@ PassKeys LineEditor::ReadKeys() {
   if (!door_.session.LocalMode) {
     keys.remote = door_.line.ReadChar();
     // A FOSSIL line's "*" is noise of the driver.
-    if (door_.UseFossil && keys.remote == '*') keys.remote = 0;
-    if (keys.remote != 0) door_.KeyCode = static_cast<std::uint16_t>(keys.remote);
+    if (door_.startUp.UseFossil && keys.remote == '*') keys.remote = 0;
+    if (keys.remote != 0) door_.input.KeyCode = static_cast<std::uint16_t>(keys.remote);
   }
   keys.local = door_.console.keyboard().ReadKey();
   return keys;
@@ -234,28 +219,32 @@ PassKeys LineEditor::ReadKeys() {
 // Backspace: the last character goes on both screens; on an emptied
 // continuation line the line before comes back.
 void LineEditor::EraseLastCharacter() {
-  if (!door_.InputText.empty()) {
-    if (door_.CursorColumn > 1) {
-      --door_.CursorColumn;
-    } else if (door_.CursorRow > 1) {
-      --door_.CursorRow;
-      door_.CursorColumn = platform::kScreenColumns;
+  if (!door_.input.InputText.empty()) {
+    TrackedCursor& cursor = door_.cursor;
+    if (cursor.CursorColumn > 1) {
+      --cursor.CursorColumn;
+    } else if (cursor.CursorRow > 1) {
+      --cursor.CursorRow;
+      cursor.CursorColumn = platform::kScreenColumns;
     }
     platform::ScreenModel& screen = door_.console.screen();
-    screen.Put(door_.CursorRow, door_.CursorColumn, platform::Cell{' ', screen.TextAttribute()});
-    if (!door_.session.LocalMode) door_.line.SendText(door_.BackspaceText + door_.BlankText + door_.BackspaceText);
-    door_.InputText.pop_back();
+    screen.Put(cursor.CursorRow, cursor.CursorColumn, platform::Cell{' ', screen.TextAttribute()});
+    const DoorTexts& texts = door_.texts;
+    if (!door_.session.LocalMode) {
+      door_.line.SendText(texts.BackspaceText + texts.BlankText + texts.BackspaceText);
+    }
+    door_.input.InputText.pop_back();
     PlaceLocalCursor(door_);
   }
-  if (door_.InputText.empty() && !wrapped_.empty()) BringBackWrappedLine();
+  if (door_.input.InputText.empty() && !wrapped_.empty()) BringBackWrappedLine();
 }
 
 void LineEditor::BringBackWrappedLine() {
-  door_.InputText = wrapped_.back();
-  const int length = static_cast<int>(door_.InputText.size());
-  door_.CursorColumn = wrapped_.size() == 1 ? length + startColumn_ : length + 1;
-  door_.CursorRow = std::max(1, door_.CursorRow - 1);
-  Say(door_, "", {.row = door_.CursorRow, .column = door_.CursorColumn});
+  door_.input.InputText = wrapped_.back();
+  const int length = static_cast<int>(door_.input.InputText.size());
+  door_.cursor.CursorColumn = wrapped_.size() == 1 ? length + startColumn_ : length + 1;
+  door_.cursor.CursorRow = std::max(1, door_.cursor.CursorRow - 1);
+  ShowText(door_, {.row = door_.cursor.CursorRow, .column = door_.cursor.CursorColumn});
   wrapped_.pop_back();
   wrappedTotal_ = Joined().size();
 }
@@ -265,47 +254,53 @@ void LineEditor::BringBackWrappedLine() {
 bool LineEditor::AcceptCharacter(const PassKeys& keys) {
   const int local = keys.LocalChar();
   if (!(keys.remote > 31 || local > 31) || keys.remote > 127 || local > 127) return false;
-  door_.LastKeySeconds = SecondsNow(door_);
+  door_.input.LastKeySeconds = SecondsNow(door_);
   // The local key wins over the caller's.
   const char c = static_cast<char>(local > 31 ? local : keys.remote);
-  const bool full = maxLength_ > 0 && Length() == maxLength_ && returnAtMax_ == 0;
+  const bool full =
+      request_.maxLength > 0 && Length() == request_.maxLength && request_.returnAtMax == 0;
   if (full || WouldNeedTooManyLines(c)) {
-    Say(door_, "", {.beep = 1});
+    ShowText(door_, {.beep = 1});
     return false;
   }
-  if (echo_ == 1) Say(door_, std::string(1, c), {.foreground = echoForeground_, .background = echoBackground_});
-  door_.InputText += c;
+  if (request_.echo == 1) Echo(std::string(1, c));
+  door_.input.InputText += c;
   // Without echo the cursor stands still and there is nothing to wrap.
-  if (echo_ == 1 && door_.CursorColumn > kLastTypingColumn) WrapLastWord();
-  return maxLength_ > 0 && returnAtMax_ == 1 && Length() >= maxLength_;
+  if (request_.echo == 1 && door_.cursor.CursorColumn > kLastTypingColumn) WrapLastWord();
+  return request_.maxLength > 0 && request_.returnAtMax == 1 && Length() >= request_.maxLength;
 }
 
 // The list of wrapped lines is full and this character would start another.
 bool LineEditor::WouldNeedTooManyLines(char c) const {
-  if (echo_ != 1 || wrapped_.size() < kMostWrappedLines) return false;
-  const int columnAfter = std::min(std::clamp(door_.CursorColumn, 1, platform::kScreenColumns) + 1,
-                                   platform::kScreenColumns);
+  if (request_.echo != 1 || wrapped_.size() < kMostWrappedLines) return false;
+  const int column = std::clamp(door_.cursor.CursorColumn, 1, platform::kScreenColumns);
+  const int columnAfter = std::min(column + 1, platform::kScreenColumns);
   if (columnAfter <= kLastTypingColumn) return false;
-  return c == ' ' || door_.InputText.find(' ') != std::string::npos;
+  return c == ' ' || door_.input.InputText.find(' ') != std::string::npos;
 }
 
 // The last word moves to a new line; the text up to its blank is kept.
 void LineEditor::WrapLastWord() {
-  const std::size_t blank = door_.InputText.rfind(' ');
+  const std::size_t blank = door_.input.InputText.rfind(' ');
   if (blank == std::string::npos) return;
-  wrapped_.push_back(door_.InputText.substr(0, blank + 1));
+  wrapped_.push_back(door_.input.InputText.substr(0, blank + 1));
   wrappedTotal_ += wrapped_.back().size();
-  const std::string word = door_.InputText.substr(blank + 1);
+  const std::string word = door_.input.InputText.substr(blank + 1);
   const int wordLength = static_cast<int>(word.size());
-  door_.CursorColumn -= wordLength;
-  Say(door_, std::string(word.size(), ' '),
-      {.foreground = echoForeground_, .background = echoBackground_, .lineFeeds = 1});
-  Say(door_, word, {.foreground = echoForeground_, .background = echoBackground_});
-  door_.InputText = word;
+  door_.cursor.CursorColumn -= wordLength;
+  Echo(std::string(word.size(), ' '), 1);
+  Echo(word);
+  door_.input.InputText = word;
+}
+
+void LineEditor::Echo(std::string text, int lineFeeds) {
+  ShowText(door_, {.text = std::move(text), .foreground = request_.echoForeground,
+                   .background = request_.echoBackground, .lineFeeds = lineFeeds});
 }
 
 bool LineEditor::TimedOut() const {
-  return timeoutSeconds_ != 0 && SecondsBetween(startSeconds_, SecondsNow(door_)) > timeoutSeconds_;
+  return request_.timeoutSeconds != 0 &&
+         SecondsBetween(startSeconds_, SecondsNow(door_)) > request_.timeoutSeconds;
 }
 
 // Sleeps until a key or caller byte comes, at most until the next whole
@@ -314,76 +309,87 @@ void LineEditor::WaitForNextPass() {
   const double fraction = door_.clock.Now().fraction;
   const auto toNextSecond = std::chrono::milliseconds(
       std::max<long long>(1, std::llround(std::ceil((1.0 - fraction) * 1000.0))));
-  const WaitHandles handles = InputHandles(door_);
-  door_.wait.Wait(handles.handles, std::min(kPassLimit, toNextSecond));
+  WaitForKeys(door_, std::min(kPassLimit, toNextSecond));
+}
+
+// A press-ENTER prompt: on an ANSI terminal on the window's last row, the
+// position kept and given back; otherwise on a line of its own.
+struct LastRowPrompt {
+  bool clearRowFirst;   // ANSI: the row is cleared before the prompt
+  ScreenMessage ansi;   // shown centred from column 1, with markup
+  ScreenMessage plain;  // shown where the cursor stands
+  InputRequest input;
+};
+
+void PromptOnLastRow(Door& door, LastRowPrompt prompt) {
+  const bool ansi = door.session.AnsiTerminal;
+  const int row = door.cursor.CursorRow, column = door.cursor.CursorColumn;
+  if (ansi) {
+    if (prompt.clearRowFirst) CLREOL(door, kLastWindowRow, 1, 0);
+    prompt.ansi.row = kLastWindowRow;
+    prompt.ansi.column = 1;
+    prompt.ansi.centred = 1;
+    prompt.ansi.colourCodes = 1;
+    ShowText(door, prompt.ansi);
+  } else {
+    if (door.cursor.CursorRow < kLastWindowRow) NewLines(door, 1);
+    ShowText(door, prompt.plain);
+  }
+  door.input.SkipInputNewline = true;
+  ReadInput(door, prompt.input);
+  if (ansi) {
+    CLREOL(door, kLastWindowRow, 1, 0);
+    door.cursor.CursorRow = row;
+    door.cursor.CursorColumn = column;
+    PlaceLocalCursor(door);
+  }
 }
 
 }  // namespace
 
-void ReadInput(Door& door, int maxLength, std::int32_t timeoutSeconds, int echoForeground,
-               int echoBackground, int returnAtMax, std::string prompt, int promptForeground,
-               int promptBackground, int row, int column, int echo) {
+void ReadInput(Door& door, const InputRequest& request) {
   door.console.screen().ShowCursor(true);
-  door.InputText.clear();
-  door.LastKeySeconds = SecondsNow(door);
-  LineEditor editor(door, maxLength, timeoutSeconds, echoForeground, echoBackground, returnAtMax, echo);
-  Say(door, prompt, {.foreground = promptForeground, .background = promptBackground, .row = row,
-                     .column = column, .colourCodes = 1});
+  door.input.InputText.clear();
+  door.input.LastKeySeconds = SecondsNow(door);
+  LineEditor editor(door, request);
+  ShowText(door, {.text = request.prompt, .foreground = request.promptForeground,
+                  .background = request.promptBackground, .row = request.row,
+                  .column = request.column, .colourCodes = 1});
   editor.Begin();
   if (!editor.Run()) return;
-  if (door.SkipInputNewline) {
-    door.SkipInputNewline = false;
+  if (door.input.SkipInputNewline) {
+    door.input.SkipInputNewline = false;
   } else {
     NewLines(door, 1);
   }
-  if (editor.Wrapped()) door.InputText = editor.Joined() + door.InputText;
+  if (editor.Wrapped()) door.input.InputText = editor.Joined() + door.input.InputText;
 }
 
 void PressEnter(Door& door) {
-  if (door.CursorRow == 23) NewLines(door, 1);
-  const bool ansi = door.session.AnsiTerminal;
-  const int row = door.CursorRow, column = door.CursorColumn;
-  if (ansi) {
-    CLREOL(door, 23, 1, 0);
-    Say(door, " Press (%}ENTER}) to Continue ",
-        {.foreground = 12, .row = 23, .column = 1, .centred = 1, .colourCodes = 1});
-  } else {
-    if (door.CursorRow < 23) NewLines(door, 1);
-    Say(door, std::string(27, ' ') + " Press (ENTER) to Continue ", {});
-  }
-  door.SkipInputNewline = true;
-  ReadInput(door, 80, 0, 0, 0, 0, "", 11, 0, 0, 0, 0);
-  if (ansi) {
-    CLREOL(door, 23, 1, 0);
-    door.CursorRow = row;
-    door.CursorColumn = column;
-    PlaceLocalCursor(door);
-  }
+  if (door.cursor.CursorRow == kLastWindowRow) NewLines(door, 1);
+  PromptOnLastRow(door, {
+      .clearRowFirst = true,
+      .ansi = {.text = " Press (%}ENTER}) to Continue ", .foreground = 12},
+      .plain = {.text = std::string(27, ' ') + " Press (ENTER) to Continue "},
+      // Any line ended by ENTER, nothing echoed.
+      .input = {.maxLength = 80, .promptForeground = 11},
+  });
 }
 
 void PressEnterOrExit(Door& door) {
-  if (door.CursorRow == 23) {
+  if (door.cursor.CursorRow == kLastWindowRow) {
     NewLines(door, 1);
   } else {
-    CLREOL(door, 23, 1, 0);
+    CLREOL(door, kLastWindowRow, 1, 0);
   }
-  const bool ansi = door.session.AnsiTerminal;
-  const int row = door.CursorRow, column = door.CursorColumn;
-  if (ansi) {
-    Say(door, " Press (%}ENTER}) to Continue or (%}E}) to Exit ",
-        {.foreground = 12, .row = 23, .column = 1, .centred = 1, .colourCodes = 1});
-  } else {
-    if (door.CursorRow < 23) NewLines(door, 1);
-    Say(door, std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit", {.lineFeeds = 1});
-  }
-  door.SkipInputNewline = true;
-  ReadInput(door, 1, 0, 10, 0, 1, "", 11, 0, 0, 0, 0);
-  if (ansi) {
-    CLREOL(door, 23, 1, 0);
-    door.CursorRow = row;
-    door.CursorColumn = column;
-    PlaceLocalCursor(door);
-  }
+  PromptOnLastRow(door, {
+      .clearRowFirst = false,
+      .ansi = {.text = " Press (%}ENTER}) to Continue or (%}E}) to Exit ", .foreground = 12},
+      .plain = {.text = std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit",
+                .lineFeeds = 1},
+      // One key ends the input.
+      .input = {.maxLength = 1, .echoForeground = 10, .returnAtMax = 1, .promptForeground = 11},
+  });
 }
 
 void CheckTime(Door& door, std::int32_t& lastKeySeconds) {
@@ -408,8 +414,8 @@ void CarrierLostExit(Door& door) {
 
 void UpdateTimes(Door& door) {
   const dropfiles::SessionTimes times = dropfiles::UpdateTimes(door.session, door.clock.Now());
-  door.NowMinute = times.NowMinute;
-  door.MinutesInDoor = times.MinutesInDoor;
+  door.input.NowMinute = times.NowMinute;
+  door.input.MinutesInDoor = times.MinutesInDoor;
 }
 
 void Delay(Door& door, double seconds) {

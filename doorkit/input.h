@@ -10,10 +10,24 @@
 
 namespace doorkit {
 
-// Result in door.InputText ("-1" when timeoutSeconds passed).
-void ReadInput(Door& door, int maxLength, std::int32_t timeoutSeconds, int echoForeground,
-               int echoBackground, int returnAtMax, std::string prompt, int promptForeground,
-               int promptBackground, int row, int column, int echo);
+// The arguments of one ReadInput, filled by name; anything not named is 0:
+//   ReadInput(door, {.maxLength = 1, .timeoutSeconds = 180, .returnAtMax = 1});
+struct InputRequest {
+  int maxLength = 0;                // most characters accepted; 0: no limit
+  std::int32_t timeoutSeconds = 0;  // 0: none; else "-1" once this many seconds pass
+  int echoForeground = 0;           // colours of echoed characters
+  int echoBackground = 0;
+  int returnAtMax = 0;              // 1: input ends by itself at maxLength (hot key)
+  std::string prompt;               // shown first, with colour-code markup
+  int promptForeground = 0;
+  int promptBackground = 0;
+  int row = 0;                      // where the prompt goes; 0: the tracked position
+  int column = 0;
+  int echo = 0;                     // 1: typed characters are shown
+};
+
+// Result in door.input.InputText ("-1" when timeoutSeconds passed).
+void ReadInput(Door& door, const InputRequest& request);
 
 void PressEnter(Door& door);
 void PressEnterOrExit(Door& door);  // leaves "E" or "e" in InputText to stop

@@ -6,6 +6,7 @@
 
 #include "doorkit/display.h"
 #include "platform/clock.h"
+#include "platform/event_wait.h"
 #include "platform/screen_model.h"
 
 namespace doorkit {
@@ -13,8 +14,6 @@ namespace doorkit {
 namespace {
 
 constexpr double kDaySeconds = 86400.0;
-// A key wait looks at the keyboard at least this often.
-constexpr std::chrono::milliseconds kKeyPollLimit{100};
 
 // Seconds of the clock since `start` (seconds since midnight), across midnight.
 double ElapsedSince(const Door& door, double start) {
@@ -32,16 +31,14 @@ std::chrono::milliseconds CoveringMilliseconds(double seconds) {
 bool WaitSeconds(Door& door, double seconds, bool keyEnds) {
   if (seconds <= 0) return false;
   const double start = platform::ExactSecondsSinceMidnight(door.clock.Now());
-  const int keyboard = door.console.keyboard().WaitHandle();
   for (;;) {
     if (keyEnds && door.console.keyboard().ReadKey()) return true;
     const double remaining = seconds - ElapsedSince(door, start);
     if (remaining <= 0) return false;
-    auto timeout = CoveringMilliseconds(remaining);
+    const auto timeout = CoveringMilliseconds(remaining);
     if (keyEnds) {
-      timeout = std::min(timeout, kKeyPollLimit);
-      const int handles[] = {keyboard};
-      door.wait.Wait(handles, timeout);
+      // The caller's line is not watched: its bytes are not this wait's to read.
+      platform::WaitForInput(door.wait, {}, door.console.keyboard(), std::min(timeout, kPassLimit));
     } else {
       door.wait.Wait({}, timeout);
     }
@@ -49,11 +46,6 @@ bool WaitSeconds(Door& door, double seconds, bool keyEnds) {
 }
 
 }  // namespace
-
-void Say(Door& door, std::string text, const TextOptions& o) {
-  ShowText(door, text, o.foreground, o.background, o.blink, o.beep, o.row, o.column, o.lineFeeds,
-           o.centred, 0, o.colourCodes);
-}
 
 void WriteLocal(Door& door, int row, int column, std::string_view text, std::uint8_t attribute) {
   platform::ScreenModel& screen = door.console.screen();
@@ -69,7 +61,7 @@ void ClearLocalWindow(Door& door) {
 }
 
 void PlaceLocalCursor(Door& door) {
-  door.console.screen().MoveCursor(door.CursorRow, door.CursorColumn);
+  door.console.screen().MoveCursor(door.cursor.CursorRow, door.cursor.CursorColumn);
   door.console.Refresh();
 }
 
@@ -77,9 +69,9 @@ void PauseSeconds(Door& door, double seconds) { WaitSeconds(door, seconds, false
 
 bool WaitForLocalKey(Door& door, double seconds) { return WaitSeconds(door, seconds, true); }
 
-WaitHandles InputHandles(const Door& door) {
-  return WaitHandles{{door.session.LocalMode ? -1 : door.line.WaitHandle(),
-                      door.console.keyboard().WaitHandle()}};
+void WaitForKeys(Door& door, std::chrono::milliseconds limit) {
+  const int line[] = {door.session.LocalMode ? -1 : door.line.WaitHandle()};
+  platform::WaitForInput(door.wait, line, door.console.keyboard(), limit);
 }
 
 }  // namespace doorkit

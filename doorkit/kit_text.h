@@ -1,7 +1,8 @@
-// Shorthands the door kit's own units share: one ShowText call with named
-// options, writes to the local console alone, and the local waits.
+// Shorthands the door kit's own units share: writes to the local console
+// alone, and the local waits.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,22 +10,6 @@
 #include "doorkit/door.h"
 
 namespace doorkit {
-
-// The ShowText options; anything not named is 0 (no case change).
-struct TextOptions {
-  int foreground = 15;
-  int background = 0;
-  int blink = 0;
-  int beep = 0;
-  int row = 0;
-  int column = 0;
-  int lineFeeds = 0;
-  int centred = 0;
-  int colourCodes = 0;
-};
-
-// ShowText of a copy of `text` with the options.
-void Say(Door& door, std::string text, const TextOptions& options);
 
 // Writes text on the local console only, at (row, column) in a PC attribute,
 // through the console's interpreter; the caller sees nothing.
@@ -34,6 +19,10 @@ void ClearLocalWindow(Door& door);
 // Puts the local cursor at the tracked position.
 void PlaceLocalCursor(Door& door);
 
+// The longest one pass of a key wait sleeps before it looks at the clock,
+// the carrier and the keys again.
+inline constexpr std::chrono::milliseconds kPassLimit{100};
+
 // Waits `seconds` seconds of the door's clock through the event wait (no
 // key ends it); 0 or less returns at once.
 void PauseSeconds(Door& door, double seconds);
@@ -41,11 +30,9 @@ void PauseSeconds(Door& door, double seconds);
 // is used up). True when a key ended the wait.
 bool WaitForLocalKey(Door& door, double seconds);
 
-// The event-wait handles of a key wait: the caller's line (not in local
-// mode) and the local keyboard.
-struct WaitHandles {
-  int handles[2];
-};
-WaitHandles InputHandles(const Door& door);
+// One pass of a key wait: sleeps until the caller's line (not in local
+// mode) or the local keyboard has input, a half-read local key falls due,
+// or `limit` passes. The caller reads the keys afterwards.
+void WaitForKeys(Door& door, std::chrono::milliseconds limit);
 
 }  // namespace doorkit

@@ -1,6 +1,7 @@
 #include "doorkit/lines.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "doorkit/display.h"
 #include "platform/screen_model.h"
@@ -11,6 +12,8 @@ namespace {
 
 constexpr char kSingleHorizontal = '\xC4', kDoubleHorizontal = '\xCD';
 constexpr char kSingleVertical = '\xB3', kDoubleVertical = '\xBA';
+// A line starts above the window's last row.
+constexpr int kLastLineRow = kLastWindowRow - 1;
 
 // The pieces of a line: its character and the two end caps (none: 0).
 struct LinePieces {
@@ -67,42 +70,46 @@ std::string BuildLine(const Door& door, const LinePieces& pieces, int row, int c
   return line;
 }
 
-void Show(Door& door, std::string text, int foreground, int background, int row, int column) {
-  ShowText(door, text, foreground, background, 0, 0, row, column, 0, 0, 0, 0);
+// One stretch of the line in the line's colours.
+void Piece(Door& door, ScreenMessage colours, std::string text, int row, int column) {
+  colours.text = std::move(text);
+  colours.row = row;
+  colours.column = column;
+  ShowText(door, colours);
 }
 
 // The message for a direction that is neither H nor V.
 void InvalidDirection(Door& door) {
   NewLines(door, 1);
-  std::string message = "Invalid Direction! Must be H or V string variable.";
-  ShowText(door, message, 12, 0, 1, 0, 0, 0, 1, 1, 0, 0);
+  ShowText(door, {.text = "Invalid Direction! Must be H or V string variable.", .foreground = 12,
+                  .blink = 1, .lineFeeds = 1, .centred = 1});
 }
 
 }  // namespace
 
-void LINES(Door& door, int row, int column, int length, const std::string& direction,
-           int endCaps, int lineStyle, int foreground, int background) {
-  const int savedRow = door.CursorRow;
-  const int savedColumn = door.CursorColumn;
+void LINES(Door& door, int row, int column, int length, const LineStyle& style) {
+  const int savedRow = door.cursor.CursorRow;
+  const int savedColumn = door.cursor.CursorColumn;
   length = std::max(length, 2);
-  row = std::clamp(row, 1, 22);
-  column = std::clamp(column, 1, 80);
+  row = std::clamp(row, 1, kLastLineRow);
+  column = std::clamp(column, 1, platform::kScreenColumns);
+  const ScreenMessage colours{.foreground = style.foreground, .background = style.background};
 
-  if (direction == "H" || direction == "h") {
-    if (column + length > 80) length = 80 - column;
-    Show(door, BuildLine(door, HorizontalPieces(endCaps, lineStyle), row, column, length, true),
-         foreground, background, row, column);
-  } else if (direction == "V" || direction == "v") {
-    if (row + length > 23) length = 23 - row;
-    const std::string line =
-        BuildLine(door, VerticalPieces(endCaps, lineStyle), row, column, length, false);
+  if (style.direction == "H" || style.direction == "h") {
+    if (column + length > platform::kScreenColumns) length = platform::kScreenColumns - column;
+    const LinePieces pieces = HorizontalPieces(style.endCaps, style.lineStyle);
+    Piece(door, colours, BuildLine(door, pieces, row, column, length, true), row, column);
+  } else if (style.direction == "V" || style.direction == "v") {
+    if (row + length > kLastWindowRow) length = kLastWindowRow - row;
+    const LinePieces pieces = VerticalPieces(style.endCaps, style.lineStyle);
+    const std::string line = BuildLine(door, pieces, row, column, length, false);
     for (int i = 0; i < static_cast<int>(line.size()); ++i) {
-      Show(door, std::string(1, line[i]), foreground, background, row + i, column);
+      Piece(door, colours, std::string(1, line[i]), row + i, column);
     }
   } else {
     InvalidDirection(door);
   }
-  Show(door, std::string(), 15, 0, savedRow, savedColumn);
+  ShowText(door, {.row = savedRow, .column = savedColumn});
 }
 
 }  // namespace doorkit

@@ -21,9 +21,7 @@ void ScreenMessage::SetGameDefaults() {
 }
 
 void Show(Door& door, ScreenMessage& message) {
-  ShowText(door, message.text, message.foreground, message.background, message.blink,
-           message.beep, message.row, message.column, message.lineFeeds, message.centred,
-           message.caseMode, message.colourCodes);
+  ShowText(door, message);
   // The position, text and one-off effects are used once; colours, bell,
   // case and markup carry over to the next text.
   message.text.clear();

@@ -22,7 +22,6 @@ namespace {
 constexpr int kProbeAttempts = 2;
 constexpr double kProbeWaitSeconds = 2;
 constexpr int kFlowBoth = platform::kFlowXonXoff + platform::kFlowRtsCts;
-constexpr std::uint8_t kBannerAttribute = 207;  // blinking bright white on red
 
 bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
@@ -41,15 +40,15 @@ void ConsoleLine(Door& door, std::string_view text) {
 void SetStartValues(Door& door) {
   const platform::LocalTime now = door.clock.Now();
   door.session.TimeAdjustMinutes = 0;
-  door.LineEnd = "\r\n";
-  door.EscText = "\x1b";
-  door.BlankText = " ";
-  door.BackspaceText = "\b";
+  door.texts.LineEnd = "\r\n";
+  door.texts.EscText = "\x1b";
+  door.texts.BlankText = " ";
+  door.texts.BackspaceText = "\b";
   door.session.DoorStartMinute = static_cast<std::int16_t>(platform::MinutesSinceMidnight(now));
-  door.LastKeySeconds = platform::SecondsSinceMidnight(now);
-  door.SessionStarted = true;
-  door.CursorRow = 1;
-  door.CursorColumn = 1;
+  door.input.LastKeySeconds = platform::SecondsSinceMidnight(now);
+  door.startUp.SessionStarted = true;
+  door.cursor.CursorRow = 1;
+  door.cursor.CursorColumn = 1;
 }
 
 // A DOS before 3.0: said on the local console, then back to the BBS.
@@ -68,7 +67,7 @@ void SetStartValues(Door& door) {
 [[noreturn]] void NoConfigurationFile(Door& door) {
   door.console.screen().ClearWindow();
   door.console.Beep();
-  BigBanner(door.console.screen(), "ERROR!", "#", 8, 20, kBannerAttribute);
+  DrawErrorBanner(door);
   door.console.screen().MoveCursor(20, 20);
   door.console.Write("No Configuration file has been specified!");
   door.console.Refresh();
@@ -125,21 +124,7 @@ void ReadDropFile(Door& door, platform::TextLines& config, const Environment& en
 // file names port 0 (a local logon on the board, and what some boards write
 // for every caller): the session is served there.
 void ServeStandardIo(Door& door) {
-  if (door.UseFossil && !door.LocalCommandLine()) door.session.LocalMode = false;
-}
-
-// The caller's line; with the FOSSIL form, the driver must answer.
-void OpenCallersLine(Door& door) {
-  int irqOrAnswer = door.IrqNumber;
-  door.line.OpenPort(door.session.ComPort, irqOrAnswer, kFlowBoth, door.UseFossil);
-  if (door.UseFossil && irqOrAnswer != platform::kFossilSignature) {
-    ClearScreen(door, 0);
-    std::string text = "Fossil driver not initialized!";
-    ShowText(door, text, 12, 0, 1, 0, 10, 1, 1, 1, 0, 0);
-    Delay(door, 5);
-    DoorExit(door, "Y");
-  }
-  door.line.ArmCarrierEvent(true);
+  if (door.startUp.UseFossil && !door.startUp.LocalCommandLine()) door.session.LocalMode = false;
 }
 
 // True when one of the waiting characters is "[": the start of a report.
@@ -155,24 +140,36 @@ bool AnswerHoldsReport(Door& door) {
 
 }  // namespace
 
+void OpenCallersPort(Door& door) {
+  int irqOrAnswer = door.startUp.IrqNumber;
+  door.line.OpenPort(door.session.ComPort, irqOrAnswer, kFlowBoth, door.startUp.UseFossil);
+  if (door.startUp.UseFossil && irqOrAnswer != platform::kFossilSignature) {
+    ClearScreen(door, 0);
+    ShowText(door, {.text = "Fossil driver not initialized!", .foreground = 12, .blink = 1,
+                    .row = 10, .column = 1, .lineFeeds = 1, .centred = 1});
+    Delay(door, 5);
+    DoorExit(door, "Y");
+  }
+}
+
 std::string ProcessEnvironment(std::string_view name) {
   const char* value = std::getenv(std::string(name).c_str());
   return value ? value : "";
 }
 
 void ReadCommandLine(Door& door, const Environment& environment) {
-  const std::string& line = door.CommandLine;
+  const std::string& line = door.startUp.CommandLine;
   if (Contains(line, "/") || Contains(line, "*")) {
     if (Contains(line, "%IRQ%")) {
-      door.IrqNumber = static_cast<int>(platform::LeadingInteger(environment("IRQ")));
+      door.startUp.IrqNumber = static_cast<int>(platform::LeadingInteger(environment("IRQ")));
     } else {
       const std::size_t slash = line.find('/');
       const std::size_t from = slash == std::string::npos ? 0 : slash + 1;
-      door.IrqNumber = static_cast<int>(platform::LeadingInteger(line.substr(from, 2)));
+      door.startUp.IrqNumber = static_cast<int>(platform::LeadingInteger(line.substr(from, 2)));
     }
   }
-  door.UseFossil = Contains(line, "/FD");
-  door.CommandTail = line.substr(0, line.find(' '));
+  door.startUp.UseFossil = Contains(line, "/FD");
+  door.startUp.CommandTail = line.substr(0, line.find(' '));
 }
 
 std::string ReplaceEnvironmentNames(std::string path, const Environment& environment) {
@@ -218,12 +215,12 @@ void StartDoorWith(Door& door, platform::TextLines* config, const Environment& e
   if (platform::DosMajorVersion() < 3) DosTooOld(door);
   SetStartValues(door);
   ReadCommandLine(door, environment);
-  if (door.LocalCommandLine()) {
+  if (door.startUp.LocalCommandLine()) {
     dropfiles::SetLocalSession(door.session, door.clock.Now());
   } else {
-    door.CommandTail = std::string(platform::Trim(door.CommandTail));
-    if (door.CommandTail.empty()) NoConfigurationFile(door);
-    *config = platform::TextFileReader(door.CommandTail);
+    door.startUp.CommandTail = std::string(platform::Trim(door.startUp.CommandTail));
+    if (door.startUp.CommandTail.empty()) NoConfigurationFile(door);
+    *config = platform::TextFileReader(door.startUp.CommandTail);
     ReadSessionConfigLines(door, *config, environment);
     ReadDropFile(door, *config, environment);
   }
@@ -236,9 +233,12 @@ void StartDoorWith(Door& door, platform::TextLines* config, const Environment& e
   // A board that starts the door with its local display off.
   door.console.SetShown(s.ScreenDisplay);
   ShowStatusLine(door);
-  door.CursorRow = door.console.screen().CursorRow();
-  door.CursorColumn = door.console.screen().CursorColumn();
-  if (!s.LocalMode) OpenCallersLine(door);
+  door.cursor.CursorRow = door.console.screen().CursorRow();
+  door.cursor.CursorColumn = door.console.screen().CursorColumn();
+  if (!s.LocalMode) {
+    OpenCallersPort(door);
+    door.line.ArmCarrierEvent(true);
+  }
 }
 
 void StartDoor(Door& door, platform::TextLines* config) {
@@ -252,7 +252,7 @@ void ProbeTerminal(Door& door) {
   }
   for (int attempt = 0; attempt < kProbeAttempts; ++attempt) {
     door.line.FlushInput();
-    door.line.SendText(door.EscText + "[6n");
+    door.line.SendText(door.texts.EscText + "[6n");
     Delay(door, kProbeWaitSeconds);
     if (AnswerHoldsReport(door)) {
       door.session.AnsiTerminal = true;

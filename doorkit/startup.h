@@ -12,11 +12,16 @@
 
 namespace doorkit {
 
-// Brings the session up from door.CommandLine. Leaves `config` open on the
-// configuration file, positioned after the session's lines, unless the
-// command line holds "LOCAL". Ends the program (ProgramEnd) when no
+// Brings the session up from door.startUp.CommandLine. Leaves `config` open
+// on the configuration file, positioned after the session's lines, unless
+// the command line holds "LOCAL". Ends the program (ProgramEnd) when no
 // configuration file is named or the drop-file name is not recognised.
 void StartDoor(Door& door, platform::TextLines* config);
+// Opens the caller's port from the session and the command line (the
+// carrier-loss event not yet armed). With the FOSSIL form the driver must
+// answer, or the caller is told and the door exits.
+void OpenCallersPort(Door& door);
+
 // Asks the caller's terminal for a cursor-position report; sets
 // AnsiTerminal when it answers, never clears it.
 void ProbeTerminal(Door& door);

@@ -42,13 +42,6 @@ std::string Picture(long long value, int width) {
   return std::string(width - digits.size(), ' ') + digits;
 }
 
-// Digits grouped by thousands ("12,345").
-std::string GroupedDigits(long long value) {
-  std::string digits = std::to_string(value);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
-  return digits;
-}
-
 // Minutes in "###" from column 71, or "####" from column 70 above 999.
 void PutMinutes(ScreenModel& screen, int row, int minutes) {
   if (minutes > 999) {
@@ -61,10 +54,10 @@ void PutMinutes(ScreenModel& screen, int row, int minutes) {
 // The times-on count in the picture that its size calls for.
 std::string TimesOnPicture(int timesOn) {
   if (timesOn > 9999) {
-    const std::string grouped = GroupedDigits(timesOn);
+    const std::string grouped = platform::GroupThousands(std::to_string(timesOn));
     return std::string(grouped.size() < 6 ? 6 - grouped.size() : 0, ' ') + grouped;
   }
-  if (timesOn >= 1000) return GroupedDigits(timesOn);
+  if (timesOn >= 1000) return platform::GroupThousands(std::to_string(timesOn));
   if (timesOn >= 100) return Picture(timesOn, 3);
   if (timesOn >= 10) return Picture(timesOn, 2);
   return platform::NumberText(timesOn) + " ";
@@ -94,9 +87,9 @@ int PutNode(const Door& door, ScreenModel& screen) {
 // at the tracked position.
 void EndBarDrawing(Door& door) {
   ScreenModel& screen = door.console.screen();
-  screen.SetWindow(1, 23);
+  screen.SetWindow(1, kLastWindowRow);
   screen.SetTextAttribute(Attribute(15, 0));
-  screen.MoveCursor(door.CursorRow, door.CursorColumn);
+  screen.MoveCursor(door.cursor.CursorRow, door.cursor.CursorColumn);
   screen.ShowCursor(true);
   door.console.Refresh();
 }
@@ -108,7 +101,7 @@ void DrawStatusRow24(Door& door, ScreenModel& screen) {
   if (!s.LocalMode && s.ErrorCorrecting) caller += "E";
   caller += ") " + s.UserName;
   column = PutText(screen, kStatusRow, column, caller);
-  const std::string title = s.DoorTitle + door.VersionText;
+  const std::string title = s.DoorTitle + door.texts.VersionText;
   int titleColumn = (79 - static_cast<int>(title.size())) / 2;
   if (column > titleColumn) titleColumn = column + 2;
   PutText(screen, kStatusRow, titleColumn, title);
@@ -158,7 +151,7 @@ void DrawHelpBar(Door& door) {
 // Toggle keys show their new mark on the help bar.
 void ShowToggle(Door& door, bool& toggle) {
   toggle = !toggle;
-  door.HelpBarShown = false;
+  door.sysop.HelpBarShown = false;
   ToggleHelpBar(door);
 }
 
@@ -198,7 +191,7 @@ void DropToBbs(Door& door) { DoorExit(door, "Y"); }
 
 // F10: chat, unless it is already running.
 void OpenChat(Door& door) {
-  if (!door.ChatActive) SysopChat(door);
+  if (!door.sysop.ChatActive) SysopChat(door);
 }
 
 // The PCBoard sysop flag takes `mark`, or a blank when it already holds it.
@@ -257,7 +250,7 @@ void ShowStatusLine(Door& door) {
   if (!door.session.ScreenDisplay) return;
   ScreenModel& screen = door.console.screen();
   screen.ShowCursor(false);
-  door.HelpBarShown = false;
+  door.sysop.HelpBarShown = false;
   BlankBars(screen);
   DrawStatusRow24(door, screen);
   DrawStatusRow25(door, screen);
@@ -265,12 +258,12 @@ void ShowStatusLine(Door& door) {
 }
 
 void ToggleHelpBar(Door& door) {
-  if (door.HelpBarShown) {
-    door.HelpBarShown = false;
+  if (door.sysop.HelpBarShown) {
+    door.sysop.HelpBarShown = false;
     if (door.session.ScreenDisplay) ShowStatusLine(door);
     return;
   }
-  door.HelpBarShown = true;
+  door.sysop.HelpBarShown = true;
   if (door.session.ScreenDisplay) DrawHelpBar(door);
 }
 

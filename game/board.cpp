@@ -21,42 +21,28 @@ void ShowAt(doorkit::Door& door, doorkit::ScreenMessage& message, int row, int c
   doorkit::ShowAt(door, message, row, column, text);
 }
 
-doorkit::BoxStyle Box(int style, int frameFg, int frameBg, int fillFg, int fillBg) {
-  doorkit::BoxStyle box;
-  box.style = style;
-  box.frameForeground = frameFg;
-  box.frameBackground = frameBg;
-  box.fillForeground = fillFg;
-  box.fillBackground = fillBg;
-  return box;
-}
-
-// A box with a title on its top edge.
-doorkit::BoxStyle TitledBox(int style, int frameFg, int frameBg, int fillFg, int fillBg,
-                            const char* title, int titleFg, int titleBg) {
-  doorkit::BoxStyle box = Box(style, frameFg, frameBg, fillFg, fillBg);
-  box.title = title;
-  box.titleForeground = titleFg;
-  box.titleBackground = titleBg;
-  return box;
-}
-
 // One word's box: blank frame, white on blue, black shadow, title in blue.
 void WordBox(doorkit::Door& door, int top, int left, int bottom, int right, const char* title) {
-  doorkit::BoxStyle box = TitledBox(0, 7, 1, 7, 1, title, 1, 7);
-  box.shadowColour = 0;
-  doorkit::BOXIT(door, top, left, bottom, right, box);
+  doorkit::BOXIT(door, top, left, bottom, right,
+                 {.style = 0, .frameForeground = 7, .frameBackground = 1, .fillForeground = 7,
+                  .fillBackground = 1, .shadowColour = 0, .title = title, .titleForeground = 1,
+                  .titleBackground = 7});
 }
 
 // The lines under the seven squares.
 void DrawSquareLines(doorkit::Door& door) {
   const Square starts[7] = {{8, 7}, {8, 14}, {8, 21}, {12, 21}, {16, 21}, {16, 28}, {16, 35}};
-  for (Square s : starts) doorkit::LINES(door, s.row, s.column, 3, "H", 0, 1, 7, 1);
+  for (Square s : starts) {
+    doorkit::LINES(door, s.row, s.column, 3, {.direction = "H", .foreground = 7, .background = 1});
+  }
 }
 
 // The "Valid Keys" box and its list.
 void DrawKeyList(doorkit::Door& door, doorkit::ScreenMessage& message) {
-  doorkit::BOXIT(door, 11, 54, 20, 76, TitledBox(4, 0, 2, 3, 2, "Valid Keys", 0, 7));
+  doorkit::BOXIT(door, 11, 54, 20, 76,
+                 {.style = 4, .frameForeground = 0, .frameBackground = 2, .fillForeground = 3,
+                  .fillBackground = 2, .title = "Valid Keys", .titleForeground = 0,
+                  .titleBackground = 7});
   const char* keys[8] = {"1 - Letter in WORD #1", "2 - Letter in WORD #2",
                          "3 - Letter in WORD #3", "D - Discard Letter",
                          "R - Redraw Screen",     "S - Scoreboard",
@@ -76,14 +62,19 @@ void ShowWord(doorkit::Door& door, doorkit::ScreenMessage& message, const std::s
 
 void DrawTitleHeader(doorkit::Door& door, doorkit::ScreenMessage& message) {
   doorkit::ClearScreen(door, kRed);
-  doorkit::BOXIT(door, 1, 2, 4, 79, Box(3, 0, 3, 0, 3));
-  message.text = door.session.DoorTitle + "v" + door.VersionText;
+  doorkit::BOXIT(door, 1, 2, 4, 79,
+                 {.style = 3, .frameForeground = 0, .frameBackground = 3, .fillForeground = 0,
+                  .fillBackground = 3});
+  message.text = door.session.DoorTitle + "v" + door.texts.VersionText;
   message.foreground = 0;
   message.background = 3;
   message.row = 2;
   message.centred = 1;
   doorkit::Show(door, message);
-  doorkit::BOXIT(door, 6, 54, 9, 76, TitledBox(4, 0, 2, 0, 2, "Discards", 0, 7));
+  doorkit::BOXIT(door, 6, 54, 9, 76,
+                 {.style = 4, .frameForeground = 0, .frameBackground = 2, .fillForeground = 0,
+                  .fillBackground = 2, .title = "Discards", .titleForeground = 0,
+                  .titleBackground = 7});
 }
 
 void DrawBoard(doorkit::Door& door, doorkit::ScreenMessage& message, const RoundState& round) {
@@ -92,7 +83,10 @@ void DrawBoard(doorkit::Door& door, doorkit::ScreenMessage& message, const Round
   WordBox(door, 14, 19, 16, 40, "3");
   DrawSquareLines(door);
   DrawKeyList(door, message);
-  doorkit::BOXIT(door, 12, 5, 15, 15, TitledBox(1, 4, 2, 4, 2, "Ltr", 4, 7));
+  doorkit::BOXIT(door, 12, 5, 15, 15,
+                 {.style = 1, .frameForeground = 4, .frameBackground = 2, .fillForeground = 4,
+                  .fillBackground = 2, .title = "Ltr", .titleForeground = 4,
+                  .titleBackground = 7});
   ShowWord(door, message, round.Word1, kWord1Squares);
   ShowWord(door, message, round.Word2, kWord2Squares);
   ShowWord(door, message, round.Word3, kWord3Squares);
@@ -109,7 +103,9 @@ void DrawDiscardRow(doorkit::Door& door, doorkit::ScreenMessage& message,
   std::string line;
   for (int i = 0; i < 10; ++i) line += i == 0 ? "\xC4" : " \xC4";
   ShowAt(door, message, 8, 56, line, 0, 2);
-  doorkit::BOXIT(door, 7, 55, 7, 75, Box(0, 0, 2, 0, 0));
+  doorkit::BOXIT(door, 7, 55, 7, 75,
+                 {.style = 0, .frameForeground = 0, .frameBackground = 2, .fillForeground = 0,
+                  .fillBackground = 0});
   ShowDiscards(door, message, round);
 }
 

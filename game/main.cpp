@@ -1,12 +1,11 @@
 // qlexor: the word-game door a BBS starts for a caller.
 #include <memory>
 
+#include "doorkit/caller_line.h"
 #include "doorkit/door.h"
-#include "doorkit/exit.h"
 #include "game/program.h"
 #include "platform/clock.h"
 #include "platform/command_line.h"
-#include "platform/error.h"
 #include "platform/event_wait.h"
 #include "platform/local_console.h"
 #include "platform/serial_line.h"
@@ -29,18 +28,12 @@ int main(int argc, char** argv) {
   const std::string tail = platform::RawCommandTail(argc, argv);
   std::unique_ptr<platform::LocalConsole> console =
       platform::LocalConsole::Open(CallerOnStandardIo(platform::CommandLine(argc, argv)));
-  platform::SerialLine line;
+  platform::SerialLine port;
+  doorkit::SerialCallerLine line(port);
   platform::SystemClock clock;
   platform::PollWait wait;
   doorkit::Door door(doorkit::DoorServices{*console, line, clock, wait});
-  try {
-    try {
-      game::RunDoorProgram(door, tail);
-    } catch (const platform::RuntimeError& error) {
-      doorkit::ErrorTrap(door, error.code(), error.location());
-    }
-  } catch (const platform::ProgramEnd& end) {
-    return end.exitCode;
-  }
-  return 0;
+  // Returning from here (never leaving by an exception) releases the
+  // console, which gives the sysop's terminal back.
+  return game::RunDoor(door, tail);
 }

@@ -62,8 +62,9 @@ bool ActOnKey(Game& game, char key) {
 }  // namespace
 
 std::optional<char> KeyWait(Game& game) {
-  doorkit::ReadInput(game.door, 1, kIdleSeconds, 0, 0, 1, "", 0, 0, 14, 10, 0);
-  const std::string answer = platform::UpperCase(game.door.InputText);
+  doorkit::ReadInput(game.door, {.maxLength = 1, .timeoutSeconds = kIdleSeconds, .returnAtMax = 1,
+                                 .row = 14, .column = 10});
+  const std::string answer = platform::UpperCase(game.door.input.InputText);
   if (platform::LeadingNumber(answer) == -1) return std::nullopt;
   game.message.text.clear();
   return answer.empty() ? '\0' : answer[0];

@@ -1,5 +1,8 @@
 #include "game/program.h"
 
+#include <exception>
+#include <new>
+
 #include "doorkit/boxit.h"
 #include "doorkit/display.h"
 #include "doorkit/exit.h"
@@ -22,6 +25,7 @@ namespace {
 
 constexpr const char* kDoorTitle = "Q-Lexor ";
 constexpr const char* kVersion = "1.4";
+constexpr int kOutOfMemory = 7;
 
 // A plain line on the local console, before any session exists.
 void ConsoleLine(doorkit::Door& door, std::string_view text) {
@@ -45,7 +49,7 @@ void ShowCentred(Game& game, int row, const std::string& text, int foreground,
 // "NEW". False when the command line asked for nothing more.
 bool PrepareFiles(Game& game, std::string_view commandTail) {
   game.door.session.DoorTitle = kDoorTitle;
-  game.door.VersionText = kVersion;
+  game.door.texts.VersionText = kVersion;
   game.message.colourCodes = 1;
   game.commandLine = CommandWord(commandTail);
   game.commandWord = game.commandLine;
@@ -58,7 +62,7 @@ bool PrepareFiles(Game& game, std::string_view commandTail) {
 
 // Start-up of the session and the game's configuration lines.
 void StartSession(Game& game) {
-  game.door.CommandLine = game.commandLine;
+  game.door.startUp.CommandLine = game.commandLine;
   platform::TextLines config("");
   doorkit::StartDoor(game.door, &config);
   OpenLocalConfiguration(game.door, game.commandLine, config);
@@ -152,6 +156,26 @@ void RunDoorProgram(doorkit::Door& door, std::string_view commandTail) {
     if (outcome == RoundOutcome::kTimedOut) IdleTimeOut(game);
     if (!ScoreRound(game)) IdleTimeOut(game);
   }
+}
+
+int RunDoor(doorkit::Door& door, std::string_view commandTail) {
+  try {
+    try {
+      RunDoorProgram(door, commandTail);
+    } catch (const platform::RuntimeError& error) {
+      doorkit::ErrorTrap(door, error.code(), error.location());
+    } catch (const std::bad_alloc&) {
+      doorkit::ErrorTrap(door, kOutOfMemory, 0);
+    } catch (const std::exception&) {
+      doorkit::ErrorTrap(door, platform::errc::kIllegalFunctionCall, 0);
+    }
+  } catch (const platform::ProgramEnd& end) {
+    return end.exitCode;
+  } catch (const std::exception&) {
+    // The error trap itself failed (memory is short): nothing more can be
+    // shown or logged, but the door still ends in order.
+  }
+  return 0;
 }
 
 }  // namespace game

@@ -20,6 +20,14 @@ std::string CommandWord(std::string_view commandTail);
 // run-time errors come out as platform::RuntimeError for ErrorTrap.
 [[noreturn]] void RunDoorProgram(doorkit::Door& door, std::string_view commandTail);
 
+// RunDoorProgram with every way out turned into the program's exit code:
+// run-time errors go through ErrorTrap, and so does any other failure
+// (an allocation that fails counts as error 7, "Out of Memory"; anything
+// else as error 5), so that the door always ends logged, with its port
+// released and exit code 0. The caller's objects (the console among them)
+// are then released by the caller, which gives the terminal back.
+int RunDoor(doorkit::Door& door, std::string_view commandTail);
+
 // The configuration file the game reads its lines from. "LOCAL" alone opens
 // "QLEXOR.CFG" and reads the session's lines too; a path followed by
 // "LOCAL" opens that file and reads the same seven lines; otherwise the

@@ -1,22 +1,72 @@
 #include "platform/event_wait.h"
 
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <time.h>
 
 #include <algorithm>
-#include <climits>
 #include <vector>
 
+#include "platform/signals.h"
+
 namespace platform {
+
+namespace {
+
+// The hang-up signals blocked for the life of one object: between looking
+// at the signal count and sleeping, none can come unseen.
+class HangupSignalsBlocked {
+ public:
+  HangupSignalsBlocked() {
+    sigset_t hangups;
+    sigemptyset(&hangups);
+    sigaddset(&hangups, SIGHUP);
+    sigaddset(&hangups, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &hangups, &before_);
+  }
+  ~HangupSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  HangupSignalsBlocked(const HangupSignalsBlocked&) = delete;
+  HangupSignalsBlocked& operator=(const HangupSignalsBlocked&) = delete;
+
+  // The mask the thread had before: ppoll sleeps with it, so that a hang-up
+  // signal ends the sleep.
+  const sigset_t* Before() const { return &before_; }
+
+ private:
+  sigset_t before_;
+};
+
+timespec TimeSpecOf(std::chrono::milliseconds timeout) {
+  const auto milliseconds = std::max<std::chrono::milliseconds::rep>(timeout.count(), 0);
+  return timespec{static_cast<time_t>(milliseconds / 1000),
+                  static_cast<long>(milliseconds % 1000) * 1000000L};
+}
+
+}  // namespace
+
+PollWait::PollWait() : signalsSeen_(HangupSignalCount()) {}
 
 void PollWait::Wait(std::span<const int> handles, std::chrono::milliseconds timeout) {
   std::vector<pollfd> watched;
   for (int fd : handles) {
     if (fd >= 0) watched.push_back(pollfd{fd, POLLIN, 0});
   }
-  auto milliseconds = std::clamp<std::chrono::milliseconds::rep>(timeout.count(), 0, INT_MAX);
-  // A signal (SIGHUP, SIGTERM) ends the wait early with EINTR: the caller
-  // looks at the line at once.
-  poll(watched.data(), watched.size(), static_cast<int>(milliseconds));
+  const HangupSignalsBlocked blocked;
+  // A hang-up since the last wait ended: the caller looks at once.
+  if (HangupSignalCount() == signalsSeen_) {
+    const timespec limit = TimeSpecOf(timeout);
+    ppoll(watched.data(), watched.size(), &limit, blocked.Before());
+  }
+  signalsSeen_ = HangupSignalCount();
+}
+
+void WaitForInput(EventWait& wait, std::span<const int> handles, const Keyboard& keyboard,
+                  std::chrono::milliseconds limit) {
+  std::vector<int> watched(handles.begin(), handles.end());
+  watched.push_back(keyboard.WaitHandle());
+  const auto due = keyboard.PendingTimeout();
+  wait.Wait(watched, due ? std::min(limit, *due) : limit);
 }
 
 }  // namespace platform

@@ -200,6 +200,17 @@ void KeyDecoder::Flush() {
   utf8_.clear();
 }
 
+void KeyDecoder::Timeout(std::chrono::nanoseconds sinceLastByte) {
+  if (Pending() && sinceLastByte >= kEscapeDelay) Flush();
+}
+
+std::optional<std::chrono::milliseconds> KeyDecoder::TimeLeft(
+    std::chrono::nanoseconds sinceLastByte) const {
+  if (!Pending()) return std::nullopt;
+  if (sinceLastByte >= kEscapeDelay) return std::chrono::milliseconds(0);
+  return std::chrono::ceil<std::chrono::milliseconds>(kEscapeDelay - sinceLastByte);
+}
+
 bool KeyDecoder::Pending() const { return !seq_.empty() || !utf8_.empty(); }
 
 std::optional<PcKey> KeyDecoder::Next() {

@@ -17,6 +17,7 @@
 //   game as text. Unknown sequences are dropped whole.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -28,10 +29,20 @@ namespace platform {
 
 class KeyDecoder {
  public:
+  // How long bytes of an unfinished key wait for their rest: a lone ESC
+  // with nothing after it for this long is the ESC key.
+  static constexpr std::chrono::milliseconds kEscapeDelay{50};
+
   // Feeds one byte received from the terminal.
   void Push(std::uint8_t byte);
-  // Called when no further byte came within the escape delay: a lone ESC is
-  // the ESC key, and an unfinished sequence is dropped.
+  // Tells the decoder how long it has been since the last byte came: once
+  // the escape delay has passed, the waiting bytes are settled as by Flush.
+  void Timeout(std::chrono::nanoseconds sinceLastByte);
+  // While bytes wait: the time left, after `sinceLastByte`, until Timeout
+  // settles them (0 when they are due); nothing when no bytes wait.
+  std::optional<std::chrono::milliseconds> TimeLeft(std::chrono::nanoseconds sinceLastByte) const;
+  // Settles the waiting bytes now: a lone ESC is the ESC key, and an
+  // unfinished sequence is dropped.
   void Flush();
   // True while bytes of an unfinished sequence wait for more.
   bool Pending() const;

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <chrono>
-#include <deque>
 #include <optional>
 
 #include "platform/keys.h"
@@ -28,22 +27,6 @@ class Keyboard {
 class NoKeyboard final : public Keyboard {
  public:
   std::optional<PcKey> ReadKey() override { return std::nullopt; }
-};
-
-// Keys queued by a test.
-class ScriptedKeyboard final : public Keyboard {
- public:
-  void Press(PcKey key) { keys_.push_back(key); }
-  std::optional<PcKey> ReadKey() override {
-    if (keys_.empty()) return std::nullopt;
-    PcKey key = keys_.front();
-    keys_.pop_front();
-    return key;
-  }
-  bool Empty() const { return keys_.empty(); }
-
- private:
-  std::deque<PcKey> keys_;
 };
 
 }  // namespace platform

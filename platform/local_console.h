@@ -18,7 +18,7 @@ class LocalConsole {
   static std::unique_ptr<LocalConsole> Open(bool standardIoIsCallersLine);
   // On the given terminal (tests pass one opened on a pseudo-terminal).
   static std::unique_ptr<LocalConsole> OnTerminal(std::unique_ptr<Terminal> terminal);
-  // Headless, with the given keyboard (tests pass a ScriptedKeyboard).
+  // Headless, with the given keyboard (tests pass a scripted one).
   explicit LocalConsole(Keyboard& keyboard);
   ~LocalConsole();
 

@@ -18,10 +18,6 @@ constexpr std::uint8_t kNormal = 0x07;  // white on black
 int Clamp(int value, int low, int high) { return std::clamp(value, low, high); }
 
 // ANSI colour order (red first) to the PC's (blue first).
-int PcColour(int ansi) {
-  static constexpr int kPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  return kPc[ansi & 7];
-}
 
 }  // namespace
 
@@ -172,9 +168,9 @@ void ScreenModel::Rendition(int code) {
     // Concealed: the foreground takes the background colour.
     attr_ = static_cast<std::uint8_t>((attr_ & 0xF0) | ((attr_ >> 4) & 0x07));
   } else if (code >= 30 && code <= 37) {
-    attr_ = static_cast<std::uint8_t>((attr_ & 0xF8) | PcColour(code - 30));
+    attr_ = static_cast<std::uint8_t>((attr_ & 0xF8) | OtherColourOrder(code - 30));
   } else if (code >= 40 && code <= 47) {
-    attr_ = static_cast<std::uint8_t>((attr_ & 0x8F) | (PcColour(code - 40) << 4));
+    attr_ = static_cast<std::uint8_t>((attr_ & 0x8F) | (OtherColourOrder(code - 40) << 4));
   }
 }
 

@@ -28,6 +28,12 @@ constexpr std::uint8_t Attribute(int foreground, int background, bool blink = fa
   return static_cast<std::uint8_t>((foreground & 0x0F) | ((background & 0x07) << 4) |
                                    (blink ? 0x80 : 0));
 }
+// The PC numbers its eight colours blue first (1 blue, 4 red), ANSI red
+// first (1 red, 4 blue): the same swap turns either order into the other.
+constexpr int OtherColourOrder(int colour) {
+  constexpr int kSwapped[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  return kSwapped[colour & 7];
+}
 constexpr int Foreground(std::uint8_t attr) { return attr & 0x0F; }
 constexpr int Background(std::uint8_t attr) { return (attr >> 4) & 0x07; }
 constexpr bool Blinking(std::uint8_t attr) { return (attr & 0x80) != 0; }

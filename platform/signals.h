@@ -7,8 +7,8 @@
 namespace platform {
 
 // Installs the handlers (once; later calls do nothing). The handlers restart
-// interrupted calls, except poll(), which returns early so that a waiting
-// door sees the hang-up at once.
+// interrupted calls, except the event wait's ppoll(), which returns early so
+// that a waiting program sees the hang-up at once.
 void InstallHangupHandlers();
 
 // True once SIGHUP or SIGTERM has come; it stays true.

@@ -22,8 +22,7 @@ using SteadyClock = std::chrono::steady_clock;
 
 // PC colour order (blue first) to the terminal's (red first).
 int TerminalColour(int pc) {
-  static constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  return kAnsi[pc & 7] + (pc & 8);
+  return OtherColourOrder(pc) + (pc & 8);
 }
 
 // Curses draws wide characters only under a UTF-8 character type.
@@ -260,7 +259,7 @@ std::optional<PcKey> Terminal::ReadKey() {
   State& s = *state_;
   if (s.suspended) return std::nullopt;
   ReadWaitingBytes();
-  if (s.decoder.Pending() && SteadyClock::now() - s.lastByte >= kEscapeDelay) s.decoder.Flush();
+  s.decoder.Timeout(SteadyClock::now() - s.lastByte);
   return s.decoder.Next();
 }
 
@@ -270,10 +269,7 @@ int Terminal::WaitHandle() const {
 
 std::optional<std::chrono::milliseconds> Terminal::PendingTimeout() const {
   const State& s = *state_;
-  if (!s.decoder.Pending()) return std::nullopt;
-  auto waited = SteadyClock::now() - s.lastByte;
-  if (waited >= kEscapeDelay) return std::chrono::milliseconds(0);
-  return std::chrono::ceil<std::chrono::milliseconds>(kEscapeDelay - waited);
+  return s.decoder.TimeLeft(SteadyClock::now() - s.lastByte);
 }
 
 void Terminal::Suspend() {

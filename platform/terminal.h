@@ -18,7 +18,7 @@ namespace platform {
 class Terminal final : public Keyboard {
  public:
   // How long a lone ESC waits for the rest of a key sequence.
-  static constexpr std::chrono::milliseconds kEscapeDelay{50};
+  static constexpr std::chrono::milliseconds kEscapeDelay = KeyDecoder::kEscapeDelay;
 
   // Takes over standard input and output when both are terminals; nullptr
   // otherwise.

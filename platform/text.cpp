@@ -157,4 +157,17 @@ std::string WriteFormLine(const std::vector<WriteItem>& items) {
   return line;
 }
 
+std::string GroupThousands(std::string_view text) {
+  const std::size_t sign = (!text.empty() && text[0] == '-') ? 1 : 0;
+  std::size_t end = text.find('.');
+  if (end == std::string::npos) end = text.size();
+  std::string grouped(text.substr(0, sign));
+  for (std::size_t i = sign; i < end; ++i) {
+    if (i > sign && (end - i) % 3 == 0) grouped += ',';
+    grouped += text[i];
+  }
+  grouped += text.substr(end);
+  return grouped;
+}
+
 }  // namespace platform

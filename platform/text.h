@@ -19,6 +19,10 @@ std::string NumberText(std::int64_t value);
 // (" 33.33", " 0").
 std::string SingleNumberText(float value);
 
+// A number text with a comma between each group of three digits of its
+// whole part ("-12,345.50"); the sign and the fraction stay as they are.
+std::string GroupThousands(std::string_view numberText);
+
 // The leading decimal number of a text: blanks skipped, an optional sign,
 // digits with an optional fraction; 0 when there is none.
 double LeadingNumber(std::string_view text);

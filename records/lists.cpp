@@ -21,19 +21,15 @@ struct RankSlot {
   std::int64_t record = 0;
 };
 
-std::string_view RecordField(RecordView record, std::size_t offset, std::size_t width) {
-  return std::string_view(reinterpret_cast<const char*>(record.data()) + offset, width);
-}
-
 // Players with at least minPlays rounds, in file order, followed by empty
 // entries up to the number of records (1-based: slot 0 is unused).
 class QualifyingSlots {
  public:
   explicit QualifyingSlots(int minPlays) : minPlays_(minPlays) { slots_.emplace_back(); }
   bool Add(std::int64_t number, RecordView record) {
-    const double plays = platform::LeadingNumber(RecordField(record, 44, kTotalPlaysWidth));
+    const double plays = platform::LeadingNumber(FieldText(record, kTotalPlaysField));
     if (plays >= minPlays_) {
-      const double points = platform::LeadingNumber(RecordField(record, 48, kTotalPointsWidth));
+      const double points = platform::LeadingNumber(FieldText(record, kTotalPointsField));
       slots_.push_back(RankSlot{PlayerAverage(points, plays), number});
     }
     return true;
@@ -69,8 +65,8 @@ void ShellSortDescending(std::vector<RankSlot>& slots) {
 }
 
 AverageEntry EntryOf(RecordView record, double average) {
-  return AverageEntry{std::string(RecordField(record, 0, kNameWidth)), average,
-                      platform::LeadingNumber(RecordField(record, 44, kTotalPlaysWidth))};
+  return AverageEntry{std::string(FieldText(record, kNameField)), average,
+                      platform::LeadingNumber(FieldText(record, kTotalPlaysField))};
 }
 
 // The first places of the sorted slots, each record's bytes fetched by `at`.

@@ -13,26 +13,8 @@
 namespace records {
 namespace {
 
-struct FieldSpan {
-  std::size_t offset;
-  std::size_t width;
-};
-
-constexpr FieldSpan kName{0, kNameWidth};
-constexpr FieldSpan kPlaysToday{20, kPlaysTodayWidth};
-constexpr FieldSpan kLastPlayDate{26, kLastPlayDateWidth};
-constexpr FieldSpan kHighPoints{32, kHighPointsWidth};
-constexpr FieldSpan kTotalPlays{44, kTotalPlaysWidth};
-constexpr FieldSpan kTotalPoints{48, kTotalPointsWidth};
-constexpr FieldSpan kReserved{73, kReservedWidth};
-constexpr std::size_t kLineEndOffset = 98;
-
-std::string FieldText(std::span<const std::uint8_t, kPlayerRecordLength> bytes, FieldSpan field) {
-  return std::string(reinterpret_cast<const char*>(bytes.data()) + field.offset, field.width);
-}
-
 // Left-aligned, blank-padded or cut to the field's width.
-void PutField(PlayerRecordBytes& bytes, FieldSpan field, std::string_view text) {
+void PutField(PlayerRecordBytes& bytes, PlayerField field, std::string_view text) {
   for (std::size_t i = 0; i < field.width; ++i) {
     bytes[field.offset + i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : ' ';
   }
@@ -60,8 +42,7 @@ struct Search {
 Search FindPlayer(std::string_view key) {
   Search search;
   search.count = ForEachPlayerRecord([&](std::int64_t number, RecordView record) {
-    const std::string_view name(reinterpret_cast<const char*>(record.data()), kNameWidth);
-    if (platform::Trim(name) != key) return true;
+    if (platform::Trim(FieldText(record, kNameField)) != key) return true;
     search.found = number;
     return false;
   });
@@ -80,7 +61,7 @@ bool SlotHoldsPlayer(std::int64_t number, std::string_view key) {
   if (number > file.RecordCount()) return false;
   PlayerRecordBytes bytes{};
   file.Read(number, bytes);
-  return PlayerKey(FieldText(bytes, kName)) == key;
+  return PlayerKey(FieldText(bytes, kNameField)) == key;
 }
 
 // A count one higher, kept within what its field holds.
@@ -90,27 +71,32 @@ std::string CountedUp(std::string_view count, std::int64_t largest) {
 
 }  // namespace
 
+std::string_view FieldText(std::span<const std::uint8_t, kPlayerRecordLength> bytes,
+                           PlayerField field) {
+  return std::string_view(reinterpret_cast<const char*>(bytes.data()) + field.offset, field.width);
+}
+
 PlayerRecord ParsePlayerRecord(std::span<const std::uint8_t, kPlayerRecordLength> bytes) {
   PlayerRecord record;
-  record.Name = FieldText(bytes, kName);
-  record.PlaysToday = FieldText(bytes, kPlaysToday);
-  record.LastPlayDate = FieldText(bytes, kLastPlayDate);
-  record.HighPoints = FieldText(bytes, kHighPoints);
-  record.TotalPlays = FieldText(bytes, kTotalPlays);
-  record.TotalPoints = FieldText(bytes, kTotalPoints);
-  record.Reserved = FieldText(bytes, kReserved);
+  record.Name = FieldText(bytes, kNameField);
+  record.PlaysToday = FieldText(bytes, kPlaysTodayField);
+  record.LastPlayDate = FieldText(bytes, kLastPlayDateField);
+  record.HighPoints = FieldText(bytes, kHighPointsField);
+  record.TotalPlays = FieldText(bytes, kTotalPlaysField);
+  record.TotalPoints = FieldText(bytes, kTotalPointsField);
+  record.Reserved = FieldText(bytes, kReservedField);
   return record;
 }
 
 PlayerRecordBytes FormatPlayerRecord(const PlayerRecord& record) {
   PlayerRecordBytes bytes{};
-  PutField(bytes, kName, record.Name);
-  PutField(bytes, kPlaysToday, record.PlaysToday);
-  PutField(bytes, kLastPlayDate, record.LastPlayDate);
-  PutField(bytes, kHighPoints, record.HighPoints);
-  PutField(bytes, kTotalPlays, record.TotalPlays);
-  PutField(bytes, kTotalPoints, record.TotalPoints);
-  PutField(bytes, kReserved, record.Reserved);
+  PutField(bytes, kNameField, record.Name);
+  PutField(bytes, kPlaysTodayField, record.PlaysToday);
+  PutField(bytes, kLastPlayDateField, record.LastPlayDate);
+  PutField(bytes, kHighPointsField, record.HighPoints);
+  PutField(bytes, kTotalPlaysField, record.TotalPlays);
+  PutField(bytes, kTotalPointsField, record.TotalPoints);
+  PutField(bytes, kReservedField, record.Reserved);
   bytes[kLineEndOffset] = '\r';
   bytes[kLineEndOffset + 1] = '\n';
   return bytes;

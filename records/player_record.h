@@ -25,6 +25,20 @@ inline constexpr std::size_t kTotalPlaysWidth = 4;
 inline constexpr std::size_t kTotalPointsWidth = 25;
 inline constexpr std::size_t kReservedWidth = 25;
 
+// Where a field lies in the record's bytes.
+struct PlayerField {
+  std::size_t offset;
+  std::size_t width;
+};
+inline constexpr PlayerField kNameField{0, kNameWidth};
+inline constexpr PlayerField kPlaysTodayField{20, kPlaysTodayWidth};
+inline constexpr PlayerField kLastPlayDateField{26, kLastPlayDateWidth};
+inline constexpr PlayerField kHighPointsField{32, kHighPointsWidth};
+inline constexpr PlayerField kTotalPlaysField{44, kTotalPlaysWidth};
+inline constexpr PlayerField kTotalPointsField{48, kTotalPointsWidth};
+inline constexpr PlayerField kReservedField{73, kReservedWidth};
+inline constexpr std::size_t kLineEndOffset = 98;  // CR LF
+
 // The largest counts the fields hold (with the leading blank of the number
 // text); a count that would outgrow its field stays at this value.
 inline constexpr std::int64_t kMaxTotalPlays = 999;
@@ -51,6 +65,10 @@ PlayerRecord ParsePlayerRecord(std::span<const std::uint8_t, kPlayerRecordLength
 // The 100 bytes of a record: each field left-aligned, blank-padded or cut to
 // its width, CR LF at the end.
 PlayerRecordBytes FormatPlayerRecord(const PlayerRecord& record);
+
+// The whole text of one field of a record's bytes, padding included.
+std::string_view FieldText(std::span<const std::uint8_t, kPlayerRecordLength> bytes,
+                           PlayerField field);
 
 // The key a player is found by: the first 20 characters of the name, blanks
 // at both ends removed. Names match exactly (case counts).

@@ -7,19 +7,6 @@
 namespace records {
 namespace {
 
-// The digits of the whole part with a comma between each group of three.
-std::string GroupThousands(const std::string& text) {
-  const std::size_t sign = (!text.empty() && text[0] == '-') ? 1 : 0;
-  std::size_t end = text.find('.');
-  if (end == std::string::npos) end = text.size();
-  std::string grouped = text.substr(0, sign);
-  for (std::size_t i = sign; i < end; ++i) {
-    if (i > sign && (end - i) % 3 == 0) grouped += ',';
-    grouped += text[i];
-  }
-  return grouped + text.substr(end);
-}
-
 int FieldWidth(const NumberMask& mask) {
   return mask.digits + (mask.thousands ? 1 : 0) + (mask.decimals > 0 || mask.point ? 1 : 0) +
          mask.decimals;
@@ -32,7 +19,7 @@ std::string NumberField(double value, const NumberMask& mask) {
   std::snprintf(buffer, sizeof buffer, "%.*f", mask.decimals, value);
   std::string text = buffer;
   if (text.find_first_not_of("-0.") == std::string::npos && text[0] == '-') text.erase(0, 1);
-  if (mask.thousands) text = GroupThousands(text);
+  if (mask.thousands) text = platform::GroupThousands(text);
   if (mask.point) text += '.';
   const auto width = static_cast<std::size_t>(FieldWidth(mask));
   if (text.size() > width) return "%" + text;

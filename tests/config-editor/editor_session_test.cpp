@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "config-editor/form.h"
+#include "platform/error.h"
 #include "platform/keyboard.h"
+#include "support/scripted_keyboard.h"
 #include "platform/screen_model.h"
 #include "support/temp_dir.h"
 
@@ -45,6 +48,13 @@ class NoMoreKeys final : public platform::EventWait {
   }
 };
 
+// A hang-up the test raises.
+class HangUpFlag final : public HangUpSource {
+ public:
+  bool HungUp() const override { return raised; }
+  bool raised = false;
+};
+
 std::string TextAt(const platform::ScreenModel& screen, int row, int column, int length) {
   std::string text;
   for (int i = 0; i < length; ++i) text += static_cast<char>(screen.At(row, column + i).ch);
@@ -57,12 +67,13 @@ class EditorSessionTest : public ::testing::Test {
     for (PcKey key : keys) keyboard.Press(key);
   }
   Configuration Edit(const Configuration& loaded) {
-    return EditConfiguration(loaded, screen, keyboard, wait, display);
+    return EditConfiguration(loaded, screen, keyboard, wait, display, hangUp);
   }
   platform::ScreenModel screen;
-  platform::ScriptedKeyboard keyboard;
+  testsupport::ScriptedKeyboard keyboard;
   NoMoreKeys wait;
   RecordingDisplay display;
+  HangUpFlag hangUp;
 };
 
 TEST_F(EditorSessionTest, FormStandsWhereTheSysopExpectsIt) {
@@ -159,11 +170,23 @@ TEST_F(EditorSessionTest, TypedValuesAreWrittenAfterTheUpdatingLine) {
   const std::string name = dir.File("QLEXOR.CFG");
   for (char c : std::string("DOOR.SYS")) Press({PcKey::Char(static_cast<uint8_t>(c))});
   Press({PcKey::Char(13), PcKey::Extended(scan::kPgDn), PcKey::Char('2'), PcKey::Char(13)});
-  EditAndSave(name, Configuration{}, screen, keyboard, wait, display);
+  EditAndSave(name, Configuration{}, screen, keyboard, wait, display, hangUp);
   EXPECT_EQ(dir.Read("QLEXOR.CFG"), "DOOR.SYS\r\n\r\n\r\n\r\n\r\n\r\n2\r\n");
   const std::string updating = "Updating " + name;
   EXPECT_EQ(TextAt(screen, 24, 30, static_cast<int>(updating.size())), updating);
   EXPECT_EQ(screen.At(24, 30).attr, platform::Attribute(15, 1));
+}
+
+// A hang-up while the editor waits for a key ends the program before
+// anything is written; the keys typed so far are lost with it.
+TEST_F(EditorSessionTest, AHangUpEndsTheEditingWithoutWriting) {
+  testsupport::TempDir dir;
+  const std::string name = dir.File("QLEXOR.CFG");
+  Press({PcKey::Char('X')});
+  hangUp.raised = true;
+  EXPECT_THROW(EditAndSave(name, Configuration{}, screen, keyboard, wait, display, hangUp),
+               platform::ProgramEnd);
+  EXPECT_FALSE(std::filesystem::exists(name));
 }
 
 }  // namespace

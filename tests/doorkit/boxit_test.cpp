@@ -18,7 +18,8 @@ class Boxes : public testsupport::DoorFixture {
  protected:
   void Write(const std::string& text, int foreground, int background, int row, int column) {
     std::string t = text;
-    doorkit::ShowText(door, t, foreground, background, 0, 0, row, column, 0, 0, 0, 0);
+    doorkit::ShowText(door, {.text = t, .foreground = foreground, .background = background,
+                             .row = row, .column = column});
   }
   // The character codes of a row from `first` to `last`.
   std::string Codes(int row, int first, int last) { return RowText(row, first, last); }

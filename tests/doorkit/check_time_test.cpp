@@ -2,12 +2,9 @@
 // left, the port renewal in the idle windows, and the loss of carrier.
 #include <gtest/gtest.h>
 
-#include <csignal>
-
 #include <string>
 
 #include "doorkit/input.h"
-#include "platform/signals.h"
 #include "platform/clock.h"
 #include "support/input_fixture.h"
 
@@ -31,7 +28,7 @@ enum class Outcome { kContinues, kKeyboardTimeout, kTimeExpired };
 struct LimitCase {
   const char* name;
   std::int32_t lastKey;  // seconds since midnight
-  int hour, minute, second;
+  int hour, minute, second;  // the clock at the check
   int timeLeft;
   Outcome outcome;
 };
@@ -63,15 +60,27 @@ TEST_P(LimitCases, EndTheDoorOnlyPastTheLimits) {
 INSTANTIATE_TEST_SUITE_P(
     Limits, LimitCases,
     ::testing::Values(
-        LimitCase{"IdleExactly300Continues", 12 * 3600, 12, 5, 0, 60, Outcome::kContinues},
-        LimitCase{"Idle301TimesOut", 12 * 3600, 12, 5, 1, 60, Outcome::kKeyboardTimeout},
-        LimitCase{"IdleAcrossMidnightIs120", 23 * 3600 + 59 * 60, 0, 1, 0, 60,
-                  Outcome::kContinues},
-        LimitCase{"IdleAcrossMidnightTimesOutAt301", 23 * 3600 + 59 * 60, 0, 4, 1, 60,
-                  Outcome::kKeyboardTimeout},
-        LimitCase{"TwoMinutesLeftContinue", 12 * 3600, 12, 0, 10, 2, Outcome::kContinues},
-        LimitCase{"OneMinuteLeftEnds", 12 * 3600, 12, 0, 10, 1, Outcome::kTimeExpired},
-        LimitCase{"NoMinutesLeftEnds", 12 * 3600, 12, 0, 10, 0, Outcome::kTimeExpired}),
+        LimitCase{.name = "IdleExactly300Continues", .lastKey = 12 * 3600,
+                  .hour = 12, .minute = 5, .second = 0, .timeLeft = 60,
+                  .outcome = Outcome::kContinues},
+        LimitCase{.name = "Idle301TimesOut", .lastKey = 12 * 3600,
+                  .hour = 12, .minute = 5, .second = 1, .timeLeft = 60,
+                  .outcome = Outcome::kKeyboardTimeout},
+        LimitCase{.name = "IdleAcrossMidnightIs120", .lastKey = 23 * 3600 + 59 * 60,
+                  .hour = 0, .minute = 1, .second = 0, .timeLeft = 60,
+                  .outcome = Outcome::kContinues},
+        LimitCase{.name = "IdleAcrossMidnightTimesOutAt301", .lastKey = 23 * 3600 + 59 * 60,
+                  .hour = 0, .minute = 4, .second = 1, .timeLeft = 60,
+                  .outcome = Outcome::kKeyboardTimeout},
+        LimitCase{.name = "TwoMinutesLeftContinue", .lastKey = 12 * 3600,
+                  .hour = 12, .minute = 0, .second = 10, .timeLeft = 2,
+                  .outcome = Outcome::kContinues},
+        LimitCase{.name = "OneMinuteLeftEnds", .lastKey = 12 * 3600,
+                  .hour = 12, .minute = 0, .second = 10, .timeLeft = 1,
+                  .outcome = Outcome::kTimeExpired},
+        LimitCase{.name = "NoMinutesLeftEnds", .lastKey = 12 * 3600,
+                  .hour = 12, .minute = 0, .second = 10, .timeLeft = 0,
+                  .outcome = Outcome::kTimeExpired}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CheckTimeTest, ALastKeyBelowOneSecondBecomesNow) {
@@ -111,7 +120,7 @@ TEST_F(CheckTimeTest, TheTimeRunningOutWhileWaitingEndsTheDoorAtTheNextPass) {
   door.session.LogonMinute = 720;
   SetTime(12, 0, 10);
   // Left: 3 until 12:01, then 2, and 1 from the refresh at 12:02:00.
-  EXPECT_EQ(ExitCodeOf([&] { doorkit::ReadInput(door, 1, 0, 0, 0, 1, "", 0, 0, 0, 0, 0); }), 0);
+  EXPECT_EQ(ExitCodeOf([&] { doorkit::ReadInput(door, {.maxLength = 1, .returnAtMax = 1}); }), 0);
   EXPECT_TRUE(ScreenHas("Sorry, but your time has expired!"));
   EXPECT_EQ(clock.Now().minute, 2);
   EXPECT_EQ(clock.Now().second, 0);
@@ -133,6 +142,8 @@ TEST_P(RenewalCases, ThePortIsOpenedAfreshOnlyInTheIdleWindows) {
   const double waited = platform::ExactSecondsSinceMidnight(clock.Now()) - Seconds(12, 10, 0);
   EXPECT_NEAR(waited, c.renewed ? 36 / 18.2 : 0.0, 0.002);
   EXPECT_TRUE(line.IsOpen());
+  // The fixture opened the port once; a renewal opens it again.
+  EXPECT_EQ(line.Opens(), c.renewed ? 2 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, RenewalCases,
@@ -168,16 +179,16 @@ TEST_F(CheckTimeTest, UpdateTimesCountsTheDoorAcrossMidnight) {
   door.session.TimeLeftAtEntry = 60;
   door.session.TimeAdjustMinutes = -5;
   doorkit::UpdateTimes(door);
-  EXPECT_EQ(door.NowMinute, 1440 + 10);
-  EXPECT_EQ(door.MinutesInDoor, 20);
+  EXPECT_EQ(door.input.NowMinute, 1440 + 10);
+  EXPECT_EQ(door.input.MinutesInDoor, 20);
   EXPECT_EQ(door.session.MinutesUsed, 30);
   EXPECT_EQ(door.session.TimeLeftMinutes, 45);
 }
 
 TEST_F(CheckTimeTest, TheCallerHangingUpEndsTheDoorWithTheCarrierMessage) {
   keys.PressAfter(1, platform::PcKey::Char('x'));  // never read
-  caller.HangUp();
-  EXPECT_EQ(ExitCodeOf([&] { doorkit::ReadInput(door, 1, 0, 0, 0, 1, "", 0, 0, 0, 0, 0); }), 0);
+  line.HangUp();
+  EXPECT_EQ(ExitCodeOf([&] { doorkit::ReadInput(door, {.maxLength = 1, .returnAtMax = 1}); }), 0);
   EXPECT_EQ(RowText(10, 20, 35), "Carrier lost ...");
   EXPECT_EQ(At(10, 20).attr, platform::Attribute(12, 0));
   EXPECT_EQ(RowText(10, 36, 56), " Loading The Test BBS");
@@ -187,14 +198,11 @@ TEST_F(CheckTimeTest, TheCallerHangingUpEndsTheDoorWithTheCarrierMessage) {
 
 TEST_F(CheckTimeTest, AHangUpSignalEndsALocalSessionToo) {
   MakeLocalSession();
-  door.CommandLine = "LOCAL";
+  door.startUp.CommandLine = "LOCAL";
   keys.PressAfter(1, platform::PcKey::Char('x'));  // never read
-  platform::InstallHangupHandlers();
-  platform::ForgetHangupSignals();
-  raise(SIGTERM);
+  line.SignalHangUp();
   const int exitCode =
-      ExitCodeOf([&] { doorkit::ReadInput(door, 1, 0, 0, 0, 1, "", 0, 0, 0, 0, 0); });
-  platform::ForgetHangupSignals();
+      ExitCodeOf([&] { doorkit::ReadInput(door, {.maxLength = 1, .returnAtMax = 1}); });
   EXPECT_EQ(exitCode, 0);
   EXPECT_EQ(RowText(10, 20, 35), "Carrier lost ...");
   EXPECT_FALSE(keys.Empty());

@@ -67,7 +67,7 @@ TEST_F(DoorExitTest, AnyOtherAnswerLeavesSilently) {
 }
 
 TEST_F(DoorExitTest, ALocalCommandLineReturnsToDosWithoutWriteBack) {
-  door.CommandLine = "LOCAL";
+  door.startUp.CommandLine = "LOCAL";
   MakeLocalSession();
   door.session.DropFileType = dropfiles::DropFileType::kNone;
   EXPECT_EQ(Exit("Y"), 0);
@@ -95,8 +95,8 @@ TEST_F(DoorExitTest, AGtuserSessionEndsWithoutAnyMessage) {
 }
 
 TEST_F(DoorExitTest, APendingErrorIsLogged) {
-  door.PendingErrorCode = 53;
-  door.PendingErrorLocation = 30;
+  door.error.PendingErrorCode = 53;
+  door.error.PendingErrorLocation = 30;
   EXPECT_EQ(Exit("N"), 0);
   EXPECT_EQ(temp.Read("GWERKS.ERR"), "Gatewerks: ERROR #  53  AT LINE  30  ON 03-14-2024 AT 12:00:00\r\n");
 }

@@ -69,7 +69,7 @@ TEST_F(FileDisplay, FortyFiveLinesPauseTwice) {
   // The last page on the local console, from the top of the cleared screen.
   EXPECT_EQ(RowText(1, 1, 7), LineText(43));
   EXPECT_EQ(RowText(3, 1, 7), LineText(45));
-  EXPECT_EQ(door.CursorRow, 4);
+  EXPECT_EQ(door.cursor.CursorRow, 4);
 }
 
 TEST_F(FileDisplay, EStopsTheDisplay) {
@@ -105,8 +105,8 @@ TEST_F(FileDisplay, ShortFileOnBothScreens) {
   EXPECT_EQ(RowText(2, 1, 6), "Second");
   EXPECT_EQ(RowText(3, 1, 6), "Third ");
   EXPECT_EQ(At(1, 1).attr, 0x0F);
-  EXPECT_EQ(door.CursorRow, 4);
-  EXPECT_EQ(door.CursorColumn, 1);
+  EXPECT_EQ(door.cursor.CursorRow, 4);
+  EXPECT_EQ(door.cursor.CursorColumn, 1);
 }
 
 TEST_F(FileDisplay, ModeOneClearsFirst) {
@@ -129,7 +129,7 @@ TEST_F(FileDisplay, AnimationGoesOutWhole) {
   doorkit::ShowTextFile(door, dir.File("ANIM.TXT"), 0, 0);
   EXPECT_EQ(CallerBytes(), E + "[1;1f" + E + "[0m" + E + "[2Jab" + E + "[acd" +
                                std::string(1, '\0'));
-  EXPECT_EQ(door.CursorRow, 3);
+  EXPECT_EQ(door.cursor.CursorRow, 3);
 }
 
 TEST_F(FileDisplay, AnimationLines) {
@@ -142,17 +142,17 @@ TEST_F(FileDisplay, AnimationLines) {
 }
 
 TEST_F(FileDisplay, MissingFileRingsAndWaitsTwoSeconds) {
-  door.CursorRow = 5;
+  door.cursor.CursorRow = 5;
   doorkit::ShowTextFile(door, dir.File("NOPE.TXT"), 1, 0);
   EXPECT_EQ(CallerBytes(), "\r\n" + E + "[6;32f" + E + "[1;31;40mFile not found!" + E +
                                "[0m\a\r\n");
   // Two seconds of 18 ticks at 18.2 a second.
   EXPECT_NEAR(platform::ExactSecondsSinceMidnight(clock.Now()) - 12 * 3600, 36.0 / 18.2, 0.02);
-  EXPECT_EQ(door.CursorRow, 7);
+  EXPECT_EQ(door.cursor.CursorRow, 7);
 }
 
 TEST_F(FileDisplay, MissingAnsiFileGivesTheSameNotice) {
-  door.CursorRow = 5;
+  door.cursor.CursorRow = 5;
   doorkit::ShowAnsiFile(door, dir.File("NOPE.ANS"), 1, 0);
   EXPECT_EQ(CallerBytes(), "\r\n" + E + "[6;32f" + E + "[1;31;40mFile not found!" + E +
                                "[0m\a\r\n");

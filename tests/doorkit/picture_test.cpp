@@ -18,8 +18,9 @@ class Picture : public testsupport::DoorFixture {
  protected:
   void Text(std::string text, int foreground, int background, int blink, int row, int column,
             int centred = 0) {
-    doorkit::ShowText(door, text, foreground, background, blink, 0, row, column, 0, centred, 0,
-                      1);
+    doorkit::ShowText(door, {.text = text, .foreground = foreground, .background = background,
+                             .blink = blink, .row = row, .column = column, .centred = centred,
+                             .colourCodes = 1});
   }
 
   void Draw() {
@@ -56,9 +57,12 @@ class Picture : public testsupport::DoorFixture {
     doorkit::BOXIT(door, 5, 60, 8, 72, blank);
 
     Text("Bright", 11, 4, 0, 6, 8);
-    doorkit::LINES(door, 2, 30, 20, "V", 0, 2, 10, 1);
-    doorkit::LINES(door, 15, 2, 45, "H", 2, 1, 12, 1);
-    doorkit::LINES(door, 4, 8, 30, "H", 1, 2, 11, 4);
+    doorkit::LINES(door, 2, 30, 20, {.direction = "V", .endCaps = 0, .lineStyle = 2,
+                                     .foreground = 10, .background = 1});
+    doorkit::LINES(door, 15, 2, 45, {.direction = "H", .endCaps = 2, .lineStyle = 1,
+                                     .foreground = 12, .background = 1});
+    doorkit::LINES(door, 4, 8, 30, {.direction = "H", .endCaps = 1, .lineStyle = 2,
+                                    .foreground = 11, .background = 4});
 
     Text("ALERT", 12, 0, 1, 1, 70);
     Text("calm", 2, 0, 1, 1, 60);

@@ -21,8 +21,8 @@ const std::string kClearRow23 =
 class PressEnterTest : public testsupport::InputFixture {
  protected:
   PressEnterTest() {
-    door.CursorRow = 10;
-    door.CursorColumn = 5;
+    door.cursor.CursorRow = 10;
+    door.cursor.CursorColumn = 5;
   }
 };
 
@@ -37,10 +37,10 @@ TEST_F(PressEnterTest, AnsiPromptBlinksEnterOnRow23AndClearsItAfterwards) {
   // echoed and ENTER gives no line break.
   const std::string input = E + "[23;53f" + E + "[0m";
   EXPECT_EQ(CallerBytes(), kClearRow23 + prompt + input + kClearRow23);
-  EXPECT_EQ(door.InputText, "ab");
-  EXPECT_FALSE(door.SkipInputNewline);
-  EXPECT_EQ(door.CursorRow, 10);
-  EXPECT_EQ(door.CursorColumn, 5);
+  EXPECT_EQ(door.input.InputText, "ab");
+  EXPECT_FALSE(door.input.SkipInputNewline);
+  EXPECT_EQ(door.cursor.CursorRow, 10);
+  EXPECT_EQ(door.cursor.CursorColumn, 5);
 }
 
 TEST_F(PressEnterTest, PlainPromptOnTheNextLineAfter27Blanks) {
@@ -48,12 +48,12 @@ TEST_F(PressEnterTest, PlainPromptOnTheNextLineAfter27Blanks) {
   keys.PressText("\r");
   doorkit::PressEnter(door);
   EXPECT_EQ(CallerBytes(), "\r\n" + std::string(27, ' ') + " Press (ENTER) to Continue ");
-  EXPECT_EQ(door.CursorRow, 11);
+  EXPECT_EQ(door.cursor.CursorRow, 11);
 }
 
 TEST_F(PressEnterTest, OnRow23TheLineMovesUpFirst) {
   SetFlags(false, false, true);
-  door.CursorRow = 23;
+  door.cursor.CursorRow = 23;
   keys.PressText("\r");
   doorkit::PressEnter(door);
   // One line break on the last row, and the caller's screen one more.
@@ -71,25 +71,25 @@ TEST_F(PressEnterTest, AnsiContinueOrExitTakesOneKeyUnechoed) {
                              "[5;37;40mE" + E + "[0m" + E + "[1;31;40m) to Exit " + E + "[0m";
   const std::string input = E + "[23;61f" + E + "[0m";
   EXPECT_EQ(CallerBytes(), kClearRow23 + prompt + input + kClearRow23);
-  EXPECT_EQ(door.InputText, "e");
+  EXPECT_EQ(door.input.InputText, "e");
   EXPECT_FALSE(keys.Empty());
   // The row was cleared (which moved the caller's cursor) before the
   // position was remembered.
-  EXPECT_EQ(door.CursorRow, 23);
-  EXPECT_EQ(door.CursorColumn, 1);
+  EXPECT_EQ(door.cursor.CursorRow, 23);
+  EXPECT_EQ(door.cursor.CursorColumn, 1);
 }
 
 TEST_F(PressEnterTest, ContinueOrExitOnRow23MovesUpInsteadOfClearing) {
-  door.CursorRow = 23;
-  door.CursorColumn = 7;
+  door.cursor.CursorRow = 23;
+  door.cursor.CursorColumn = 7;
   keys.PressText("\r");
   doorkit::PressEnterOrExit(door);
   const std::string bytes = CallerBytes();
   // The line break (one more past the last row), then straight to the prompt.
   EXPECT_EQ(bytes.substr(0, 4 + 8), "\r\n\r\n" + E + "[23;19f");
-  EXPECT_EQ(door.InputText, "");
-  EXPECT_EQ(door.CursorRow, 23);
-  EXPECT_EQ(door.CursorColumn, 1);
+  EXPECT_EQ(door.input.InputText, "");
+  EXPECT_EQ(door.cursor.CursorRow, 23);
+  EXPECT_EQ(door.cursor.CursorColumn, 1);
 }
 
 }  // namespace

@@ -14,12 +14,12 @@ namespace {
 // (after the door has sent its request).
 class AnsweringWait final : public platform::EventWait {
  public:
-  AnsweringWait(platform::EventWait& inner, testsupport::CallerEnd& caller, int doorHandle)
-      : inner_(inner), caller_(caller), doorHandle_(doorHandle) {}
+  AnsweringWait(platform::EventWait& inner, testsupport::MemoryLine& line)
+      : inner_(inner), line_(line) {}
   void AnswerWith(std::string answer) { answer_ = std::move(answer); }
   void Wait(std::span<const int> handles, std::chrono::milliseconds timeout) override {
     if (!answer_.empty()) {
-      caller_.Send(answer_, doorHandle_);
+      line_.Type(answer_);
       answer_.clear();
     }
     inner_.Wait(handles, timeout);
@@ -27,8 +27,7 @@ class AnsweringWait final : public platform::EventWait {
 
  private:
   platform::EventWait& inner_;
-  testsupport::CallerEnd& caller_;
-  int doorHandle_;
+  testsupport::MemoryLine& line_;
   std::string answer_;
 };
 
@@ -38,7 +37,7 @@ class ProbeTest : public testsupport::DoorFixture {
     SetFlags(false, false, true, true);
     probing.session = door.session;
   }
-  AnsweringWait answering{wait, caller, line.WaitHandle()};
+  AnsweringWait answering{wait, line};
   doorkit::Door probing{doorkit::DoorServices{console, line, clock, answering}};
 };
 

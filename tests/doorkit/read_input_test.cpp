@@ -18,7 +18,9 @@ class ReadInputTest : public testsupport::InputFixture {
   // ReadInput with the arguments that matter here; prompt empty, at the
   // tracked position, echo colours 10 on 0.
   void Read(int maxLength, int returnAtMax, int echo, int timeoutSeconds = 0) {
-    doorkit::ReadInput(door, maxLength, timeoutSeconds, 10, 0, returnAtMax, "", 11, 0, 0, 0, echo);
+    doorkit::ReadInput(door, {.maxLength = maxLength, .timeoutSeconds = timeoutSeconds,
+                              .echoForeground = 10, .returnAtMax = returnAtMax,
+                              .promptForeground = 11, .echo = echo});
   }
   void PressChars(const std::vector<int>& codes) {
     for (int code : codes) keys.Press(PcKey::Char(static_cast<std::uint8_t>(code)));
@@ -42,7 +44,7 @@ TEST_P(EditCases, EndsWithTheExpectedText) {
   const EditCase& c = GetParam();
   PressChars(c.keyCodes);
   Read(c.maxLength, c.returnAtMax, c.echo);
-  EXPECT_EQ(door.InputText, c.expected);
+  EXPECT_EQ(door.input.InputText, c.expected);
   EXPECT_EQ(CallerBells(), c.callerBells);
   EXPECT_EQ(!keys.Empty(), c.keysLeft);
 }
@@ -56,17 +58,25 @@ std::vector<int> Join(std::vector<int> a, const std::vector<int>& b) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, EditCases,
     ::testing::Values(
-        EditCase{"HotKeyEndsAtOnce", 1, 1, 0, {'x', 'y'}, "x", 0, true},
-        EditCase{"EnterAloneGivesEmptyText", 1, 1, 0, {13}, "", 0, false},
-        EditCase{"EightyFirstCharacterRingsAndIsDropped", 80, 0, 0,
-                 Join(Join(Repeat('a', 80), {'b'}), {13}), std::string(80, 'a'), 1, false},
-        EditCase{"Code127IsACharacterAnd128IsIgnored", 0, 0, 1, {127, 128, 200, 'z', 13},
-                 "\x7f" "z", 0, false},
-        EditCase{"ControlCodesAreIgnored", 0, 0, 1, {27, 1, 'q', 13}, "q", 0, false},
-        EditCase{"BackspaceOnAnEmptyFirstLineDoesNothing", 0, 0, 1, {8, 8, 'a', 13}, "a", 0,
-                 false},
-        EditCase{"BackspaceRemovesTheLastCharacter", 0, 0, 1, {'a', 'b', 8, 'c', 13}, "ac", 0,
-                 false}),
+        EditCase{.name = "HotKeyEndsAtOnce", .maxLength = 1, .returnAtMax = 1, .echo = 0,
+                 .keyCodes = {'x', 'y'}, .expected = "x", .callerBells = 0, .keysLeft = true},
+        EditCase{.name = "EnterAloneGivesEmptyText", .maxLength = 1, .returnAtMax = 1, .echo = 0,
+                 .keyCodes = {13}, .expected = "", .callerBells = 0, .keysLeft = false},
+        EditCase{.name = "EightyFirstCharacterRingsAndIsDropped", .maxLength = 80, .returnAtMax = 0,
+                 .echo = 0, .keyCodes = Join(Join(Repeat('a', 80), {'b'}), {13}),
+                 .expected = std::string(80, 'a'), .callerBells = 1, .keysLeft = false},
+        EditCase{.name = "Code127IsACharacterAnd128IsIgnored", .maxLength = 0, .returnAtMax = 0,
+                 .echo = 1, .keyCodes = {127, 128, 200, 'z', 13}, .expected = "\x7f" "z",
+                 .callerBells = 0, .keysLeft = false},
+        EditCase{.name = "ControlCodesAreIgnored", .maxLength = 0, .returnAtMax = 0, .echo = 1,
+                 .keyCodes = {27, 1, 'q', 13}, .expected = "q", .callerBells = 0,
+                 .keysLeft = false},
+        EditCase{.name = "BackspaceOnAnEmptyFirstLineDoesNothing", .maxLength = 0, .returnAtMax = 0,
+                 .echo = 1, .keyCodes = {8, 8, 'a', 13}, .expected = "a", .callerBells = 0,
+                 .keysLeft = false},
+        EditCase{.name = "BackspaceRemovesTheLastCharacter", .maxLength = 0, .returnAtMax = 0,
+                 .echo = 1, .keyCodes = {'a', 'b', 8, 'c', 13}, .expected = "ac", .callerBells = 0,
+                 .keysLeft = false}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ReadInputTest, BackspaceErasesOnBothScreens) {
@@ -74,7 +84,7 @@ TEST_F(ReadInputTest, BackspaceErasesOnBothScreens) {
   keys.Press(PcKey::Char(8));
   keys.PressText("\r");
   Read(0, 0, 1);
-  EXPECT_EQ(door.InputText, "a");
+  EXPECT_EQ(door.input.InputText, "a");
   EXPECT_EQ(RowText(1, 1, 3), "a  ");
   EXPECT_NE(CallerBytes().find("\b \b"), std::string::npos);
 }
@@ -83,14 +93,14 @@ TEST_F(ReadInputTest, TheLocalKeyWinsOverTheCallersInOnePass) {
   SendCallerBytes("c");
   keys.PressText("l\r");
   Read(0, 0, 1);
-  EXPECT_EQ(door.InputText, "l");
+  EXPECT_EQ(door.input.InputText, "l");
 }
 
 TEST_F(ReadInputTest, CallerKeysAreTypedInput) {
   SendCallerBytes("ok\r");
   Read(0, 0, 1);
-  EXPECT_EQ(door.InputText, "ok");
-  EXPECT_EQ(door.KeyCode, 13);
+  EXPECT_EQ(door.input.InputText, "ok");
+  EXPECT_EQ(door.input.KeyCode, 13);
 }
 
 TEST_F(ReadInputTest, EchoGoesToBothScreensInTheEchoColours) {
@@ -102,30 +112,30 @@ TEST_F(ReadInputTest, EchoGoesToBothScreensInTheEchoColours) {
   EXPECT_NE(bytes.find("\x1b[1;1f\x1b[1;32;40mh\x1b[0m"), std::string::npos);
   EXPECT_NE(bytes.find("\x1b[1;2f\x1b[1;32;40mi\x1b[0m"), std::string::npos);
   // ENTER ends the line.
-  EXPECT_EQ(door.CursorRow, 2);
-  EXPECT_EQ(door.CursorColumn, 1);
+  EXPECT_EQ(door.cursor.CursorRow, 2);
+  EXPECT_EQ(door.cursor.CursorColumn, 1);
 }
 
 TEST_F(ReadInputTest, WithoutEchoNothingIsShown) {
   keys.PressText("secret\r");
   Read(0, 0, 0);
-  EXPECT_EQ(door.InputText, "secret");
+  EXPECT_EQ(door.input.InputText, "secret");
   EXPECT_EQ(RowText(1, 1, 6), "      ");
 }
 
 TEST_F(ReadInputTest, SkipInputNewlineLeavesTheCursorOnTheLineOnce) {
-  door.SkipInputNewline = true;
+  door.input.SkipInputNewline = true;
   keys.PressText("a\r");
   Read(0, 0, 1);
-  EXPECT_FALSE(door.SkipInputNewline);
-  EXPECT_EQ(door.CursorRow, 1);
-  EXPECT_EQ(door.CursorColumn, 2);
+  EXPECT_FALSE(door.input.SkipInputNewline);
+  EXPECT_EQ(door.cursor.CursorRow, 1);
+  EXPECT_EQ(door.cursor.CursorColumn, 2);
 }
 
 TEST_F(ReadInputTest, TypingPastColumn79WithoutABlankDoesNotWrap) {
   keys.PressText(std::string(85, 'x') + "\r");
   Read(0, 0, 1);
-  EXPECT_EQ(door.InputText, std::string(85, 'x'));
+  EXPECT_EQ(door.input.InputText, std::string(85, 'x'));
   EXPECT_EQ(RowText(1, 1, 79), std::string(79, 'x'));
   EXPECT_EQ(RowText(2), std::string(80, ' '));
 }
@@ -137,7 +147,7 @@ std::string SeventyAAndAWord() { return std::string(70, 'a') + " bcdefgh"; }
 TEST_F(ReadInputTest, TheLastWordWrapsToTheNextLine) {
   keys.PressText(SeventyAAndAWord() + "i\r");
   Read(0, 0, 1);
-  EXPECT_EQ(door.InputText, std::string(70, 'a') + " bcdefghi");
+  EXPECT_EQ(door.input.InputText, std::string(70, 'a') + " bcdefghi");
   EXPECT_EQ(RowText(1, 1, 71), std::string(70, 'a') + " ");
   EXPECT_EQ(RowText(1, 72, 80), std::string(9, ' '));
   EXPECT_EQ(RowText(2, 1, 9), "bcdefghi ");
@@ -149,7 +159,7 @@ TEST_F(ReadInputTest, BackspaceAcrossAWrappedLineBringsItBack) {
   keys.PressText("z\r");
   Read(0, 0, 1);
   // The line came back with its blank, the cursor after it (column 72).
-  EXPECT_EQ(door.InputText, std::string(70, 'a') + " z");
+  EXPECT_EQ(door.input.InputText, std::string(70, 'a') + " z");
   EXPECT_EQ(RowText(1, 1, 73), std::string(70, 'a') + " z ");
   EXPECT_EQ(RowText(2, 1, 9), std::string(9, ' '));
 }
@@ -168,14 +178,14 @@ TEST_F(ReadInputTest, ATwentyFirstWrappedLineIsRefusedWithTheBell) {
   expected += "z" + std::string(76, 'y') + " ";
   keys.PressText(typed);
   Read(0, 0, 1);
-  EXPECT_EQ(door.InputText, expected);
+  EXPECT_EQ(door.input.InputText, expected);
   EXPECT_EQ(CallerBells(), 1);
 }
 
 TEST_F(ReadInputTest, TimeOutGivesMinusOneWithoutALineBreak) {
   Read(1, 1, 0, 5);
-  EXPECT_EQ(door.InputText, "-1");
-  EXPECT_EQ(door.CursorRow, 1);
+  EXPECT_EQ(door.input.InputText, "-1");
+  EXPECT_EQ(door.cursor.CursorRow, 1);
   EXPECT_EQ(CallerBytes().find("\r\n"), std::string::npos);
   // More than five seconds, counted in whole seconds of the clock.
   EXPECT_EQ(clock.Now().second, 6);
@@ -186,7 +196,7 @@ TEST_F(ReadInputTest, TimeOutCountsAcrossMidnight) {
   door.session.DoorStartMinute = 23 * 60 + 59;
   door.session.LogonMinute = 23 * 60 + 50;
   Read(1, 1, 0, 5);
-  EXPECT_EQ(door.InputText, "-1");
+  EXPECT_EQ(door.input.InputText, "-1");
   EXPECT_EQ(clock.Now().hour, 0);
   EXPECT_EQ(clock.Now().minute, 0);
   EXPECT_EQ(clock.Now().second, 4);
@@ -195,12 +205,13 @@ TEST_F(ReadInputTest, TimeOutCountsAcrossMidnight) {
 TEST_F(ReadInputTest, AKeyBeforeTheTimeOutEndsTheWait) {
   keys.PressAfter(3, PcKey::Char('k'));
   Read(1, 1, 0, 5);
-  EXPECT_EQ(door.InputText, "k");
+  EXPECT_EQ(door.input.InputText, "k");
 }
 
 TEST_F(ReadInputTest, ThePromptIsShownFirstWithMarkup) {
   keys.PressText("\r");
-  doorkit::ReadInput(door, 0, 0, 10, 0, 0, "Name @now@:", 11, 0, 5, 3, 1);
+  doorkit::ReadInput(door, {.echoForeground = 10, .prompt = "Name @now@:", .promptForeground = 11,
+                            .row = 5, .column = 3, .echo = 1});
   EXPECT_EQ(RowText(5, 3, 11), "Name now:");
   EXPECT_EQ(At(5, 8).attr, platform::Attribute(11, 0));
 }

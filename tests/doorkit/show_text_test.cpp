@@ -16,9 +16,7 @@ const std::string E = "\x1b";
 
 struct ShowTextCase {
   const char* name;
-  std::string text;
-  int foreground, background, blink, beep, row, column, lineFeeds, centred, caseMode,
-      colourCodes;
+  doorkit::ScreenMessage request;
   // Session and tracked cursor before the call.
   bool ansi = true, local = false, colour = true;
   int startRow = 1, startColumn = 1;
@@ -33,14 +31,13 @@ class ShowTextBytes : public DoorFixture,
 TEST_P(ShowTextBytes, SendsExactBytesAndMovesTheTrackedCursor) {
   const ShowTextCase& c = GetParam();
   SetFlags(c.ansi, c.local, c.colour, true);
-  door.CursorRow = c.startRow;
-  door.CursorColumn = c.startColumn;
-  std::string text = c.text;
-  doorkit::ShowText(door, text, c.foreground, c.background, c.blink, c.beep, c.row, c.column,
-                    c.lineFeeds, c.centred, c.caseMode, c.colourCodes);
+  door.cursor.CursorRow = c.startRow;
+  door.cursor.CursorColumn = c.startColumn;
+  doorkit::ScreenMessage request = c.request;
+  doorkit::ShowText(door, request);
   EXPECT_EQ(CallerBytes(), c.expected);
-  EXPECT_EQ(door.CursorRow, c.endRow);
-  EXPECT_EQ(door.CursorColumn, c.endColumn);
+  EXPECT_EQ(door.cursor.CursorRow, c.endRow);
+  EXPECT_EQ(door.cursor.CursorColumn, c.endColumn);
 }
 
 const std::string k79(79, 'x'), k80(80, 'x'), k81(81, 'x');
@@ -50,96 +47,160 @@ const std::string k79(79, 'x'), k80(80, 'x'), k81(81, 'x');
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShowTextBytes,
     ::testing::Values(
-        ShowTextCase{"PlainTextAtAPosition", "Hello", 14, 1, 0, 0, 5, 10, 0, 0, 0, 1,
-                     true, false, true, 1, 1,
-                     E + "[5;10f" + E + "[1;33;44mHello" + E + "[0m", 5, 15},
-        ShowTextCase{"EmptyTextOnlyPositions", "", 7, 0, 0, 0, 5, 10, 0, 0, 0, 1,
-                     true, false, true, 1, 1, E + "[5;10f" + E + "[0m", 5, 10},
-        ShowTextCase{"CentredShortText", "Hello", 7, 0, 0, 0, 3, 0, 0, 1, 0, 1,
-                     true, false, true, 1, 1,
-                     E + "[3;37f" + E + "[0;37;40mHello" + E + "[0m", 3, 42},
-        ShowTextCase{"Centred79StartsAtColumn1", k79, 7, 0, 0, 0, 2, 0, 0, 1, 0, 1,
-                     true, false, true, 1, 30,
-                     E + "[2;1f" + E + "[0;37;40m" + k79 + E + "[0m", 2, 80},
-        ShowTextCase{"Centred80StartsAtColumn1", k80, 7, 0, 0, 0, 2, 0, 0, 1, 0, 1,
-                     true, false, true, 1, 30,
-                     E + "[2;1f" + E + "[0;37;40m" + k80 + E + "[0m", 2, 80},
-        ShowTextCase{"Centred81KeepsItsColumn", k81, 7, 0, 0, 0, 2, 0, 0, 1, 0, 1,
-                     true, false, true, 1, 30,
-                     E + "[2;30f" + E + "[0;37;40m" + k81 + E + "[0m", 2, 80},
-        ShowTextCase{"Row30IsShownOnRow23", "A", 7, 0, 0, 0, 30, 4, 0, 0, 0, 1,
-                     true, false, true, 1, 1, E + "[23;4f" + E + "[0;37;40mA" + E + "[0m", 23, 5},
-        ShowTextCase{"Column0KeepsTheTrackedColumn", "B", 2, 0, 0, 0, 5, 0, 0, 0, 0, 1,
-                     true, false, true, 3, 17,
-                     E + "[5;17f" + E + "[0;32;40mB" + E + "[0m", 5, 18},
-        ShowTextCase{"ColourNotAllowedSendsVisibleTextOnly", "x@Hi@y", 12, 1, 1, 0, 4, 2, 0,
-                     0, 0, 1, true, false, false, 1, 1, E + "[4;2fxHiy" + E + "[0m", 4, 6},
-        ShowTextCase{"NonAnsiCallerGetsVisibleTextOnly", "a^b^c", 12, 1, 0, 0, 4, 4, 0, 0,
-                     0, 1, false, false, true, 1, 1, "abc", 4, 7},
-        ShowTextCase{"LoneCodeCharacterIsOrdinaryText", "mail@host", 7, 0, 0, 0, 1, 1, 0, 0,
-                     0, 1, true, false, true, 1, 1,
-                     E + "[1;1f" + E + "[0;37;40mmail@host" + E + "[0m", 1, 10},
-        ShowTextCase{"LonePrefixedCodeStaysInTheColouredForm", "a*@b", 7, 0, 0, 0, 1, 1, 0, 0,
-                     0, 1, true, false, true, 1, 1,
-                     E + "[1;1f" + E + "[0;37;40ma*@b" + E + "[0m", 1, 3},
-        ShowTextCase{"LonePrefixedCodeLeavesTheVisibleForm", "a*@b", 7, 0, 0, 0, 1, 1, 0, 0,
-                     0, 1, true, false, false, 1, 1, E + "[1;1fab" + E + "[0m", 1, 3},
-        ShowTextCase{"Foreground16IsSteadyBrightWhite", "Z", 16, 5, 0, 0, 2, 2, 0, 0, 0, 1,
-                     true, false, true, 1, 1, E + "[2;2f" + E + "[1;37;45mZ" + E + "[0m", 2, 3},
-        ShowTextCase{"LineFeeds2GivesOneLineBreak", "Hi", 7, 0, 0, 0, 4, 1, 2, 0, 0, 1,
-                     true, false, true, 1, 1,
-                     E + "[4;1f" + E + "[0;37;40mHi" + E + "[0m\r\n", 5, 1},
-        ShowTextCase{"BeepAddsTheBellAfterTheText", "Hi", 7, 0, 0, 1, 4, 1, 0, 0, 0, 1,
-                     true, false, true, 1, 1,
-                     E + "[4;1f" + E + "[0;37;40mHi" + E + "[0m\a", 4, 3},
-        ShowTextCase{"BeepInLocalModeSendsNothing", "Hi", 7, 0, 0, 1, 4, 1, 1, 0, 0, 1,
-                     true, true, true, 1, 1, "", 5, 1},
-        ShowTextCase{"NormalColourBlinks", "Hi", 4, 0, 1, 0, 1, 1, 0, 0, 0, 1,
-                     true, false, true, 1, 1, E + "[1;1f" + E + "[5;31;40mHi" + E + "[0m", 1, 3},
-        ShowTextCase{"BrightColourBlinksWithItsBoldSequenceFirst", "Hi", 12, 0, 1, 0, 1, 1, 0,
-                     0, 0, 1, true, false, true, 1, 1,
-                     E + "[1;1f" + E + "[1;31;40m" + E + "[5;31;40mHi" + E + "[0m", 1, 3},
-        ShowTextCase{"PressEnterMarkup", " Press (%}ENTER}) to Continue ", 3, 1, 0, 0, 12, 0,
-                     0, 1, 0, 1, true, false, true, 1, 1,
-                     E + "[12;26f" + E + "[0;36;44m Press (" + E + "[0m" + E + "[1;37;44m" + E +
-                         "[5;37;44mENTER" + E + "[0m" + E + "[0;36;44m) to Continue " + E +
-                         "[0m",
-                     12, 53},
-        ShowTextCase{"ThankYouMarkup", "Thank you for using ^Q-Lexor ^", 14, 0, 0, 0, 0, 0, 1,
-                     1, 0, 1, true, false, true, 20, 1,
-                     E + "[20;26f" + E + "[1;33;40mThank you for using " + E + "[0m" + E +
-                         "[1;31;40mQ-Lexor " + E + "[0m" + E + "[1;33;40m" + E + "[0m\r\n",
-                     21, 1},
-        ShowTextCase{"DarkBlinkingStretch", "a*%@b@c", 7, 0, 0, 0, 1, 1, 0, 0, 0, 1,
-                     true, false, true, 1, 1,
-                     E + "[1;1f" + E + "[0;37;40ma" + E + "[0m" + E + "[5;36;40mb" + E + "[0m" +
-                         E + "[0;37;40mc" + E + "[0m",
-                     1, 4},
-        ShowTextCase{"BlinkingTextKeepsBlinkingAfterAStretch", "a{b{c", 2, 0, 1, 0, 1, 1, 0,
-                     0, 0, 1, true, false, true, 1, 1,
-                     E + "[1;1f" + E + "[5;32;40ma" + E + "[0m" + E + "[1;33;40mb" + E + "[0m" +
-                         E + "[5;32;40mc" + E + "[0m",
-                     1, 4},
-        ShowTextCase{"MarkupOffShowsCodeCharactersAsText", "a^b^c", 7, 0, 0, 0, 1, 1, 0, 0,
-                     0, 0, true, false, true, 1, 1,
-                     E + "[1;1f" + E + "[0;37;40ma^b^c" + E + "[0m", 1, 6},
-        ShowTextCase{"ColumnStopsAt80", "abcdef", 7, 0, 0, 0, 1, 78, 0, 0, 0, 1,
-                     true, false, true, 1, 1,
-                     E + "[1;78f" + E + "[0;37;40mabcdef" + E + "[0m", 1, 80}),
+        ShowTextCase{.name = "PlainTextAtAPosition",
+                     .request = {.text = "Hello", .foreground = 14, .background = 1, .row = 5,
+                                 .column = 10, .colourCodes = 1},
+                     .expected = E + "[5;10f" + E + "[1;33;44mHello" + E + "[0m",
+                     .endRow = 5, .endColumn = 15},
+        ShowTextCase{.name = "EmptyTextOnlyPositions",
+                     .request = {.text = "", .foreground = 7, .row = 5, .column = 10,
+                                 .colourCodes = 1},
+                     .expected = E + "[5;10f" + E + "[0m",
+                     .endRow = 5, .endColumn = 10},
+        ShowTextCase{.name = "CentredShortText",
+                     .request = {.text = "Hello", .foreground = 7, .row = 3, .centred = 1,
+                                 .colourCodes = 1},
+                     .expected = E + "[3;37f" + E + "[0;37;40mHello" + E + "[0m",
+                     .endRow = 3, .endColumn = 42},
+        ShowTextCase{.name = "Centred79StartsAtColumn1",
+                     .request = {.text = k79, .foreground = 7, .row = 2, .centred = 1,
+                                 .colourCodes = 1},
+                     .startColumn = 30,
+                     .expected = E + "[2;1f" + E + "[0;37;40m" + k79 + E + "[0m",
+                     .endRow = 2, .endColumn = 80},
+        ShowTextCase{.name = "Centred80StartsAtColumn1",
+                     .request = {.text = k80, .foreground = 7, .row = 2, .centred = 1,
+                                 .colourCodes = 1},
+                     .startColumn = 30,
+                     .expected = E + "[2;1f" + E + "[0;37;40m" + k80 + E + "[0m",
+                     .endRow = 2, .endColumn = 80},
+        ShowTextCase{.name = "Centred81KeepsItsColumn",
+                     .request = {.text = k81, .foreground = 7, .row = 2, .centred = 1,
+                                 .colourCodes = 1},
+                     .startColumn = 30,
+                     .expected = E + "[2;30f" + E + "[0;37;40m" + k81 + E + "[0m",
+                     .endRow = 2, .endColumn = 80},
+        ShowTextCase{.name = "Row30IsShownOnRow23",
+                     .request = {.text = "A", .foreground = 7, .row = 30, .column = 4,
+                                 .colourCodes = 1},
+                     .expected = E + "[23;4f" + E + "[0;37;40mA" + E + "[0m",
+                     .endRow = 23, .endColumn = 5},
+        ShowTextCase{.name = "Column0KeepsTheTrackedColumn",
+                     .request = {.text = "B", .foreground = 2, .row = 5, .colourCodes = 1},
+                     .startRow = 3, .startColumn = 17,
+                     .expected = E + "[5;17f" + E + "[0;32;40mB" + E + "[0m",
+                     .endRow = 5, .endColumn = 18},
+        ShowTextCase{.name = "ColourNotAllowedSendsVisibleTextOnly",
+                     .request = {.text = "x@Hi@y", .foreground = 12, .background = 1, .blink = 1,
+                                 .row = 4, .column = 2, .colourCodes = 1},
+                     .colour = false,
+                     .expected = E + "[4;2fxHiy" + E + "[0m",
+                     .endRow = 4, .endColumn = 6},
+        ShowTextCase{.name = "NonAnsiCallerGetsVisibleTextOnly",
+                     .request = {.text = "a^b^c", .foreground = 12, .background = 1, .row = 4,
+                                 .column = 4, .colourCodes = 1},
+                     .ansi = false,
+                     .expected = "abc",
+                     .endRow = 4, .endColumn = 7},
+        ShowTextCase{.name = "LoneCodeCharacterIsOrdinaryText",
+                     .request = {.text = "mail@host", .foreground = 7, .row = 1, .column = 1,
+                                 .colourCodes = 1},
+                     .expected = E + "[1;1f" + E + "[0;37;40mmail@host" + E + "[0m",
+                     .endRow = 1, .endColumn = 10},
+        ShowTextCase{.name = "LonePrefixedCodeStaysInTheColouredForm",
+                     .request = {.text = "a*@b", .foreground = 7, .row = 1, .column = 1,
+                                 .colourCodes = 1},
+                     .expected = E + "[1;1f" + E + "[0;37;40ma*@b" + E + "[0m",
+                     .endRow = 1, .endColumn = 3},
+        ShowTextCase{.name = "LonePrefixedCodeLeavesTheVisibleForm",
+                     .request = {.text = "a*@b", .foreground = 7, .row = 1, .column = 1,
+                                 .colourCodes = 1},
+                     .colour = false,
+                     .expected = E + "[1;1fab" + E + "[0m",
+                     .endRow = 1, .endColumn = 3},
+        ShowTextCase{.name = "Foreground16IsSteadyBrightWhite",
+                     .request = {.text = "Z", .foreground = 16, .background = 5, .row = 2,
+                                 .column = 2, .colourCodes = 1},
+                     .expected = E + "[2;2f" + E + "[1;37;45mZ" + E + "[0m",
+                     .endRow = 2, .endColumn = 3},
+        ShowTextCase{.name = "LineFeeds2GivesOneLineBreak",
+                     .request = {.text = "Hi", .foreground = 7, .row = 4, .column = 1,
+                                 .lineFeeds = 2, .colourCodes = 1},
+                     .expected = E + "[4;1f" + E + "[0;37;40mHi" + E + "[0m\r\n",
+                     .endRow = 5, .endColumn = 1},
+        ShowTextCase{.name = "BeepAddsTheBellAfterTheText",
+                     .request = {.text = "Hi", .foreground = 7, .beep = 1, .row = 4, .column = 1,
+                                 .colourCodes = 1},
+                     .expected = E + "[4;1f" + E + "[0;37;40mHi" + E + "[0m\a",
+                     .endRow = 4, .endColumn = 3},
+        ShowTextCase{.name = "BeepInLocalModeSendsNothing",
+                     .request = {.text = "Hi", .foreground = 7, .beep = 1, .row = 4, .column = 1,
+                                 .lineFeeds = 1, .colourCodes = 1},
+                     .local = true,
+                     .expected = "",
+                     .endRow = 5, .endColumn = 1},
+        ShowTextCase{.name = "NormalColourBlinks",
+                     .request = {.text = "Hi", .foreground = 4, .blink = 1, .row = 1, .column = 1,
+                                 .colourCodes = 1},
+                     .expected = E + "[1;1f" + E + "[5;31;40mHi" + E + "[0m",
+                     .endRow = 1, .endColumn = 3},
+        ShowTextCase{.name = "BrightColourBlinksWithItsBoldSequenceFirst",
+                     .request = {.text = "Hi", .foreground = 12, .blink = 1, .row = 1, .column = 1,
+                                 .colourCodes = 1},
+                     .expected = E + "[1;1f" + E + "[1;31;40m" + E + "[5;31;40mHi" + E + "[0m",
+                     .endRow = 1, .endColumn = 3},
+        ShowTextCase{.name = "PressEnterMarkup",
+                     .request = {.text = " Press (%}ENTER}) to Continue ", .foreground = 3,
+                                 .background = 1, .row = 12, .centred = 1, .colourCodes = 1},
+                     .expected = E + "[12;26f" + E + "[0;36;44m Press (" + E + "[0m" + E +
+                         "[1;37;44m" + E + "[5;37;44mENTER" + E + "[0m" + E +
+                         "[0;36;44m) to Continue " + E + "[0m",
+                     .endRow = 12, .endColumn = 53},
+        ShowTextCase{.name = "ThankYouMarkup",
+                     .request = {.text = "Thank you for using ^Q-Lexor ^", .foreground = 14,
+                                 .lineFeeds = 1, .centred = 1, .colourCodes = 1},
+                     .startRow = 20,
+                     .expected = E + "[20;26f" + E + "[1;33;40mThank you for using " + E + "[0m" +
+                         E + "[1;31;40mQ-Lexor " + E + "[0m" + E + "[1;33;40m" + E + "[0m\r\n",
+                     .endRow = 21, .endColumn = 1},
+        ShowTextCase{.name = "DarkBlinkingStretch",
+                     .request = {.text = "a*%@b@c", .foreground = 7, .row = 1, .column = 1,
+                                 .colourCodes = 1},
+                     .expected = E + "[1;1f" + E + "[0;37;40ma" + E + "[0m" + E + "[5;36;40mb" + E +
+                         "[0m" + E + "[0;37;40mc" + E + "[0m",
+                     .endRow = 1, .endColumn = 4},
+        ShowTextCase{.name = "BlinkingTextKeepsBlinkingAfterAStretch",
+                     .request = {.text = "a{b{c", .foreground = 2, .blink = 1, .row = 1,
+                                 .column = 1, .colourCodes = 1},
+                     .expected = E + "[1;1f" + E + "[5;32;40ma" + E + "[0m" + E + "[1;33;40mb" + E +
+                         "[0m" + E + "[5;32;40mc" + E + "[0m",
+                     .endRow = 1, .endColumn = 4},
+        ShowTextCase{.name = "MarkupOffShowsCodeCharactersAsText",
+                     .request = {.text = "a^b^c", .foreground = 7, .row = 1, .column = 1},
+                     .expected = E + "[1;1f" + E + "[0;37;40ma^b^c" + E + "[0m",
+                     .endRow = 1, .endColumn = 6},
+        ShowTextCase{.name = "ColumnStopsAt80",
+                     .request = {.text = "abcdef", .foreground = 7, .row = 1, .column = 78,
+                                 .colourCodes = 1},
+                     .expected = E + "[1;78f" + E + "[0;37;40mabcdef" + E + "[0m",
+                     .endRow = 1, .endColumn = 80}),
     [](const ::testing::TestParamInfo<ShowTextCase>& info) { return info.param.name; });
 
 class ShowTextEffects : public DoorFixture {};
 
 TEST_F(ShowTextEffects, CaseModeChangesTheCallersVariable) {
-  std::string upper = "abc^x^Z";
-  doorkit::ShowText(door, upper, 7, 0, 0, 0, 1, 1, 0, 0, 1, 1);
-  EXPECT_EQ(upper, "ABC^X^Z");
-  std::string lower = "HeLLo 1";
-  doorkit::ShowText(door, lower, 7, 0, 0, 0, 1, 1, 0, 0, -1, 1);
-  EXPECT_EQ(lower, "hello 1");
-  std::string kept = "HeLLo";
-  doorkit::ShowText(door, kept, 7, 0, 0, 0, 1, 1, 0, 0, 2, 1);
-  EXPECT_EQ(kept, "HeLLo");
+  doorkit::ScreenMessage upper{.text = "abc^x^Z", .foreground = 7, .row = 1, .column = 1,
+                               .caseMode = 1, .colourCodes = 1};
+  doorkit::ShowText(door, upper);
+  EXPECT_EQ(upper.text, "ABC^X^Z");
+  doorkit::ScreenMessage lower{.text = "HeLLo 1", .foreground = 7, .row = 1, .column = 1,
+                               .caseMode = -1, .colourCodes = 1};
+  doorkit::ShowText(door, lower);
+  EXPECT_EQ(lower.text, "hello 1");
+  doorkit::ScreenMessage kept{.text = "HeLLo", .foreground = 7, .row = 1, .column = 1,
+                              .caseMode = 2, .colourCodes = 1};
+  doorkit::ShowText(door, kept);
+  EXPECT_EQ(kept.text, "HeLLo");
   EXPECT_EQ(CallerBytes(), E + "[1;1f" + E + "[0;37;40mABC" + E + "[0m" + E +
                                "[1;31;40mX" + E + "[0m" + E + "[0;37;40mZ" + E + "[0m" + E +
                                "[1;1f" + E + "[0;37;40mhello 1" + E + "[0m" + E + "[1;1f" + E +
@@ -148,7 +209,8 @@ TEST_F(ShowTextEffects, CaseModeChangesTheCallersVariable) {
 
 TEST_F(ShowTextEffects, LocalConsoleShowsTheTextAndEndsInBrightWhite) {
   std::string text = "Go ^now^!";
-  doorkit::ShowText(door, text, 14, 1, 0, 0, 3, 5, 0, 0, 0, 1);
+  doorkit::ShowText(door, {.text = text, .foreground = 14, .background = 1, .row = 3, .column = 5,
+                           .colourCodes = 1});
   EXPECT_EQ(RowText(3, 5, 11), "Go now!");
   EXPECT_EQ(At(3, 5).attr, platform::Attribute(14, 1));
   EXPECT_EQ(At(3, 8).attr, platform::Attribute(12, 1));
@@ -161,7 +223,7 @@ TEST_F(ShowTextEffects, LocalConsoleShowsTheTextAndEndsInBrightWhite) {
 TEST_F(ShowTextEffects, WithTheDisplayOffTheKeptScreenFollowsTheCaller) {
   SetFlags(true, false, true, false);
   std::string text = "Hidden";
-  doorkit::ShowText(door, text, 7, 0, 0, 0, 3, 5, 0, 0, 0, 1);
+  doorkit::ShowText(door, {.text = text, .foreground = 7, .row = 3, .column = 5, .colourCodes = 1});
   EXPECT_EQ(RowText(3, 5, 10), "Hidden");
   EXPECT_NE(CallerBytes().find("Hidden"), std::string::npos);
 }
@@ -169,7 +231,8 @@ TEST_F(ShowTextEffects, WithTheDisplayOffTheKeptScreenFollowsTheCaller) {
 TEST_F(ShowTextEffects, BeepInLocalModeRingsNoBellAnywhere) {
   SetFlags(true, true, true, true);
   std::string text = "Hi";
-  doorkit::ShowText(door, text, 7, 0, 0, 1, 3, 5, 0, 0, 0, 1);
+  doorkit::ShowText(door, {.text = text, .foreground = 7, .beep = 1, .row = 3, .column = 5,
+                           .colourCodes = 1});
   EXPECT_EQ(console.screen().Bells(), 0);
   EXPECT_EQ(RowText(3, 5, 6), "Hi");
   EXPECT_EQ(CallerBytes(), "");
@@ -177,7 +240,8 @@ TEST_F(ShowTextEffects, BeepInLocalModeRingsNoBellAnywhere) {
 
 TEST_F(ShowTextEffects, BeepRingsOnlyTheCallersBell) {
   std::string text = "Hi";
-  doorkit::ShowText(door, text, 7, 0, 0, 1, 3, 5, 0, 0, 0, 1);
+  doorkit::ShowText(door, {.text = text, .foreground = 7, .beep = 1, .row = 3, .column = 5,
+                           .colourCodes = 1});
   EXPECT_EQ(console.screen().Bells(), 0);
 }
 
@@ -196,13 +260,13 @@ class NewLinesBytes : public DoorFixture, public ::testing::WithParamInterface<N
 TEST_P(NewLinesBytes, SendsLineEnds) {
   const NewLinesCase& c = GetParam();
   SetFlags(true, c.local, true, true);
-  door.CursorRow = c.startRow;
-  door.CursorColumn = 40;
-  door.InputText = c.lastInput;
+  door.cursor.CursorRow = c.startRow;
+  door.cursor.CursorColumn = 40;
+  door.input.InputText = c.lastInput;
   doorkit::NewLines(door, c.count);
   EXPECT_EQ(CallerBytes(), c.expected);
-  EXPECT_EQ(door.CursorRow, c.endRow);
-  EXPECT_EQ(door.CursorColumn, c.count >= 1 ? 1 : 40);
+  EXPECT_EQ(door.cursor.CursorRow, c.endRow);
+  EXPECT_EQ(door.cursor.CursorColumn, c.count >= 1 ? 1 : 40);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -232,12 +296,12 @@ class ClearScreenBytes : public DoorFixture, public ::testing::WithParamInterfac
 TEST_P(ClearScreenBytes, SendsTheClearSequence) {
   const ClearCase& c = GetParam();
   SetFlags(c.ansi, false, true, false);
-  door.CursorRow = 9;
-  door.CursorColumn = 9;
+  door.cursor.CursorRow = 9;
+  door.cursor.CursorColumn = 9;
   doorkit::ClearScreen(door, c.background);
   EXPECT_EQ(CallerBytes(), c.expected);
-  EXPECT_EQ(door.CursorRow, 1);
-  EXPECT_EQ(door.CursorColumn, 1);
+  EXPECT_EQ(door.cursor.CursorRow, 1);
+  EXPECT_EQ(door.cursor.CursorColumn, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -253,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ShowTextEffects, ClearScreenBlanksTheLocalWindowInTheBackground) {
   std::string text = "Something";
-  doorkit::ShowText(door, text, 7, 0, 0, 0, 5, 5, 0, 0, 0, 0);
+  doorkit::ShowText(door, {.text = text, .foreground = 7, .row = 5, .column = 5});
   doorkit::ClearScreen(door, 4);
   EXPECT_EQ(RowText(5, 5, 13), "         ");
   EXPECT_EQ(platform::Background(At(5, 5).attr), 4);
@@ -277,31 +341,31 @@ TEST_F(ShowTextEffects, ClearToEndOfLineSendsPositionClearAndPosition) {
   doorkit::CLREOL(door, 5, 10, 1);
   EXPECT_EQ(CallerBytes(), E + "[5;10f" + E + "[0m" + E + "[1;37;44m" + E + "[0K" + E +
                                "[5;10f" + E + "[0m");
-  EXPECT_EQ(door.CursorRow, 5);
-  EXPECT_EQ(door.CursorColumn, 10);
+  EXPECT_EQ(door.cursor.CursorRow, 5);
+  EXPECT_EQ(door.cursor.CursorColumn, 10);
 }
 
 TEST_F(ShowTextEffects, ClearToEndOfLineInLocalModeKeepsTheTrackedCursor) {
   SetFlags(true, true, true, true);
-  door.CursorRow = 2;
-  door.CursorColumn = 3;
+  door.cursor.CursorRow = 2;
+  door.cursor.CursorColumn = 3;
   std::string text = "0123456789";
-  doorkit::ShowText(door, text, 7, 0, 0, 0, 7, 1, 0, 0, 0, 0);
-  door.CursorRow = 2;
-  door.CursorColumn = 3;
+  doorkit::ShowText(door, {.text = text, .foreground = 7, .row = 7, .column = 1});
+  door.cursor.CursorRow = 2;
+  door.cursor.CursorColumn = 3;
   doorkit::CLREOL(door, 7, 4, 2);
   EXPECT_EQ(RowText(7, 1, 10), "012       ");
   EXPECT_EQ(platform::Background(At(7, 4).attr), 2);
   EXPECT_EQ(platform::Background(At(7, 80).attr), 2);
-  EXPECT_EQ(door.CursorRow, 2);
-  EXPECT_EQ(door.CursorColumn, 3);
+  EXPECT_EQ(door.cursor.CursorRow, 2);
+  EXPECT_EQ(door.cursor.CursorColumn, 3);
   EXPECT_EQ(console.screen().CursorRow(), 2);
   EXPECT_EQ(console.screen().CursorColumn(), 3);
 }
 
 TEST_F(ShowTextEffects, ClearToEndOfLineOnTheLastRowDoesNotScrollTheLocalScreen) {
   std::string top = "Top line";
-  doorkit::ShowText(door, top, 7, 0, 0, 0, 1, 1, 0, 0, 0, 0);
+  doorkit::ShowText(door, {.text = top, .foreground = 7, .row = 1, .column = 1});
   doorkit::CLREOL(door, 23, 1, 0);
   EXPECT_EQ(RowText(1, 1, 8), "Top line");
 }

@@ -26,7 +26,7 @@ class StartUp : public testsupport::DoorFixture {
   StartUp() : here(dir.path()) {}
   // Runs the start-up; true when it ended the program.
   bool Start(const std::string& commandLine, const doorkit::Environment& environment) {
-    door.CommandLine = commandLine;
+    door.startUp.CommandLine = commandLine;
     try {
       doorkit::StartDoorWith(door, &config, environment);
     } catch (const platform::ProgramEnd& end) {
@@ -63,12 +63,12 @@ TEST_F(StartUp, CommandLineValues) {
       {"12*", "", "12*", 12, false},  // no "/": the first two characters
   };
   for (const Case& c : cases) {
-    door.IrqNumber = 0;
-    door.CommandLine = c.line;
+    door.startUp.IrqNumber = 0;
+    door.startUp.CommandLine = c.line;
     doorkit::ReadCommandLine(door, EnvironmentOf({{"IRQ", c.irqVariable}}));
-    EXPECT_EQ(door.CommandTail, c.tail) << c.line;
-    EXPECT_EQ(door.IrqNumber, c.irq) << c.line;
-    EXPECT_EQ(door.UseFossil, c.fossil) << c.line;
+    EXPECT_EQ(door.startUp.CommandTail, c.tail) << c.line;
+    EXPECT_EQ(door.startUp.IrqNumber, c.irq) << c.line;
+    EXPECT_EQ(door.startUp.UseFossil, c.fossil) << c.line;
   }
 }
 
@@ -125,7 +125,7 @@ TEST_F(StartUp, LocalOpensNoFileAndReadsNoDropFile) {
   EXPECT_TRUE(door.session.LocalMode);
   EXPECT_EQ(door.session.UserName, "SysOp");
   EXPECT_EQ(door.session.BbsName, "Local");
-  EXPECT_TRUE(door.SessionStarted);
+  EXPECT_TRUE(door.startUp.SessionStarted);
   EXPECT_TRUE(config.AtEnd());
   EXPECT_EQ(door.session.DropFileType, dropfiles::DropFileType::kNone);
   doorkit::ProbeTerminal(door);

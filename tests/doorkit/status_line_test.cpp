@@ -23,12 +23,12 @@ TEST_F(StatusLineTest, ShowsTheCallerTheTitleAndTheTimes) {
   EXPECT_EQ(At(24, 2).attr, Attribute(14, 4));
   EXPECT_EQ(At(24, 3).attr, Attribute(0, 7));
   EXPECT_EQ(At(25, 80).attr, Attribute(0, 7));
-  EXPECT_FALSE(door.HelpBarShown);
+  EXPECT_FALSE(door.sysop.HelpBarShown);
 }
 
 TEST_F(StatusLineTest, LeavesTheSessionWindowAndCursorAsTheyWere) {
-  door.CursorRow = 7;
-  door.CursorColumn = 12;
+  door.cursor.CursorRow = 7;
+  door.cursor.CursorColumn = 12;
   doorkit::ShowStatusLine(door);
   EXPECT_EQ(console.screen().WindowTop(), 1);
   EXPECT_EQ(console.screen().WindowBottom(), 23);
@@ -136,7 +136,7 @@ TEST_F(StatusLineTest, HelpBarForPcboardSessions) {
   door.session.DropFileType = dropfiles::DropFileType::kUsersSys;
   door.session.PageBell = true;
   doorkit::ToggleHelpBar(door);
-  EXPECT_TRUE(door.HelpBarShown);
+  EXPECT_TRUE(door.sysop.HelpBarShown);
   EXPECT_EQ(RowText(24, 1, 79),
             "1 ALT-N = NEXT   ALT-X = DOS    \x18 = Time+   \x19 = Time-   \x1a = Level+   \x1b = Level-");
   EXPECT_EQ(RowText(25, 1, 79), "  F3=Print[N]  F4=Page[Y]  F5=Shell  F7=Alarm[N]  F8=Dump  F9=Display  F10=Chat");
@@ -154,7 +154,7 @@ TEST_F(StatusLineTest, HelpBarForOtherSessions) {
 TEST_F(StatusLineTest, TheSecondToggleBringsTheStatusLineBack) {
   doorkit::ToggleHelpBar(door);
   doorkit::ToggleHelpBar(door);
-  EXPECT_FALSE(door.HelpBarShown);
+  EXPECT_FALSE(door.sysop.HelpBarShown);
   EXPECT_EQ(RowText(25, 60, 68), "HOME=Help");
 }
 

@@ -25,10 +25,10 @@ const PcKey kEnter = PcKey::Char(13);
 class SysopChatTest : public testsupport::InputFixture {
  protected:
   // A line input of the game (no limit, no echo), interrupted by chat.
-  void GameLine() { doorkit::ReadInput(door, 0, 0, 0, 0, 0, "", 0, 0, 0, 0, 0); }
+  void GameLine() { doorkit::ReadInput(door, {}); }
   // The same ended by a one-second time-out, which adds no line break, so
   // that the cursor stays where the interruption put it back.
-  void GameLineUntilTimeOut() { doorkit::ReadInput(door, 0, 1, 0, 0, 0, "", 0, 0, 0, 0, 0); }
+  void GameLineUntilTimeOut() { doorkit::ReadInput(door, {.timeoutSeconds = 1}); }
   // The sysop keeps a chat of `minutes` going with a key every 200 seconds
   // (well inside the idle limit), ends it with ESC a second after the last
   // full minute, then ENTER goes back to the game and, when asked, ENTER
@@ -45,14 +45,15 @@ class SysopChatTest : public testsupport::InputFixture {
   void DrawGameScreen() {
     doorkit::ClearScreen(door, 0);
     std::string score = "SCORE 120";
-    doorkit::ShowText(door, score, 14, 1, 0, 0, 2, 5, 0, 0, 0, 0);
+    doorkit::ShowText(door, {.text = score, .foreground = 14, .background = 1, .row = 2,
+                             .column = 5});
     std::string go = "GO";
-    doorkit::ShowText(door, go, 12, 0, 1, 0, 5, 10, 0, 0, 0, 0);
+    doorkit::ShowText(door, {.text = go, .foreground = 12, .blink = 1, .row = 5, .column = 10});
     std::string word = "cat";
-    doorkit::ShowText(door, word, 3, 0, 0, 0, 23, 70, 0, 0, 0, 0);
+    doorkit::ShowText(door, {.text = word, .foreground = 3, .row = 23, .column = 70});
     console.screen().Put(7, 7, platform::Cell{0, platform::Attribute(11, 0, true)});
-    door.CursorRow = 12;
-    door.CursorColumn = 30;
+    door.cursor.CursorRow = 12;
+    door.cursor.CursorColumn = 30;
   }
 };
 
@@ -66,7 +67,7 @@ TEST_F(SysopChatTest, ATenMinuteChatLeavesTheCallersTimeAsItWas) {
   EXPECT_EQ(door.session.TimeAdjustMinutes, -10);
   doorkit::UpdateTimes(door);
   EXPECT_EQ(door.session.TimeLeftMinutes, 60);
-  EXPECT_FALSE(door.ChatActive);
+  EXPECT_FALSE(door.sysop.ChatActive);
 }
 
 TEST_F(SysopChatTest, AChatAcrossMidnightCountsItsTwentyMinutes) {
@@ -94,7 +95,7 @@ TEST_F(SysopChatTest, TheCallersEscIsOrdinaryInput) {
   EXPECT_NE(bytes.find("\x1b[3;1f\x1b[1;32;40mh\x1b[0m\x1b[3;2f\x1b[1;32;40mi\x1b[0m"), std::string::npos);
   EXPECT_NE(bytes.find("Sysop CHAT active at 12:00"), std::string::npos);
   EXPECT_NE(bytes.find("Sysop CHAT ended at 12:01"), std::string::npos);
-  EXPECT_EQ(door.InputText, "x");
+  EXPECT_EQ(door.input.InputText, "x");
 }
 
 TEST_F(SysopChatTest, F10InsideAChatIsIgnored) {
@@ -120,8 +121,8 @@ TEST_F(SysopChatTest, TheGameScreenComesBackCellByCellOnBothScreens) {
           << "row " << row << " column " << column;
     }
   }
-  EXPECT_EQ(door.CursorRow, 12);
-  EXPECT_EQ(door.CursorColumn, 30);
+  EXPECT_EQ(door.cursor.CursorRow, 12);
+  EXPECT_EQ(door.cursor.CursorColumn, 30);
   EXPECT_EQ(console.screen().CursorRow(), 12);
   EXPECT_EQ(console.screen().CursorColumn(), 30);
   // The caller's terminal shows the same cells.
@@ -192,8 +193,8 @@ TEST_F(SysopChatTest, TheShellTellsTheCallerAndGivesTheScreenBack) {
   EXPECT_NE(bytes.find("\x1b[3;25f\x1b[1;36;40mI'm back. Thanks for waiting!\x1b[0m"), std::string::npos);
   EXPECT_EQ(RowText(2, 5, 13), "SCORE 120");
   EXPECT_EQ(At(2, 5), before[80 + 4]);
-  EXPECT_EQ(door.CursorRow, 12);
-  EXPECT_EQ(door.CursorColumn, 30);
+  EXPECT_EQ(door.cursor.CursorRow, 12);
+  EXPECT_EQ(door.cursor.CursorColumn, 30);
   EXPECT_EQ(door.session.TimeAdjustMinutes, 0);
 }
 

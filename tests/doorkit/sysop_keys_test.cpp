@@ -5,6 +5,7 @@
 #include <string>
 
 #include "doorkit/input.h"
+#include "doorkit/display.h"
 #include "doorkit/kit_text.h"
 #include "doorkit/sysop.h"
 #include "platform/keys.h"
@@ -67,7 +68,7 @@ TEST_P(FlagCases, ChangeThePcboardFlagOnlyForPcboardDropFiles) {
   doorkit::ToggleHelpBar(door);  // the status line is redrawn over it
   Key(c.scanCode);
   EXPECT_EQ(door.session.PcbSysopFlag, c.after);
-  EXPECT_FALSE(door.HelpBarShown);
+  EXPECT_FALSE(door.sysop.HelpBarShown);
   EXPECT_EQ(RowText(25, 60, 68), "HOME=Help");
 }
 
@@ -97,11 +98,11 @@ TEST_P(ToggleCases, FlipTheirToggleAndShowItOnTheHelpBar) {
   doorkit::ShowStatusLine(door);
   Key(c.scanCode);
   EXPECT_TRUE(door.session.*c.field);
-  EXPECT_TRUE(door.HelpBarShown);
+  EXPECT_TRUE(door.sysop.HelpBarShown);
   EXPECT_EQ(At(25, c.markColumn).ch, 'Y');
   Key(c.scanCode);
   EXPECT_FALSE(door.session.*c.field);
-  EXPECT_TRUE(door.HelpBarShown);
+  EXPECT_TRUE(door.sysop.HelpBarShown);
   EXPECT_EQ(At(25, c.markColumn).ch, 'N');
 }
 
@@ -116,24 +117,24 @@ TEST_F(SysopKeysTest, HomeWithTheDisplayOffMarksTheHelpBarButDrawsNothing) {
   Key(scan::kF9);
   ASSERT_FALSE(door.session.ScreenDisplay);
   Key(scan::kHome);
-  EXPECT_TRUE(door.HelpBarShown);
+  EXPECT_TRUE(door.sysop.HelpBarShown);
   EXPECT_EQ(RowText(24), std::string(80, ' '));
   EXPECT_EQ(RowText(25), std::string(80, ' '));
   Key(scan::kHome);
-  EXPECT_FALSE(door.HelpBarShown);
+  EXPECT_FALSE(door.sysop.HelpBarShown);
   EXPECT_EQ(RowText(25), std::string(80, ' '));
 }
 
 // Off, the terminal shows nothing while the screen keeps following the
 // caller's; on again, it shows the caller's screen as it stands.
 TEST_F(SysopKeysTest, F9SwitchesTheLocalDisplayOffAndOn) {
-  doorkit::Say(door, "game screen", {.row = 1, .column = 1});
+  doorkit::ShowText(door, {.text = "game screen", .row = 1, .column = 1});
   doorkit::ShowStatusLine(door);
   Key(scan::kF9);
   EXPECT_FALSE(door.session.ScreenDisplay);
   EXPECT_FALSE(console.Shown());
   EXPECT_EQ(RowText(25), std::string(80, ' '));
-  doorkit::Say(door, "written while off", {.row = 2, .column = 1});
+  doorkit::ShowText(door, {.text = "written while off", .row = 2, .column = 1});
   Key(scan::kF9);
   EXPECT_TRUE(door.session.ScreenDisplay);
   EXPECT_TRUE(console.Shown());
@@ -157,24 +158,24 @@ TEST_F(SysopKeysTest, KeysWithoutASysopEffectChangeNothing) {
   doorkit::ApplySysopKey(door, PcKey::Char('H'));  // the character, not the Home key
   EXPECT_EQ(console.screen().Save(), before);
   EXPECT_EQ(door.session.TimeAdjustMinutes, 0);
-  EXPECT_FALSE(door.HelpBarShown);
+  EXPECT_FALSE(door.sysop.HelpBarShown);
 }
 
 TEST_F(SysopKeysTest, ReadInputAppliesLocalKeysAndNeverTypesExtendedOnes) {
   keys.Press(PcKey::Extended(scan::kUp));
   keys.PressText("\r");
-  doorkit::ReadInput(door, 0, 0, 10, 0, 0, "", 11, 0, 0, 0, 1);
-  EXPECT_EQ(door.InputText, "");
+  doorkit::ReadInput(door, {.echoForeground = 10, .promptForeground = 11, .echo = 1});
+  EXPECT_EQ(door.input.InputText, "");
   EXPECT_EQ(door.session.TimeAdjustMinutes, -5);
-  EXPECT_EQ(door.KeyCode, 0x4800);
+  EXPECT_EQ(door.input.KeyCode, 0x4800);
 }
 
 TEST_F(SysopKeysTest, TheCallerCannotReachTheSysopKeys) {
   // NUL and scan code 72 from the caller's line are not the up arrow.
   SendCallerBytes(std::string("\0H\r", 3));
-  doorkit::ReadInput(door, 0, 0, 10, 0, 0, "", 11, 0, 0, 0, 1);
+  doorkit::ReadInput(door, {.echoForeground = 10, .promptForeground = 11, .echo = 1});
   EXPECT_EQ(door.session.TimeAdjustMinutes, 0);
-  EXPECT_EQ(door.InputText, "H");
+  EXPECT_EQ(door.input.InputText, "H");
 }
 
 }  // namespace

@@ -6,70 +6,19 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <deque>
-#include <optional>
-#include <span>
 #include <string>
-#include <vector>
 
 #include "doorkit/door.h"
 #include "platform/clock.h"
 #include "platform/error.h"
-#include "platform/event_wait.h"
-#include "platform/keyboard.h"
 #include "platform/local_console.h"
 #include "platform/screen_model.h"
-#include "platform/serial_line.h"
+#include "records/player_record.h"
+#include "support/memory_line.h"
 #include "support/step_wait.h"
 #include "support/temp_dir.h"
 
 namespace gametest {
-
-class ScriptKeyboard final : public platform::Keyboard {
- public:
-  void Press(char c) { keys_.push_back({platform::PcKey::Char(static_cast<std::uint8_t>(c)), false}); }
-  void PressText(const std::string& text) {
-    for (char c : text) Press(c);
-  }
-  // The next key comes after a picture of the screen as it stands.
-  void Snapshot() { keys_.push_back({{}, true}); }
-  std::optional<platform::PcKey> ReadKey() override {
-    while (!keys_.empty() && keys_.front().snapshot) {
-      if (screen) pictures.push_back(screen->Save());
-      keys_.pop_front();
-    }
-    if (keys_.empty()) return std::nullopt;
-    platform::PcKey key = keys_.front().key;
-    keys_.pop_front();
-    return key;
-  }
-  bool Empty() const { return keys_.empty(); }
-
-  platform::ScreenModel* screen = nullptr;
-  std::vector<platform::SavedScreen> pictures;
-
- private:
-  struct Entry {
-    platform::PcKey key;
-    bool snapshot;
-  };
-  std::deque<Entry> keys_;
-};
-
-// Moves the clock by the whole time-out when no key is waiting.
-class ClockWait final : public platform::EventWait {
- public:
-  ClockWait(platform::ManualClock& clock, ScriptKeyboard& keys) : stepper_(clock), keys_(keys) {}
-  void Wait(std::span<const int>, std::chrono::milliseconds timeout) override {
-    if (!keys_.Empty()) return;
-    stepper_.Advance(timeout.count());
-  }
-
- private:
-  testsupport::ClockStepper stepper_;
-  ScriptKeyboard& keys_;
-};
 
 // The text of a row of a saved screen, columns first to last.
 inline std::string PictureRow(const platform::SavedScreen& s, int row, int first = 1,
@@ -84,16 +33,14 @@ inline platform::Cell PictureCell(const platform::SavedScreen& s, int row, int c
   return s[static_cast<std::size_t>((row - 1) * platform::kScreenColumns + column - 1)];
 }
 
-// One player record of "QLEXOR.USR", written field by field.
+// One player record of "QLEXOR.USR", blank reserved bytes.
 inline std::string PlayerRecordBytes(const std::string& name, const std::string& playsToday,
                                      const std::string& date, const std::string& high,
                                      const std::string& plays, const std::string& points) {
-  auto field = [](std::string text, std::size_t width) {
-    text.resize(width, ' ');
-    return text;
-  };
-  return field(name, 20) + field(playsToday, 6) + field(date, 6) + field(high, 12) +
-         field(plays, 4) + field(points, 25) + std::string(25, ' ') + "\r\n";
+  const records::PlayerRecordBytes bytes = records::FormatPlayerRecord(
+      {.Name = name, .PlaysToday = playsToday, .LastPlayDate = date, .HighPoints = high,
+       .TotalPlays = plays, .TotalPoints = points});
+  return std::string(bytes.begin(), bytes.end());
 }
 
 class ProgramFixture : public ::testing::Test {
@@ -110,21 +57,21 @@ class ProgramFixture : public ::testing::Test {
   }
 
   // The record fields of the player file's first record.
-  std::string StoredField(std::size_t offset, std::size_t width) {
+  std::string StoredField(records::PlayerField field) {
     std::string file = dir.Read("QLEXOR.USR");
-    if (file.size() < 100) return "<no record>";
-    return file.substr(offset, width);
+    if (file.size() < records::kPlayerRecordLength) return "<no record>";
+    return file.substr(field.offset, field.width);
   }
-  std::string StoredPlaysToday() { return StoredField(20, 6); }
-  std::string StoredTotalPlays() { return StoredField(44, 4); }
+  std::string StoredPlaysToday() { return StoredField(records::kPlaysTodayField); }
+  std::string StoredTotalPlays() { return StoredField(records::kTotalPlaysField); }
 
   testsupport::TempDir dir;
   testsupport::ChangeDirectory here;
-  ScriptKeyboard keys;
+  testsupport::ScriptedKeyboard keys;
   platform::LocalConsole console{keys};
   platform::ManualClock clock{platform::LocalTime{2024, 3, 14, 12, 0, 0, 0.0}};
-  ClockWait wait{clock, keys};
-  platform::SerialLine line;
+  testsupport::StepWait wait{clock, keys};
+  testsupport::MemoryLine line;
   doorkit::Door door{doorkit::DoorServices{console, line, clock, wait}};
 };
 

@@ -234,4 +234,23 @@ TEST_F(ProgramFlow, AMissingConfigurationIsARunTimeError) {
   EXPECT_EQ(Run("LOCAL").errorCode, platform::errc::kFileNotFound);
 }
 
+// A failure that is not a run-time error of the door's own (here an
+// allocation that fails) still ends the door through the error trap: logged
+// as "Out of Memory", the program's exit code 0.
+TEST_F(ProgramFlow, AFailedAllocationIsTrappedLoggedAndEndsWithExitCodeZero) {
+  WriteDoorFiles();
+  keys.FailNextRead();
+  EXPECT_EQ(game::RunDoor(door, "LOCAL"), 0);
+  const std::string log = dir.Read("GWERKS.ERR");
+  EXPECT_EQ(log.rfind("Gatewerks: ERROR #  7  in Line 0  ON 03-14-2024 AT ", 0), 0u) << log;
+  EXPECT_EQ(log.substr(log.size() - 2), "\r\n");
+}
+
+// The run-time errors keep their own number in the log.
+TEST_F(ProgramFlow, ARunTimeErrorIsTrappedWithItsNumber) {
+  dir.Write("QLEXOR.Dic", "CAT\r\n");
+  EXPECT_EQ(game::RunDoor(door, "LOCAL"), 0);
+  EXPECT_EQ(dir.Read("GWERKS.ERR").rfind("Gatewerks: ERROR #  53  in Line", 0), 0u);
+}
+
 }  // namespace

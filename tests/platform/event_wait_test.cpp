@@ -123,5 +123,22 @@ TEST_F(PollWaitTest, HangUpSignalEndsTheWait) {
   ForgetHangupSignals();
 }
 
+// A hang-up that comes after the caller last looked and before the wait
+// begins must not cost a whole pass: the wait ends at once. Only a new
+// signal does that: the wait after it sleeps its time again.
+TEST_F(PollWaitTest, AHangUpSignalJustBeforeTheWaitEndsItAtOnce) {
+  InstallHangupHandlers();
+  ForgetHangupSignals();
+  PollWait wait;
+  raise(SIGHUP);  // handled before the wait begins
+  auto start = Steady::now();
+  wait.Wait({}, kLong);
+  EXPECT_LT(Steady::now() - start, kLong / 2);
+  start = Steady::now();
+  wait.Wait({}, 50ms);
+  EXPECT_GE(Steady::now() - start, 50ms);
+  ForgetHangupSignals();
+}
+
 }  // namespace
 }  // namespace platform

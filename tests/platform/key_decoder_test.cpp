@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -155,6 +157,45 @@ TEST(KeyDecoder, OverlongGarbageDoesNotSwallowLaterKeys) {
   ASSERT_FALSE(keys.empty());
   EXPECT_EQ(keys.back(), C('q'));
   EXPECT_FALSE(decoder.Pending());
+}
+
+// The lone-ESC rule by the time since the last byte, no sleeping: 49 ms
+// is still a sequence that may go on, 50 ms is the ESC key.
+TEST(KeyDecoder, TimeoutSettlesALoneEscapeAfterFiftyMilliseconds) {
+  using std::chrono::milliseconds;
+  struct Case {
+    const char* bytes;
+    milliseconds since;
+    std::optional<PcKey> key;  // what comes out
+    bool pending;              // bytes still waiting afterwards
+  } cases[] = {
+      {.bytes = "\x1b", .since = milliseconds(0), .key = std::nullopt, .pending = true},
+      {.bytes = "\x1b", .since = milliseconds(49), .key = std::nullopt, .pending = true},
+      {.bytes = "\x1b", .since = milliseconds(50), .key = C(27), .pending = false},
+      {.bytes = "\x1b", .since = milliseconds(5000), .key = C(27), .pending = false},
+      // An unfinished sequence is dropped, not typed.
+      {.bytes = "\x1b[1;", .since = milliseconds(50), .key = std::nullopt, .pending = false},
+      // Nothing waiting: nothing to settle.
+      {.bytes = "a", .since = milliseconds(50), .key = C('a'), .pending = false},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder decoder;
+    for (const char* b = c.bytes; *b; ++b) decoder.Push(static_cast<std::uint8_t>(*b));
+    decoder.Timeout(c.since);
+    EXPECT_EQ(decoder.Next(), c.key) << c.since.count();
+    EXPECT_EQ(decoder.Pending(), c.pending) << c.since.count();
+  }
+}
+
+TEST(KeyDecoder, TimeLeftCountsDownToTheEscapeDelay) {
+  using std::chrono::milliseconds;
+  KeyDecoder decoder;
+  EXPECT_FALSE(decoder.TimeLeft(milliseconds(0)).has_value());
+  decoder.Push(0x1B);
+  EXPECT_EQ(decoder.TimeLeft(milliseconds(0)), milliseconds(50));
+  EXPECT_EQ(decoder.TimeLeft(std::chrono::microseconds(10500)), milliseconds(40));
+  EXPECT_EQ(decoder.TimeLeft(milliseconds(50)), milliseconds(0));
+  EXPECT_EQ(decoder.TimeLeft(milliseconds(80)), milliseconds(0));
 }
 
 }  // namespace

@@ -1,11 +1,8 @@
 #include "support/door_test_base.h"
 
-#include <cstdlib>
-
 namespace testsupport {
 
 DoorTestBase::DoorTestBase() {
-  setenv("GATEWERKS_COM1", pty.slaveName().c_str(), 1);
   int irq = 4;
   line.OpenPort(1, irq, 3, false);
   dropfiles::DoorSession& s = door.session;
@@ -14,6 +11,7 @@ DoorTestBase::DoorTestBase() {
   s.ConnectSpeed = "38400";
   s.UserName = "JOHN DOE";
   s.DoorTitle = "Q-Lexor ";
+  door.texts.VersionText = "1.4";
   s.ColourAllowed = true;
   // An hour left, the door started at 12:00, the caller on since 11:50.
   s.TimeLeftAtEntry = 60;
@@ -21,7 +19,7 @@ DoorTestBase::DoorTestBase() {
   s.DoorStartMinute = 720;
   s.LogonMinute = 710;
   s.LogonTimeText = "11:50";
-  door.SessionStarted = true;
+  door.startUp.SessionStarted = true;
   // The session's writing area.
   console.screen().SetWindow(1, 23);
 }

@@ -1,6 +1,6 @@
 // What the door fixtures share: a door over a headless local console whose
-// keys a test schedules, the caller's line in the direct form on a
-// pseudo-terminal (the test holds the far end), a hand-driven clock and a
+// keys a test schedules, the caller's line in memory (the test types the
+// caller's bytes and reads what the door sent), a hand-driven clock and a
 // wait that moves it instead of sleeping.
 //
 // 14 March 2024, 12:00:00; a remote caller with colours allowed, an hour
@@ -17,9 +17,7 @@
 #include "platform/clock.h"
 #include "platform/error.h"
 #include "platform/local_console.h"
-#include "platform/serial_line.h"
-#include "support/caller_end.h"
-#include "support/pty_pair.h"
+#include "support/memory_line.h"
 #include "support/step_wait.h"
 
 namespace testsupport {
@@ -33,14 +31,13 @@ class DoorTestBase : public ::testing::Test {
   // A session with no line at all ("LOCAL" connection, local mode).
   void MakeLocalSession();
 
-  // Everything the door has sent to the caller so far, once the line has
-  // gone quiet.
-  std::string CallerBytes() { return caller.Received(); }
+  // Everything the door has sent to the caller so far.
+  std::string CallerBytes() { return line.Received(); }
   // Forgets what the caller has received so far.
-  void ClearCallerBytes() { caller.ClearReceived(); }
+  void ClearCallerBytes() { line.ClearReceived(); }
   // Bytes typed by the caller; they are waiting on the line when this returns.
-  void SendCallerBytes(std::string_view bytes) { caller.Send(bytes, line.WaitHandle()); }
-  int CallerBells() { return caller.Bells(); }
+  void SendCallerBytes(std::string_view bytes) { line.Type(bytes); }
+  int CallerBells() { return line.Bells(); }
 
   // Keys on the local keyboard, there at once.
   void PressKey(platform::PcKey key) { keys.Press(key); }
@@ -63,13 +60,11 @@ class DoorTestBase : public ::testing::Test {
     return -1;
   }
 
-  CallerEnd caller;
-  PtyPair& pty{caller.pty()};
-  TimedKeyboard keys;
+  ScriptedKeyboard keys;
   platform::LocalConsole console{keys};
   platform::ManualClock clock{platform::LocalTime{2024, 3, 14, 12, 0, 0, 0.0}};
   StepWait wait{clock, keys};
-  platform::SerialLine line;
+  MemoryLine line;
   doorkit::Door door{doorkit::DoorServices{console, line, clock, wait}};
 };
 

@@ -10,7 +10,7 @@ InputFixture::InputFixture() {
   s.DropFilePath = dropFileDir.File("DOOR.SYS");
   s.LastDateOn = "03-13-24";
   s.TimesOn = 7;
-  door.CommandLine = "QLEXOR.CFG";
+  door.startUp.CommandLine = "QLEXOR.CFG";
   SetFlags(true, false, true);
 }
 

@@ -1,6 +1,6 @@
 // A door for tests of keyed input, where keys must come at given moments of
 // a hand-driven clock: the sysop's keys are scheduled on the time the door
-// has waited (TimedKeyboard::PressAfter), and the wait moves the clock up to
+// has waited (ScriptedKeyboard::PressAfter), and the wait moves the clock up to
 // the next due key instead of sleeping. A remote ANSI caller with colours
 // and the local display on, node 1, from a DOOR.SYS session (see
 // DoorTestBase for the rest). The DOOR.SYS lies in a directory of the test's

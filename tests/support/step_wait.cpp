@@ -41,22 +41,6 @@ void ClockStepper::Advance(long long milliseconds) {
   lastSet_ = moved.Now();
 }
 
-void TimedKeyboard::PressAfter(double seconds, platform::PcKey key) {
-  lastDue_ = std::max(lastDue_, waited_) + std::llround(seconds * 1000.0);
-  keys_.push_back(TimedKey{lastDue_, key});
-}
-
-void TimedKeyboard::PressText(std::string_view text) {
-  for (char c : text) Press(platform::PcKey::Char(static_cast<std::uint8_t>(c)));
-}
-
-std::optional<platform::PcKey> TimedKeyboard::ReadKey() {
-  if (!KeyDue()) return std::nullopt;
-  platform::PcKey key = keys_.front().key;
-  keys_.pop_front();
-  return key;
-}
-
 void StepWait::Wait(std::span<const int> handles, std::chrono::milliseconds timeout) {
   ++calls_;
   if (keys_.KeyDue() || AnyInput(handles)) return;

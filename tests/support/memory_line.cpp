@@ -1,0 +1,38 @@
+#include "support/memory_line.h"
+
+#include <algorithm>
+
+#include "platform/serial_line.h"
+
+namespace testsupport {
+
+int MemoryLine::Bells() const {
+  return static_cast<int>(std::count(received_.begin(), received_.end(), '\a'));
+}
+
+void MemoryLine::HangUp() {
+  carrierGone_ = true;
+  eventNoted_ = true;
+}
+
+void MemoryLine::OpenPort(int, int& irqOrAnswer, int, bool fossil) {
+  open_ = true;
+  ++opens_;
+  // The FOSSIL form is served whenever a line is there.
+  if (fossil) irqOrAnswer = platform::kFossilSignature;
+}
+
+int MemoryLine::ReadChar() {
+  if (typed_.empty()) return 0;
+  const auto c = static_cast<unsigned char>(typed_.front());
+  typed_.pop_front();
+  return c;
+}
+
+void MemoryLine::SendText(std::string_view text) {
+  // A line without carrier takes nothing more.
+  if (carrierGone_) return;
+  received_ += text;
+}
+
+}  // namespace testsupport

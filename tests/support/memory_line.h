@@ -1,0 +1,60 @@
+// The caller's line in memory, for the door kit's logic: what the door
+// sends is collected at once, what the caller types waits on the line at
+// once, and the caller or the BBS can hang up at a chosen moment. No
+// pseudo-terminal, no reader thread; the serial port kit's own tests and the
+// end-to-end tests use real lines.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "doorkit/caller_line.h"
+
+namespace testsupport {
+
+class MemoryLine final : public doorkit::CallerLine {
+ public:
+  // The caller's side.
+
+  // Bytes the caller typed; they wait on the line at once.
+  void Type(std::string_view bytes) { typed_.insert(typed_.end(), bytes.begin(), bytes.end()); }
+  // Everything the door has sent so far.
+  const std::string& Received() const { return received_; }
+  void ClearReceived() { received_.clear(); }
+  // The bells the door has sent so far.
+  int Bells() const;
+  // The caller hangs up: carrier is gone, and the event is noted.
+  void HangUp();
+  // The BBS hangs the session up (as SIGHUP or SIGTERM would).
+  void SignalHangUp() { hangupSignalled_ = true; }
+  // How often the port was opened.
+  int Opens() const { return opens_; }
+
+  // The door's side.
+  void OpenPort(int port, int& irqOrAnswer, int flowControl, bool fossil) override;
+  void ClosePort() override { open_ = false; }
+  bool IsOpen() const override { return open_; }
+  void FlushInput() override { typed_.clear(); }
+  int CharsWaiting() override { return typed_.empty() ? 0 : 1; }
+  int ReadChar() override;
+  int CarrierLost() override { return open_ && carrierGone_ ? 1 : 0; }
+  void SendText(std::string_view text) override;
+  void ArmCarrierEvent(bool armed) override { armed_ = armed; }
+  bool CarrierEventPending() const override { return armed_ && eventNoted_; }
+  void ClearCarrierEvent() override { eventNoted_ = false; }
+  bool HungUp() const override { return hangupSignalled_; }
+  int WaitHandle() const override { return -1; }
+
+ private:
+  std::deque<char> typed_;
+  std::string received_;
+  bool open_ = false;
+  bool carrierGone_ = false;
+  bool armed_ = false;
+  bool eventNoted_ = false;
+  bool hangupSignalled_ = false;
+  int opens_ = 0;
+};
+
+}  // namespace testsupport
