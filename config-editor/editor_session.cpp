@@ -50,6 +50,25 @@ std::string UsageText() {
          "For example:           QLCONFIG QLEXOR.CFG\n";
 }
 
+std::string HelpText() {
+  return "Usage: qlconfig FILE\n"
+         "\n"
+         "Edits the seven-line configuration of the qlexor door full-screen: the drop\n"
+         "file's path, the BBS name, the sysop's first and last names, the plays per\n"
+         "day and the minimum plays for the scoreboard. The arrow keys and ENTER\n"
+         "move between fields, Ins switches insert mode; ENTER on the last field or\n"
+         "Ctrl-F10 ends and writes the values trimmed, ESC ends and writes them\n"
+         "padded to their fields. Without FILE it prints how to run it.\n"
+         "\n"
+         "Options:\n"
+         "  -h, --help     this text\n"
+         "  --version      the version\n"
+         "\n"
+         "See the qlconfig(1) manual page.\n";
+}
+
+std::string VersionText() { return "qlconfig (Q-Lexor) 1.4\n"; }
+
 std::string ErrorText(std::string_view name, int code) {
   return "QLCONFIG " + std::string(name) + ": " + std::string(platform::ErrorMessage(code)) +
          " (error " + std::to_string(code) + ")\n";

@@ -38,6 +38,9 @@ class SignalledHangUp final : public HangUpSource {
 
 // The text shown when no file is named.
 std::string UsageText();
+// What `qlconfig --help` and `qlconfig --version` print.
+std::string HelpText();
+std::string VersionText();
 
 // The one line shown after the program when it stopped on a run-time error.
 std::string ErrorText(std::string_view name, int code);

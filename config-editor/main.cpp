@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "config-editor/config_file.h"
 #include "config-editor/editor_session.h"
@@ -53,11 +54,33 @@ std::string Run(const std::string& name) {
   }
 }
 
+// Options of today's command lines, answered before any file is read; the
+// text to print, or nothing when the editor is to run.
+std::string AnswerOptions(const std::vector<std::string>& options) {
+  for (const std::string& option : options) {
+    if (option != "--help" && option != "-h" && option != "-?" && option != "--version") {
+      return "qlconfig: unknown option \"" + option + "\" (qlconfig --help lists them)\n";
+    }
+  }
+  std::string text;
+  for (const std::string& option : options) {
+    text += option == "--version" ? configeditor::VersionText() : configeditor::HelpText();
+  }
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const platform::SplitArguments arguments = platform::SplitOptions(argc, argv);
+  if (!arguments.options.empty()) {
+    const std::string answer = AnswerOptions(arguments.options);
+    std::fputs(answer.c_str(), answer.rfind("qlconfig: unknown", 0) == 0 ? stderr : stdout);
+    return 0;
+  }
   platform::InstallHangupHandlers();
-  const std::string name = platform::CommandLine(argc, argv);
+  const std::string name =
+      platform::UpperCase(platform::TrimLeft(platform::CommandTailOf(arguments.words)));
   const std::string after = name.empty() ? configeditor::UsageText() : Run(name);
   std::fputs(after.c_str(), stdout);
   return 0;

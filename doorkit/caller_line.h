@@ -20,6 +20,9 @@ class CallerLine {
   // FOSSIL form the driver's answer out (platform::kFossilSignature when
   // it is there). Throws platform::RuntimeError when the port cannot be had.
   virtual void OpenPort(int port, int& irqOrAnswer, int flowControl, bool fossil) = 0;
+  // Opens the connection the board handed over as an open descriptor (a
+  // DOOR32.SYS socket); error 68 when it is not open.
+  virtual void OpenInherited(int handle) = 0;
   virtual void ClosePort() = 0;
   virtual bool IsOpen() const = 0;
 
@@ -41,6 +44,10 @@ class CallerLine {
 
   // The descriptor to wait on for received bytes; -1 when there is none.
   virtual int WaitHandle() const = 0;
+
+  // The caller's terminal shows UTF-8: the layer that translates the PC
+  // characters takes it, every other line passes it on or ignores it.
+  virtual void SetCallerUtf8(bool /*utf8*/) {}
 };
 
 // Every operation but HungUp passed on to an object with the same
@@ -53,6 +60,7 @@ class LineOver : public CallerLine {
   void OpenPort(int port, int& irqOrAnswer, int flowControl, bool fossil) override {
     inner_.OpenPort(port, irqOrAnswer, flowControl, fossil);
   }
+  void OpenInherited(int handle) override { inner_.OpenInherited(handle); }
   void ClosePort() override { inner_.ClosePort(); }
   bool IsOpen() const override { return inner_.IsOpen(); }
   void FlushInput() override { inner_.FlushInput(); }
@@ -75,6 +83,7 @@ class ForwardingCallerLine : public LineOver<CallerLine> {
  public:
   using LineOver::LineOver;
   bool HungUp() const override { return inner_.HungUp(); }
+  void SetCallerUtf8(bool utf8) override { inner_.SetCallerUtf8(utf8); }
 };
 
 // The caller's line on the serial port kit (direct form or FOSSIL form);

@@ -12,6 +12,7 @@
 #include "doorkit/caller_line.h"
 #include "dropfiles/door_session.h"
 #include "platform/clock.h"
+#include "platform/command_line.h"
 #include "platform/event_wait.h"
 #include "platform/local_console.h"
 
@@ -45,9 +46,10 @@ struct StartUpValues {
   int IrqNumber = 0;
   bool UseFossil = false;
   bool SessionStarted = false;
+  bool AskCharset = false;  // find out whether the caller's terminal shows UTF-8
 
-  // True when the command line holds "LOCAL".
-  bool LocalCommandLine() const { return CommandLine.find("LOCAL") != std::string::npos; }
+  // True when a word of the command line is "LOCAL".
+  bool LocalCommandLine() const { return platform::HasCommandWord(CommandLine, "LOCAL"); }
 };
 
 // Where the next text goes, standing for both screens (rows 1 to 23,

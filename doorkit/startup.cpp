@@ -6,7 +6,9 @@
 #include "doorkit/display.h"
 #include "doorkit/exit.h"
 #include "doorkit/input.h"
+#include "doorkit/kit_text.h"
 #include "doorkit/sysop.h"
+#include "dropfiles/door32_sys.h"
 #include "dropfiles/drop_file_kinds.h"
 #include "platform/clock.h"
 #include "platform/command_line.h"
@@ -124,7 +126,17 @@ void ReadDropFile(Door& door, platform::TextLines& config, const Environment& en
 // file names port 0 (a local logon on the board, and what some boards write
 // for every caller): the session is served there.
 void ServeStandardIo(Door& door) {
-  if (door.startUp.UseFossil && !door.startUp.LocalCommandLine()) door.session.LocalMode = false;
+  if (door.startUp.LocalCommandLine()) return;
+  const dropfiles::DoorSession& s = door.session;
+  // A DOOR32.SYS naming a caller but none of the descriptors the door
+  // inherits (0 to 2, or -1) has the caller on standard input and output.
+  const bool door32OnStandardIo = s.DropFileType == dropfiles::DropFileType::kDoor32Sys &&
+                                  s.CommType != 0 && !dropfiles::HasInheritedHandle(s);
+  if (door32OnStandardIo && !door.startUp.UseFossil) {
+    door.startUp.UseFossil = true;
+    door.console.LetGoOfTerminal();  // standard I/O is the caller's, not the sysop's
+  }
+  if (door.startUp.UseFossil) door.session.LocalMode = false;
 }
 
 // True when one of the waiting characters is "[": the start of a report.
@@ -141,6 +153,10 @@ bool AnswerHoldsReport(Door& door) {
 }  // namespace
 
 void OpenCallersPort(Door& door) {
+  if (dropfiles::HasInheritedHandle(door.session) && !door.startUp.UseFossil) {
+    door.line.OpenInherited(door.session.CommHandle);
+    return;
+  }
   int irqOrAnswer = door.startUp.IrqNumber;
   door.line.OpenPort(door.session.ComPort, irqOrAnswer, kFlowBoth, door.startUp.UseFossil);
   if (door.startUp.UseFossil && irqOrAnswer != platform::kFossilSignature) {
@@ -168,7 +184,7 @@ void ReadCommandLine(Door& door, const Environment& environment) {
       door.startUp.IrqNumber = static_cast<int>(platform::LeadingInteger(line.substr(from, 2)));
     }
   }
-  door.startUp.UseFossil = Contains(line, "/FD");
+  door.startUp.UseFossil = platform::HasCommandWord(line, "/FD");
   door.startUp.CommandTail = line.substr(0, line.find(' '));
 }
 
@@ -243,6 +259,39 @@ void StartDoorWith(Door& door, platform::TextLines* config, const Environment& e
 
 void StartDoor(Door& door, platform::TextLines* config) {
   StartDoorWith(door, config, ProcessEnvironment);
+}
+
+void ProbeCharset(Door& door) {
+  if (!door.startUp.AskCharset || door.session.LocalMode || !door.session.AnsiTerminal) return;
+  // A character of three UTF-8 bytes between two cursor reports: a UTF-8
+  // terminal moves one column, an 8-bit one three. The line is cleared after.
+  const std::string request = door.texts.EscText + "[6n";
+  door.line.FlushInput();
+  door.line.SendText("\r" + request + "\xe2\x94\x80" + request + "\r" + door.texts.EscText + "[K");
+  std::string answer;
+  const std::int32_t start = SecondsNow(door);
+  while (CursorReportColumns(answer).size() < 2 && SecondsNow(door) - start < kProbeWaitSeconds) {
+    WaitForKeys(door, kPassLimit);
+    while (door.line.CharsWaiting()) answer += static_cast<char>(door.line.ReadChar());
+  }
+  const std::vector<int> columns = CursorReportColumns(answer);
+  if (columns.size() >= 2 && columns[1] - columns[0] == 1) door.line.SetCallerUtf8(true);
+}
+
+std::vector<int> CursorReportColumns(std::string_view answer) {
+  std::vector<int> columns;
+  for (std::size_t at = 0; (at = answer.find("\x1b[", at)) != std::string_view::npos; ++at) {
+    const std::size_t semicolon = answer.find(';', at);
+    const std::size_t end = answer.find('R', at);
+    if (semicolon == std::string_view::npos || end == std::string_view::npos || semicolon > end) continue;
+    const std::string_view row = answer.substr(at + 2, semicolon - at - 2);
+    const std::string_view column = answer.substr(semicolon + 1, end - semicolon - 1);
+    auto digits = [](std::string_view t) {
+      return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (digits(row) && digits(column)) columns.push_back(static_cast<int>(platform::LeadingInteger(column)));
+  }
+  return columns;
 }
 
 void ProbeTerminal(Door& door) {

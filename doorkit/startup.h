@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "doorkit/door.h"
 #include "platform/files.h"
@@ -25,6 +26,13 @@ void OpenCallersPort(Door& door);
 // Asks the caller's terminal for a cursor-position report; sets
 // AnsiTerminal when it answers, never clears it.
 void ProbeTerminal(Door& door);
+// When asked (AskCharset) and the caller has ANSI: finds out whether the
+// caller's terminal shows UTF-8, by the columns a three-byte UTF-8
+// character moves its cursor, and tells the line when it does.
+void ProbeCharset(Door& door);
+// The columns of the cursor-position reports (ESC "[row;columnR") in what a
+// terminal answered, in order.
+std::vector<int> CursorReportColumns(std::string_view answer);
 
 // The value of an environment variable; empty when unset.
 using Environment = std::function<std::string(std::string_view name)>;

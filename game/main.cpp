@@ -1,8 +1,12 @@
 // qlexor: the word-game door a BBS starts for a caller.
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "doorkit/caller_line.h"
 #include "doorkit/door.h"
+#include "doorkit/line_layers.h"
+#include "game/door_options.h"
 #include "game/program.h"
 #include "platform/clock.h"
 #include "platform/command_line.h"
@@ -10,30 +14,59 @@
 #include "platform/local_console.h"
 #include "platform/serial_line.h"
 #include "platform/signals.h"
+#include "platform/text.h"
 
 namespace {
 
 // In the "/FD" form the caller is on standard input and output, so the
 // sysop's console has no terminal of its own.
-bool CallerOnStandardIo(const std::string& commandLine) {
-  return commandLine.find("/FD") != std::string::npos;
+bool CallerOnStandardIo(const std::string& commandTail) {
+  return platform::HasCommandWord(platform::UpperCase(commandTail), "/FD");
+}
+
+// --help, --version and unknown options are answered before anything is
+// created or read. True when the program is done.
+bool AnswerOptions(const game::DoorOptions& options) {
+  if (!options.unknown.empty()) {
+    std::fprintf(stderr, "qlexor: unknown option \"%s\" (qlexor --help lists them)\n",
+                 options.unknown.c_str());
+    return true;
+  }
+  if (options.help) std::fputs(game::DoorUsage().c_str(), stdout);
+  if (options.version) std::fputs(game::DoorVersion().c_str(), stdout);
+  return options.help || options.version;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const game::DoorOptions options = game::ParseDoorOptions(argc, argv);
+  if (AnswerOptions(options)) return 0;
   // Before curses takes the terminal, so that a hang-up or SIGTERM from the
   // BBS always ends the door in order.
   platform::InstallHangupHandlers();
-  const std::string tail = platform::RawCommandTail(argc, argv);
   std::unique_ptr<platform::LocalConsole> console =
-      platform::LocalConsole::Open(CallerOnStandardIo(platform::CommandLine(argc, argv)));
+      platform::LocalConsole::Open(CallerOnStandardIo(options.commandTail));
   platform::SerialLine port;
-  doorkit::SerialCallerLine line(port);
+  doorkit::SerialCallerLine serial(port);
+  // Layers on the line for today's boards: telnet's rules when the board
+  // hands over the raw connection, UTF-8 when the caller's terminal shows it.
+  doorkit::TelnetLayer telnet(serial);
+  doorkit::CallerLine& connection = options.telnet ? static_cast<doorkit::CallerLine&>(telnet) : serial;
+  doorkit::Utf8Layer line(connection);
+  line.SetCallerUtf8(options.charset == game::Charset::kUtf8);
   platform::SystemClock clock;
   platform::PollWait wait;
   doorkit::Door door(doorkit::DoorServices{*console, line, clock, wait});
+  door.startUp.AskCharset = options.charset == game::Charset::kAuto;
   // Returning from here (never leaving by an exception) releases the
   // console, which gives the sysop's terminal back.
-  return game::RunDoor(door, tail);
+  const int exitCode = game::RunDoor(door, options.commandTail);
+  // Started by hand without a configuration: after the error screen, the
+  // sysop reads how to start it, once the terminal is given back.
+  if (platform::Trim(options.commandTail).empty()) {
+    console.reset();
+    std::fputs(game::DoorUsage().c_str(), stdout);
+  }
+  return exitCode;
 }

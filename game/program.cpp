@@ -10,6 +10,7 @@
 #include "doorkit/startup.h"
 #include "game/board.h"
 #include "game/game_config.h"
+#include "platform/command_line.h"
 #include "game/play.h"
 #include "game/round.h"
 #include "game/scoring.h"
@@ -68,6 +69,7 @@ void StartSession(Game& game) {
   OpenLocalConfiguration(game.door, game.commandLine, config);
   game.config = ReadGameLines(config);
   doorkit::ProbeTerminal(game.door);
+  doorkit::ProbeCharset(game.door);
 }
 
 // A caller whose terminal cannot show ANSI is sent back.
@@ -134,7 +136,7 @@ std::string CommandWord(std::string_view commandTail) {
 
 void OpenLocalConfiguration(doorkit::Door& door, std::string_view commandLine,
                             platform::TextLines& config) {
-  if (commandLine.find("LOCAL") == std::string_view::npos) return;
+  if (!platform::HasCommandWord(commandLine, "LOCAL")) return;
   const std::string_view firstWord = commandLine.substr(0, commandLine.find(' '));
   const bool named = firstWord != "LOCAL" && !firstWord.empty();
   config = platform::TextFileReader(named ? firstWord : kLocalConfigFile);

@@ -36,6 +36,16 @@ std::string RawCommandTail(int argc, char** argv) {
   return CommandTailOf(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
 }
 
+bool HasCommandWord(std::string_view commandLine, std::string_view word) {
+  std::size_t at = 0;
+  while (at < commandLine.size()) {
+    const std::size_t end = std::min(commandLine.find(' ', at), commandLine.size());
+    if (commandLine.substr(at, end - at) == word) return true;
+    at = end + 1;
+  }
+  return false;
+}
+
 std::string CommandLine(int argc, char** argv) {
   return UpperCase(TrimLeft(RawCommandTail(argc, argv)));
 }

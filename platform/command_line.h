@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -22,6 +23,12 @@ std::string RawCommandTail(int argc, char** argv);
 // The command line as the run-time gives it: leading blanks removed and the
 // letters a to z made capitals; trailing blanks stay.
 std::string CommandLine(int argc, char** argv);
+
+// True when one of the blank-separated words of the command line is `word`
+// ("LOCAL", "/FD"). DOS doors looked anywhere in the line; on Linux a path
+// such as /usr/local/etc/QLEXOR.CFG holds those letters, so only a word
+// counts.
+bool HasCommandWord(std::string_view commandLine, std::string_view word);
 
 // The DOS version query; always 5 here.
 inline int DosMajorVersion() { return 5; }

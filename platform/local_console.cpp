@@ -78,6 +78,12 @@ void LocalConsole::PresentAll() {
   terminal_->Present(empty);
 }
 
+void LocalConsole::LetGoOfTerminal() {
+  if (terminal_ == nullptr) return;
+  if (keyboard_ == terminal_.get()) keyboard_ = &noKeyboard_;
+  terminal_.reset();
+}
+
 void LocalConsole::Beep() {
   screen_.Bell();
   if (terminal_ != nullptr) terminal_->Beep();

@@ -42,6 +42,9 @@ class LocalConsole {
   void Suspend();
   void Resume();
   bool HasTerminal() const { return terminal_ != nullptr; }
+  // Gives the terminal back and goes on headless: the door found out that
+  // standard input and output are the caller's line, not the sysop's.
+  void LetGoOfTerminal();
 
  private:
   explicit LocalConsole(std::unique_ptr<Terminal> terminal);

@@ -60,6 +60,8 @@ TEST_F(StartUp, CommandLineValues) {
       {"C:\\QL\\QLEXOR.CFG /%IRQ%", "7", "C:\\QL\\QLEXOR.CFG", 7, false},
       {"QLEXOR.CFG", "", "QLEXOR.CFG", 0, false},
       {"LOCAL", "", "LOCAL", 0, false},
+      // Only the word counts: a Linux path holding the letters is a path.
+      {"/SRV/FD/QLEXOR.CFG", "", "/SRV/FD/QLEXOR.CFG", 0, false},
       {"12*", "", "12*", 12, false},  // no "/": the first two characters
   };
   for (const Case& c : cases) {

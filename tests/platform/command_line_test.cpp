@@ -55,6 +55,16 @@ TEST(CommandLineTest, OptionsAreSetApartFromTheWordsOfADosCommandLine) {
   EXPECT_EQ(platform::CommandTailOf(split.words), "qlexor.cfg /FD -x");
 }
 
+TEST(CommandLineTest, LocalAndFdCountOnlyAsWords) {
+  EXPECT_TRUE(platform::HasCommandWord("LOCAL", "LOCAL"));
+  EXPECT_TRUE(platform::HasCommandWord("/BBS/QLEXOR.CFG LOCAL", "LOCAL"));
+  EXPECT_TRUE(platform::HasCommandWord("QLEXOR.CFG  /FD", "/FD"));
+  EXPECT_FALSE(platform::HasCommandWord("/USR/LOCAL/ETC/QLEXOR.CFG", "LOCAL"));
+  EXPECT_FALSE(platform::HasCommandWord("/SRV/FD/QLEXOR.CFG", "/FD"));
+  EXPECT_FALSE(platform::HasCommandWord("QLEXOR.CFG /FDX", "/FD"));
+  EXPECT_FALSE(platform::HasCommandWord("", "LOCAL"));
+}
+
 TEST(CommandLineTest, DosVersionIsFive) { EXPECT_EQ(platform::DosMajorVersion(), 5); }
 
 }  // namespace

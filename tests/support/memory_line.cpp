@@ -22,6 +22,12 @@ void MemoryLine::OpenPort(int, int& irqOrAnswer, int, bool fossil) {
   if (fossil) irqOrAnswer = platform::kFossilSignature;
 }
 
+void MemoryLine::OpenInherited(int handle) {
+  open_ = true;
+  ++opens_;
+  inheritedHandle_ = handle;
+}
+
 int MemoryLine::ReadChar() {
   if (typed_.empty()) return 0;
   const auto c = static_cast<unsigned char>(typed_.front());

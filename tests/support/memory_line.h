@@ -30,9 +30,12 @@ class MemoryLine final : public doorkit::CallerLine {
   void SignalHangUp() { hangupSignalled_ = true; }
   // How often the port was opened.
   int Opens() const { return opens_; }
+  // The descriptor of the last OpenInherited; -1 when none.
+  int InheritedHandle() const { return inheritedHandle_; }
 
   // The door's side.
   void OpenPort(int port, int& irqOrAnswer, int flowControl, bool fossil) override;
+  void OpenInherited(int handle) override;
   void ClosePort() override { open_ = false; }
   bool IsOpen() const override { return open_; }
   void FlushInput() override { typed_.clear(); }
@@ -55,6 +58,7 @@ class MemoryLine final : public doorkit::CallerLine {
   bool eventNoted_ = false;
   bool hangupSignalled_ = false;
   int opens_ = 0;
+  int inheritedHandle_ = -1;
 };
 
 }  // namespace testsupport
