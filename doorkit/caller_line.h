@@ -48,6 +48,10 @@ class CallerLine {
   // The caller's terminal shows UTF-8: the layer that translates the PC
   // characters takes it, every other line passes it on or ignores it.
   virtual void SetCallerUtf8(bool /*utf8*/) {}
+  // The caller's terminal may be of the xterm family, which leaves the
+  // cursor where it was when it clears the screen: the cursor is sent home
+  // after each clear. Taken by the same layer.
+  virtual void SetHomeAfterClear(bool /*home*/) {}
 };
 
 // Every operation but HungUp passed on to an object with the same
@@ -84,6 +88,7 @@ class ForwardingCallerLine : public LineOver<CallerLine> {
   using LineOver::LineOver;
   bool HungUp() const override { return inner_.HungUp(); }
   void SetCallerUtf8(bool utf8) override { inner_.SetCallerUtf8(utf8); }
+  void SetHomeAfterClear(bool home) override { inner_.SetHomeAfterClear(home); }
 };
 
 // The caller's line on the serial port kit (direct form or FOSSIL form);

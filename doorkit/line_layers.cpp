@@ -80,7 +80,8 @@ int Utf8Layer::ReadChar() {
 }
 
 void Utf8Layer::SendText(std::string_view text) {
-  inner_.SendText(utf8_ ? platform::ForUnicodeTerminal(text) : std::string(text));
+  if (utf8_) return inner_.SendText(platform::ForUnicodeTerminal(text));
+  inner_.SendText(homeAfterClear_ ? platform::HomeAfterClear(text) : std::string(text));
 }
 
 }  // namespace doorkit

@@ -37,15 +37,17 @@ class TelnetLayer final : public ForwardingCallerLine {
   bool offered_ = false;
 };
 
-// UTF-8 on the line, once the caller's terminal is known to show it: the
-// PC characters go out as UTF-8 (the cursor sent home after a clear, as an
-// ANSI-BBS terminal does it), and UTF-8 typed comes back as PC characters.
-// Until then bytes pass as they are.
+// The caller's terminal of today. With UTF-8 on, the PC characters go out
+// as UTF-8 and UTF-8 typed comes back as PC characters; with UTF-8 on, or
+// when asked, the cursor is sent home after each clear, as the ANSI-BBS
+// terminals the door was written for do it themselves. Otherwise bytes pass
+// as they are.
 class Utf8Layer final : public ForwardingCallerLine {
  public:
   using ForwardingCallerLine::ForwardingCallerLine;
 
   void SetCallerUtf8(bool utf8) override { utf8_ = utf8; }
+  void SetHomeAfterClear(bool home) override { homeAfterClear_ = home; }
   bool CallerUtf8() const { return utf8_; }
   void FlushInput() override;
   int CharsWaiting() override;
@@ -55,6 +57,7 @@ class Utf8Layer final : public ForwardingCallerLine {
  private:
   void Fill();
   bool utf8_ = false;
+  bool homeAfterClear_ = false;
   platform::Utf8ToCp437 decoder_;
   std::string received_;
 };

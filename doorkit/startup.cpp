@@ -137,6 +137,9 @@ void ServeStandardIo(Door& door) {
     door.console.LetGoOfTerminal();  // standard I/O is the caller's, not the sysop's
   }
   if (door.startUp.UseFossil) door.session.LocalMode = false;
+  // Today's boards write DOOR32.SYS; their callers' terminals are often of
+  // the xterm family.
+  if (s.DropFileType == dropfiles::DropFileType::kDoor32Sys) door.line.SetHomeAfterClear(true);
 }
 
 // True when one of the waiting characters is "[": the start of a report.

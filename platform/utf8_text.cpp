@@ -28,17 +28,19 @@ std::string Cp437ToUtf8(std::string_view cp437) {
   return out;
 }
 
-std::string ForUnicodeTerminal(std::string_view cp437) {
+std::string HomeAfterClear(std::string_view text) {
   static constexpr std::string_view kClear = "\x1b[2J";
   std::string out;
   std::size_t from = 0;
-  for (std::size_t at; (at = cp437.find(kClear, from)) != std::string_view::npos;
+  for (std::size_t at; (at = text.find(kClear, from)) != std::string_view::npos;
        from = at + kClear.size()) {
-    out += Cp437ToUtf8(cp437.substr(from, at + kClear.size() - from));
+    out.append(text.substr(from, at + kClear.size() - from));
     out += "\x1b[H";
   }
-  return out + Cp437ToUtf8(cp437.substr(from));
+  return out.append(text.substr(from));
 }
+
+std::string ForUnicodeTerminal(std::string_view cp437) { return Cp437ToUtf8(HomeAfterClear(cp437)); }
 
 void Utf8ToCp437::Push(std::string_view bytes, std::string& out) {
   for (char c : bytes) Push(static_cast<std::uint8_t>(c), out);

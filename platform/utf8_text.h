@@ -13,11 +13,13 @@ namespace platform {
 // UTF-8 of their glyphs, everything below as it is.
 std::string Cp437ToUtf8(std::string_view cp437);
 
+// The door's output with the cursor sent home after each "ESC [2J". The
+// door speaks to ANSI-BBS terminals, which home the cursor when they clear
+// the screen; terminals of the xterm family leave it where it was, and the
+// next text would land in the middle of the cleared screen.
+std::string HomeAfterClear(std::string_view text);
 // The door's output for a UTF-8 terminal of today: the PC characters as
-// UTF-8, and the cursor sent home after each "ESC [2J". The door speaks to
-// ANSI-BBS terminals, which home the cursor when they clear the screen;
-// terminals of the xterm family leave it where it was, and the next text
-// would land in the middle of the cleared screen.
+// UTF-8, the cursor sent home after each clear.
 std::string ForUnicodeTerminal(std::string_view cp437);
 
 // UTF-8 typed by the caller, back to CP437. Push-style: bytes in, CP437

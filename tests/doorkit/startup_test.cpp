@@ -8,6 +8,7 @@
 
 #include "platform/error.h"
 #include "support/door_fixture.h"
+#include "support/memory_line.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -260,6 +261,38 @@ TEST_F(StartUp, CallInfoMadeLocalByItsLine28) {
   EXPECT_TRUE(door.session.LocalMode);
   EXPECT_EQ(door.session.ConnectSpeed, "LOCAL");
   EXPECT_EQ(door.session.UserFirstName, "Bob");
+}
+
+// How a DOOR32.SYS hands the caller over: a socket the door inherits by its
+// descriptor, standard I/O for the standard descriptors, or no caller.
+TEST_F(StartUp, Door32SysCommTypeAndHandleChooseTheLine) {
+  struct Case {
+    const char* name;
+    const char* commandLine;
+    const char* lines12;
+    bool local, fossil;
+    int inherited;  // the handle opened, -1 for none
+  };
+  const Case cases[] = {
+      {"TelnetSocketInherited", "QLEXOR.CFG", "2\n9\n", false, false, 9},
+      {"SerialHandleInherited", "QLEXOR.CFG", "1\n12\n", false, false, 12},
+      {"TelnetOnStandardIo", "QLEXOR.CFG", "2\n0\n", false, true, -1},
+      {"FdWinsOverTheHandle", "QLEXOR.CFG /FD", "2\n9\n", false, true, -1},
+      {"LocalLogon", "QLEXOR.CFG", "0\n0\n", true, false, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.Write("door32.sys", std::string(c.lines12) + "38400\nBoard\n1\nAda\nada\n10\n60\n1\n1");
+    dir.Write("QLEXOR.CFG", "DOOR32.SYS\r\nBoard\r\nAda\r\nLovelace\r\n5\r\n0\r\n1\r\n");
+    testsupport::MemoryLine fresh;
+    doorkit::Door starting{doorkit::DoorServices{console, fresh, clock, wait}};
+    starting.startUp.CommandLine = c.commandLine;
+    doorkit::StartDoorWith(starting, &config, EnvironmentOf({}));
+    EXPECT_EQ(starting.session.LocalMode, c.local);
+    EXPECT_EQ(starting.startUp.UseFossil, c.fossil);
+    EXPECT_EQ(fresh.IsOpen(), !c.local);
+    EXPECT_EQ(fresh.InheritedHandle(), c.inherited);
+  }
 }
 
 }  // namespace
