@@ -26,10 +26,12 @@ using SteadyClock = std::chrono::steady_clock;
 // Debian's faketime package puts its library here.
 constexpr const char* kFakeTimeLibrary = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
 
-VtermScreen::Input InputOf(DoorLine line) {
-  // The sysop's terminal reads UTF-8; a caller's terminal gets CP437 bytes.
-  return line == DoorLine::kSysopTerminal ? VtermScreen::Input::kUtf8
-                                          : VtermScreen::Input::kBytes;
+VtermScreen::Input InputOf(const DoorRunOptions& options) {
+  // The sysop's terminal reads UTF-8; a caller's terminal gets CP437 bytes
+  // unless it is one of today's UTF-8 terminals.
+  return options.line == DoorLine::kSysopTerminal || options.callerUtf8
+             ? VtermScreen::Input::kUtf8
+             : VtermScreen::Input::kBytes;
 }
 
 // A terminal as a board hands it over when it does not bother: line editing,
@@ -52,10 +54,10 @@ void OnStandardIo(int fd) {
 }  // namespace
 
 DoorRun::DoorRun(DoorRunOptions options)
-    : options_(std::move(options)), screen_(25, 80, InputOf(options_.line)) {
+    : options_(std::move(options)), screen_(25, 80, InputOf(options_)) {
   logPath_ = options_.directory + "/.door-run.log";
   callerFd_ = pty_.master();
-  if (options_.line == DoorLine::kStandardSocket) {
+  if (options_.line == DoorLine::kStandardSocket || options_.line == DoorLine::kInheritedSocket) {
     int pair[2];
     if (socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) throw std::runtime_error("socketpair");
     callerFd_ = pair[0];
@@ -73,7 +75,7 @@ DoorRun::~DoorRun() {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
-  if (options_.line == DoorLine::kStandardSocket && callerFd_ >= 0) close(callerFd_);
+  if (callerFd_ >= 0 && callerFd_ != pty_.master()) close(callerFd_);
   unlink(logPath_.c_str());
 }
 
@@ -84,10 +86,23 @@ void DoorRun::RunChild() {
   switch (options_.line) {
     case DoorLine::kSerialPort: {
       setenv("GATEWERKS_COM1", pty_.slaveName().c_str(), 1);
-      OnStandardIo(open("/dev/null", O_RDWR));
-      dup2(log, STDOUT_FILENO);
+      if (options_.sysopTerminal) {
+        const int fd = open(sysopPty_.slaveName().c_str(), O_RDWR);
+        ioctl(fd, TIOCSCTTY, 0);
+        MakeCooked(fd);
+        OnStandardIo(fd);
+      } else {
+        OnStandardIo(open("/dev/null", O_RDWR));
+        dup2(log, STDOUT_FILENO);
+      }
       break;
     }
+    case DoorLine::kInheritedSocket:
+      close(callerFd_);
+      OnStandardIo(open("/dev/null", O_RDWR));
+      dup2(log, STDOUT_FILENO);
+      dup2(childEnd_, options_.inheritedHandle);
+      break;
     case DoorLine::kStandardSocket:
       close(callerFd_);
       OnStandardIo(childEnd_);
@@ -103,7 +118,9 @@ void DoorRun::RunChild() {
   }
   // Nothing of the test's is left open in the door: a line the test closes
   // must be gone for the door too.
-  for (int fd = STDERR_FILENO + 1; fd < 1024; ++fd) close(fd);
+  for (int fd = STDERR_FILENO + 1; fd < 1024; ++fd) {
+    if (options_.line != DoorLine::kInheritedSocket || fd != options_.inheritedHandle) close(fd);
+  }
   if (chdir(options_.directory.c_str()) != 0) _exit(120);
   setenv("TERM", "xterm-256color", 1);
   for (const auto& [name, value] : options_.environment) setenv(name.c_str(), value.c_str(), 1);
@@ -125,8 +142,33 @@ void DoorRun::RunChild() {
   _exit(121);
 }
 
-void DoorRun::Take(const std::string& bytes) {
-  if (bytes.empty()) return;
+// A telnet client shows none of the commands: IAC and what follows it are
+// taken out, a doubled IAC is byte 255, a subnegotiation runs to IAC SE.
+std::string DoorRun::WithoutTelnetCommands(const std::string& bytes) {
+  std::string shown;
+  for (char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    switch (telnetState_) {
+      case 0:
+        if (b == 255) telnetState_ = 1; else shown += c;
+        break;
+      case 1:
+        if (b == 255) { shown += c; telnetState_ = 0; }
+        else if (b >= 251 && b <= 254) telnetState_ = 2;
+        else if (b == 250) telnetState_ = 3;
+        else telnetState_ = 0;
+        break;
+      case 2: telnetState_ = 0; break;
+      case 3: if (b == 255) telnetState_ = 4; break;
+      case 4: telnetState_ = b == 240 ? 0 : 3; break;
+    }
+  }
+  return shown;
+}
+
+void DoorRun::Take(const std::string& raw) {
+  if (raw.empty()) return;
+  const std::string bytes = options_.telnetClient ? WithoutTelnetCommands(raw) : raw;
   bytes_ += bytes;
   screen_.Feed(bytes);
   const std::string answers = screen_.TakeAnswers();
@@ -147,7 +189,13 @@ void DoorRun::Send(std::string_view bytes) {
   }
 }
 
+void DoorRun::PumpSysop() {
+  if (options_.sysopTerminal) sysopScreen_.Feed(sysopPty_.ReadAvailable(std::chrono::milliseconds(0),
+                                                                        std::chrono::milliseconds(20)));
+}
+
 void DoorRun::Pump(std::chrono::milliseconds wait) {
+  PumpSysop();
   if (callerFd_ < 0) return;
   pollfd p{callerFd_, POLLIN, 0};
   if (poll(&p, 1, static_cast<int>(wait.count())) <= 0 || !(p.revents & POLLIN)) return;
@@ -185,7 +233,17 @@ void DoorRun::Settle(std::chrono::milliseconds quiet) {
   }
 }
 
-void DoorRun::Press(const std::string& keys) { Send(keys); }
+// A telnet client sends Enter as CR NUL and doubles byte 255.
+void DoorRun::Press(const std::string& keys) {
+  if (!options_.telnetClient) return Send(keys);
+  std::string sent;
+  for (char c : keys) {
+    sent += c;
+    if (c == '\r') sent += '\0';
+    if (static_cast<unsigned char>(c) == 255) sent += c;
+  }
+  Send(sent);
+}
 
 int DoorRun::Exit(std::chrono::seconds limit) {
   const auto end = SteadyClock::now() + limit;
@@ -202,7 +260,7 @@ int DoorRun::Exit(std::chrono::seconds limit) {
 }
 
 void DoorRun::HangUp() {
-  if (options_.line == DoorLine::kStandardSocket) {
+  if (callerFd_ != pty_.master()) {
     close(callerFd_);
   } else {
     pty_.CloseMaster();

@@ -22,6 +22,7 @@ enum class DoorLine {
   kStandardSocket,   // "/FD": standard input and output are a socket
   kStandardCooked,   // "/FD": a pseudo-terminal left cooked, with echo
   kSysopTerminal,    // "LOCAL": the sysop's own terminal, a pseudo-terminal
+  kInheritedSocket,  // a socket the door inherits at `inheritedHandle` (DOOR32.SYS)
 };
 
 struct DoorRunOptions {
@@ -32,6 +33,10 @@ struct DoorRunOptions {
   bool answersProbe = true;            // the caller's terminal answers ESC "[6n"
   std::vector<std::pair<std::string, std::string>> environment;
   std::string program = "qlexor";      // in the build directory
+  int inheritedHandle = 9;             // kInheritedSocket: the door's descriptor
+  bool telnetClient = false;           // the caller's side speaks telnet
+  bool callerUtf8 = false;             // the caller's terminal reads UTF-8
+  bool sysopTerminal = false;          // kSerialPort: standard I/O is the sysop's terminal
 };
 
 class DoorRun {
@@ -59,6 +64,8 @@ class DoorRun {
   void Signal(int signal);
 
   VtermScreen& screen() { return screen_; }
+  // The sysop's terminal (with sysopTerminal).
+  VtermScreen& sysop() { return sysopScreen_; }
   // Every byte the door sent.
   const std::string& bytes() const { return bytes_; }
   // What the door wrote on standard error (and, off the line, standard output).
@@ -75,13 +82,18 @@ class DoorRun {
   void Pump(std::chrono::milliseconds wait);
   void Take(const std::string& bytes);
   void Send(std::string_view bytes);
+  std::string WithoutTelnetCommands(const std::string& bytes);
+  void PumpSysop();
 
   DoorRunOptions options_;
   PtyPair pty_;
+  PtyPair sysopPty_;
   int callerFd_ = -1;  // the test's end of the line
   int childEnd_ = -1;  // the socket end the door gets
   std::string logPath_;
   VtermScreen screen_;
+  VtermScreen sysopScreen_{25, 80, VtermScreen::Input::kUtf8};
+  int telnetState_ = 0;  // of the caller's telnet: 0 data, 1 after IAC, 2 option, 3 sub, 4 sub IAC
   std::string bytes_;
   pid_t pid_ = -1;
   bool exited_ = false;
