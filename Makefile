@@ -5,7 +5,7 @@ PREFIX  ?= /usr/local
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 
 # Debian packages the build, the tests and the end-to-end runs need.
-PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev \
+PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev \
             libvterm-dev tmux faketime
 APT_LINE := apt-get install -y --no-install-recommends $(PACKAGES)
 
