@@ -3,9 +3,12 @@
 BUILD   ?= build
 PREFIX  ?= /usr/local
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
+# Tests spend most of their time waiting (the end-to-end ones at a caller's
+# pace), so two run per core.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 
 # Debian packages the build, the tests and the end-to-end runs need.
-PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev \
+PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev \
             libvterm-dev tmux faketime
 APT_LINE := apt-get install -y --no-install-recommends $(PACKAGES)
 
@@ -38,7 +41,7 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
 
 # A ready door directory: the examples are copied in (player files already
 # there are kept), and the game starts in local mode on this terminal.

@@ -150,7 +150,11 @@ INSTANTIATE_TEST_SUITE_P(Windows, RenewalCases,
                          ::testing::Values(RenewalCase{49, false}, RenewalCase{50, true},
                                            RenewalCase{55, true}, RenewalCase{56, false},
                                            RenewalCase{109, false}, RenewalCase{110, true},
-                                           RenewalCase{115, true}, RenewalCase{116, false}));
+                                           RenewalCase{115, true}, RenewalCase{116, false}),
+                         [](const ::testing::TestParamInfo<RenewalCase>& info) {
+                           return "Idle" + std::to_string(info.param.idle) +
+                                  (info.param.renewed ? "RenewsThePort" : "KeepsThePort");
+                         });
 
 TEST_F(CheckTimeTest, ARenewedPortCarriesTheCallerAndLeavesLocalMode) {
   door.session.LocalMode = true;  // connect speed is not "LOCAL"

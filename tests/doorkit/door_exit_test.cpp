@@ -58,7 +58,14 @@ INSTANTIATE_TEST_SUITE_P(Names, PadCases,
                          ::testing::Values(PadCase{"Test BBS", 22},       // 35 long: 22.5
                                            PadCase{"Test BBS 1", 22},     // 37 long: 21.5
                                            PadCase{"The Test BBS", 20},   // 39 long: 20.5
-                                           PadCase{"Test BBS 12", 21}));  // 38 long: 21
+                                           PadCase{"Test BBS 12", 21}),   // 38 long: 21
+                         [](const ::testing::TestParamInfo<PadCase>& info) {
+                           std::string name;
+                           for (const char* c = info.param.bbsName; *c; ++c) {
+                             if (*c != ' ') name += *c;
+                           }
+                           return name;
+                         });
 
 TEST_F(DoorExitTest, AnyOtherAnswerLeavesSilently) {
   EXPECT_EQ(Exit("N"), 0);

@@ -55,7 +55,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TrapCase{53, 30, "File not found", "Gatewerks: ERROR #  53  in Line 30  ON 03-14-2024 AT 12:00:02"},
         TrapCase{8, 0, "Undefined error", "Gatewerks: ERROR #  8  in Line 0  ON 03-14-2024 AT 12:00:02"},
-        TrapCase{61, -2, "Disk Full", "Gatewerks: ERROR #  61  in Line-2  ON 03-14-2024 AT 12:00:02"}));
+        TrapCase{61, -2, "Disk Full", "Gatewerks: ERROR #  61  in Line-2  ON 03-14-2024 AT 12:00:02"}),
+    [](const ::testing::TestParamInfo<TrapCase>& info) {
+      const int line = info.param.location;
+      return "Error" + std::to_string(info.param.code) + "AtLine" +
+             (line < 0 ? "Minus" + std::to_string(-line) : std::to_string(line));
+    });
 
 TEST_F(ErrorTrapTest, TheBannerCoversRows8To15AndColumns20To67) {
   Trap(62, 0);

@@ -52,7 +52,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CapsCase{2, 2, "\xCC\xCD\xCD\xB9", "\xCB\xBA\xBA\xCA"},
                       CapsCase{1, 1, "\xC3\xC4\xC4\xB4", "\xC2\xB3\xB3\xC1"},
                       CapsCase{0, 3, "\xC4\xC4\xC4\xC4", "\xB3\xB3\xB3\xB3"},
-                      CapsCase{3, 0, "\xC3\xC4\xC4\xB4", "\xC2\xB3\xB3\xC1"}));
+                      CapsCase{3, 0, "\xC3\xC4\xC4\xB4", "\xC2\xB3\xB3\xC1"}),
+    [](const ::testing::TestParamInfo<CapsCase>& info) {
+      return "Caps" + std::to_string(info.param.endCaps) + "Style" +
+             std::to_string(info.param.lineStyle);
+    });
 
 TEST_F(Lines, HorizontalBytesAndReturnToTheTrackedPosition) {
   door.cursor.CursorRow = 9;

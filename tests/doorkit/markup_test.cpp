@@ -12,6 +12,7 @@ namespace {
 const std::string E = "\x1b";
 
 struct PrefixCase {
+  const char* name;
   std::string text, visible;
 };
 
@@ -23,16 +24,17 @@ TEST_P(PrefixRemoval, DropsPrefixesWithTheirCodeCharacter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrefixRemoval,
-    ::testing::Values(PrefixCase{"no markup", "no markup"},
-                      PrefixCase{"5 * 3 = 15 %", "5 * 3 = 15 %"},
-                      PrefixCase{"(%}ENTER})", "(ENTER})"},
-                      PrefixCase{"a*@b@", "ab@"},
-                      PrefixCase{"a*%@b@c", "ab@c"},
-                      PrefixCase{"a%*^b^", "ab^"},
-                      PrefixCase{"*@", ""},
-                      PrefixCase{"**@x", "*x"},
-                      PrefixCase{"*a%b", "*a%b"},
-                      PrefixCase{"%~x~ and *`y`", "x~ and y`"}));
+    ::testing::Values(PrefixCase{"PlainTextStays", "no markup", "no markup"},
+                      PrefixCase{"ArithmeticSignsStay", "5 * 3 = 15 %", "5 * 3 = 15 %"},
+                      PrefixCase{"PercentDropsWithItsCode", "(%}ENTER})", "(ENTER})"},
+                      PrefixCase{"StarDropsWithItsCode", "a*@b@", "ab@"},
+                      PrefixCase{"StarPercentDropWithTheirCode", "a*%@b@c", "ab@c"},
+                      PrefixCase{"PercentStarDropWithTheirCode", "a%*^b^", "ab^"},
+                      PrefixCase{"PrefixAndCodeAloneLeaveNothing", "*@", ""},
+                      PrefixCase{"OnlyTheStarBeforeTheCodeDrops", "**@x", "*x"},
+                      PrefixCase{"PrefixesBeforeLettersStay", "*a%b", "*a%b"},
+                      PrefixCase{"TildeAndBacktickCodes", "%~x~ and *`y`", "x~ and y`"}),
+    [](const ::testing::TestParamInfo<PrefixCase>& info) { return std::string(info.param.name); });
 
 TEST(MarkupColour, CodeCharactersAndTheirColours) {
   EXPECT_EQ(doorkit::MarkupColour('@'), 11);

@@ -61,7 +61,13 @@ INSTANTIATE_TEST_SUITE_P(Lines, ConnectionCases,
                          ::testing::Values(ConnectionCase{false, true, 1, "1 (38400E) JOHN DOE "},
                                            ConnectionCase{false, false, 1, "1 (38400) JOHN DOE "},
                                            ConnectionCase{true, true, 1, "1 (38400) JOHN DOE "},
-                                           ConnectionCase{false, false, 12, "12(38400) JOHN DOE "}));
+                                           ConnectionCase{false, false, 12, "12(38400) JOHN DOE "}),
+                         [](const ::testing::TestParamInfo<ConnectionCase>& info) {
+                           const ConnectionCase& c = info.param;
+                           return std::string(c.localMode ? "Local" : "Remote") +
+                                  (c.errorCorrecting ? "ErrorCorrecting" : "Plain") + "Node" +
+                                  std::to_string(c.node);
+                         });
 
 TEST_F(StatusLineTest, MinutesUsedTakeFourPlacesAbove999) {
   door.session.LogonMinute = 720 - 999 + 1440;  // logged on yesterday evening
@@ -100,7 +106,10 @@ TEST_P(TimesOnCases, UseThePictureOfTheirSize) {
 INSTANTIATE_TEST_SUITE_P(Counts, TimesOnCases,
                          ::testing::Values(TimesOnCase{5, " 5 "}, TimesOnCase{42, "42"},
                                            TimesOnCase{123, "123"}, TimesOnCase{1234, "1,234"},
-                                           TimesOnCase{12345, "12,345"}));
+                                           TimesOnCase{12345, "12,345"}),
+                         [](const ::testing::TestParamInfo<TimesOnCase>& info) {
+                           return "TimesOn" + std::to_string(info.param.timesOn);
+                         });
 
 TEST_F(StatusLineTest, ALongNameMovesTheTitleTwoColumnsPastIt) {
   door.session.UserName = std::string(40, 'N');
