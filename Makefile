@@ -12,7 +12,7 @@ PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev \
             libvterm-dev tmux faketime
 APT_LINE := apt-get install -y --no-install-recommends $(PACKAGES)
 
-.PHONY: all deps configure build test play bench install clean
+.PHONY: all deps node-deps configure build test play bench install clean
 
 all: build
 
@@ -40,7 +40,22 @@ configure: deps $(BUILD)/CMakeCache.txt
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: build
+# Node.js and npm run the tests that hand the door its caller the way
+# Node.js boards do (node-pty, xterm.js); Debian's packages when there are
+# none. The test packages are the ones pinned in tests/node/package-lock.json.
+node-deps:
+	@if ! command -v node >/dev/null || ! command -v npm >/dev/null; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends nodejs npm; \
+	  else \
+	    echo "Run as root:  apt-get update && apt-get install -y --no-install-recommends nodejs npm"; \
+	    exit 1; \
+	  fi; \
+	fi
+	@[ tests/node/node_modules/.package-lock.json -nt tests/node/package-lock.json ] || \
+	  npm ci --prefix tests/node --no-audit --no-fund --loglevel=error
+
+test: build node-deps
 	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
 
 # A ready door directory: the examples are copied in (player files already
