@@ -1,5 +1,7 @@
 #include "doorkit/sysop.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -155,17 +157,21 @@ void ShowToggle(Door& door, bool& toggle) {
   ToggleHelpBar(door);
 }
 
-// Up arrow: five minutes more for the caller.
-void AddTime(Door& door) {
-  door.session.TimeAdjustMinutes = static_cast<std::int16_t>(door.session.TimeAdjustMinutes - 5);
+// The sysop's time adjustment moved by `minutes`, held within its field: a
+// key held down must not wrap the caller's time round to nothing.
+void AdjustTime(Door& door, int minutes) {
+  const int adjusted = door.session.TimeAdjustMinutes + minutes;
+  door.session.TimeAdjustMinutes = static_cast<std::int16_t>(
+      std::clamp(adjusted, int{std::numeric_limits<std::int16_t>::min()},
+                 int{std::numeric_limits<std::int16_t>::max()}));
   ShowStatusLine(door);
 }
 
+// Up arrow: five minutes more for the caller.
+void AddTime(Door& door) { AdjustTime(door, -5); }
+
 // Down arrow: five minutes less.
-void SubtractTime(Door& door) {
-  door.session.TimeAdjustMinutes = static_cast<std::int16_t>(door.session.TimeAdjustMinutes + 5);
-  ShowStatusLine(door);
-}
+void SubtractTime(Door& door) { AdjustTime(door, 5); }
 
 // Right arrow: one security level up; nothing limits the level.
 void RaiseLevel(Door& door) {

@@ -98,15 +98,19 @@ void StartSession(Game& game) {
   doorkit::DoorExit(game.door, "Y");
 }
 
+// Columns inside the refusal box (8 to 72, frame excluded).
+constexpr std::size_t kRefusalInside = 72 - 8 - 1;
+
 // No plays left today: the refusal box, then the quit path.
 [[noreturn]] void RefuseRound(Game& game) {
   doorkit::BOXIT(game.door, 8, 8, 11, 72,
                  {.style = 1, .frameForeground = 7, .frameBackground = 6, .fillForeground = 0,
                   .fillBackground = 6, .shadowColour = 0});
   ShowCentred(game, 9, "Sorry, no plays left today.", 14, 6, 1);
-  ShowCentred(game, 10,
-              "Only " + game.config.playsPerDay + " calls per day, try again tommorrow...",
-              14, 6, 0);
+  // The configuration's line as written, cut to the room the box leaves.
+  const std::string sentence = "Only  calls per day, try again tommorrow...";
+  const std::string limit = game.config.playsPerDay.substr(0, kRefusalInside - sentence.size());
+  ShowCentred(game, 10, "Only " + limit + " calls per day, try again tommorrow...", 14, 6, 0);
   doorkit::PressEnter(game.door);
   Quit(game);
 }

@@ -21,6 +21,7 @@ void Catch(int signalNumber) {
   // One handler at a time, so that the count is never updated twice at once.
   sigaddset(&action.sa_mask, SIGHUP);
   sigaddset(&action.sa_mask, SIGTERM);
+  sigaddset(&action.sa_mask, SIGINT);
   action.sa_flags = SA_RESTART;
   sigaction(signalNumber, &action, nullptr);
 }
@@ -36,6 +37,9 @@ void InstallHangupHandlers() {
   sigaction(SIGPIPE, &ignore, nullptr);
   Catch(SIGHUP);
   Catch(SIGTERM);
+  // Ctrl-C at a console, or a board that stops its doors with SIGINT: an
+  // orderly end as for SIGTERM, the drop file written back.
+  Catch(SIGINT);
 }
 
 bool HangupSignalled() { return hangupCount != 0; }

@@ -1,4 +1,4 @@
-// How a BBS hangs a door up: SIGHUP or SIGTERM. Both are noted in a flag
+// How a BBS hangs a door up: SIGHUP or SIGTERM (and SIGINT, Ctrl-C, alike). Both are noted in a flag
 // that the caller's line reports as a loss of carrier, so that the door
 // ends through its orderly exit (drop file written back) at its next step.
 // SIGPIPE is ignored: a broken connection shows as EPIPE on the write.

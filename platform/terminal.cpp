@@ -3,11 +3,14 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -77,9 +80,72 @@ struct Terminal::State {
   int cursorVisibility = -1;  // last curs_set value
   int cursorStyle = -1;  // last DECSCUSR style sent
   std::string closingText;  // written after curses has ended
+  int drawnRows = 0, drawnColumns = 0;  // the terminal's size as last drawn for
+  int cursorRow = 1, cursorColumn = 1;  // where the cursor was last put
 };
 
 Terminal::Terminal() : state_(std::make_unique<State>()) {}
+
+namespace {
+
+// True when the current curses terminal can put the cursor anywhere.
+bool CanAddressCursor() {
+  const char* move = tigetstr(const_cast<char*>("cup"));
+  return move != nullptr && move != reinterpret_cast<char*>(-1);
+}
+
+}  // namespace
+
+// Curses on the terminal, of the given type or $TERM's. A $TERM that is
+// unset, unknown or cannot move the cursor ("dumb") would leave a session
+// nobody can see or play: the ANSI description is taken instead, and VT100
+// after it. When none works the sysop is told on standard error.
+SCREEN* Terminal::NewScreen(const char* type, FILE* out, FILE* in) {
+  if (type != nullptr) return newterm(type, out, in);
+  for (const char* candidate : {static_cast<const char*>(nullptr), "ansi", "vt100"}) {
+    const char* wanted = candidate ? candidate : std::getenv("TERM");
+    if (wanted == nullptr || *wanted == '\0') continue;
+    SCREEN* screen = newterm(wanted, out, in);
+    if (screen == nullptr) continue;
+    set_term(screen);
+    if (CanAddressCursor()) return screen;
+    endwin();
+    delscreen(screen);
+  }
+  std::fputs("qlexor: no terminal description works for this terminal (TERM): "
+             "running without a local display\n", stderr);
+  return nullptr;
+}
+
+bool Terminal::FollowSize() {
+  State& s = *state_;
+  winsize size{};
+  if (ioctl(fileno(s.out), TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+    return false;
+  }
+  if (size.ws_row == s.drawnRows && size.ws_col == s.drawnColumns) return false;
+  set_term(s.screen);
+  resizeterm(size.ws_row, size.ws_col);
+  s.drawnRows = size.ws_row;
+  s.drawnColumns = size.ws_col;
+  s.redrawAll = true;
+  clearok(curscr, TRUE);
+  return true;
+}
+
+// Everything drawn last, again, after the terminal changed its size.
+void Terminal::RepaintShown() {
+  State& s = *state_;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      DrawCell(row, column, s.shown[(row - 1) * kScreenColumns + (column - 1)]);
+    }
+  }
+  s.redrawAll = false;
+  wmove(stdscr, std::min(s.cursorRow, LINES) - 1, std::min(s.cursorColumn, COLS) - 1);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
 
 std::unique_ptr<Terminal> Terminal::OpenStandard() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return nullptr;
@@ -101,9 +167,11 @@ std::unique_ptr<Terminal> Terminal::OpenOn(int inFd, int outFd, const char* type
     s.in = s.out = nullptr;
     return nullptr;
   }
-  s.screen = newterm(type, s.out, s.in);
+  s.screen = NewScreen(type, s.out, s.in);
   if (s.screen == nullptr) return nullptr;  // the destructor closes the files
   set_term(s.screen);
+  s.drawnRows = LINES;
+  s.drawnColumns = COLS;
   raw();
   noecho();
   nonl();
@@ -154,6 +222,7 @@ void Terminal::SetClosingText(std::string text) { state_->closingText = std::mov
 void Terminal::Present(const ScreenModel& screen) {
   State& s = *state_;
   if (s.suspended) return;
+  FollowSize();
   set_term(s.screen);
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
@@ -225,6 +294,8 @@ void Terminal::ShowCursor(const ScreenModel& screen) {
     curs_set(visibility);
     s.cursorVisibility = visibility;
   }
+  s.cursorRow = screen.CursorRow();
+  s.cursorColumn = screen.CursorColumn();
   int row = std::min(screen.CursorRow(), LINES), column = std::min(screen.CursorColumn(), COLS);
   wmove(stdscr, row - 1, column - 1);
 }
@@ -258,6 +329,9 @@ void Terminal::ReadWaitingBytes() {
 std::optional<PcKey> Terminal::ReadKey() {
   State& s = *state_;
   if (s.suspended) return std::nullopt;
+  // The keys are read on every pass of a wait: a terminal that changed its
+  // size meanwhile is painted again at once.
+  if (FollowSize()) RepaintShown();
   ReadWaitingBytes();
   s.decoder.Timeout(SteadyClock::now() - s.lastByte);
   return s.decoder.Next();

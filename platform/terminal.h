@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,8 @@
 #include "platform/key_decoder.h"
 #include "platform/keyboard.h"
 #include "platform/screen_model.h"
+
+struct screen;  // curses' SCREEN
 
 namespace platform {
 
@@ -61,6 +64,10 @@ class Terminal final : public Keyboard {
   void ShowCursor(const ScreenModel& screen);
   void SetCursorStyle(const ScreenModel& screen);
   void WriteControl(const char* sequence);  // straight to the terminal
+  static ::screen* NewScreen(const char* type, FILE* out, FILE* in);
+  // Takes a new size of the terminal; true when it changed.
+  bool FollowSize();
+  void RepaintShown();
   std::unique_ptr<State> state_;
 };
 

@@ -8,6 +8,9 @@
 namespace records {
 namespace {
 
+// Where the total plays stand on the panel's first line.
+constexpr int kTotalColumn = 31;
+
 doorkit::BoxStyle PanelBox() {
   return {.style = 1, .frameForeground = 7, .frameBackground = 5, .fillForeground = 3,
           .fillBackground = 5, .fillCharacter = ' ', .shadowColour = -1,
@@ -28,9 +31,11 @@ void DrawStatisticsPanel(doorkit::Door& door, doorkit::ScreenMessage& message,
   doorkit::BOXIT(door, 19, 2, 22, 44, PanelBox());
   message.background = 5;
   message.foreground = 16;
-  doorkit::ShowAt(door, message, 20, 4,
-                  "#PLAYS) Today:" + record.PlaysToday + " of " + std::string(playsPerDay));
-  doorkit::ShowAt(door, message, 20, 31, "Total:" + record.TotalPlays);
+  // The plays line ends before "Total:" however long the configuration's
+  // plays-per-day line is.
+  const std::string plays = "#PLAYS) Today:" + record.PlaysToday + " of " + std::string(playsPerDay);
+  doorkit::ShowAt(door, message, 20, 4, plays.substr(0, kTotalColumn - 1 - 4));
+  doorkit::ShowAt(door, message, 20, kTotalColumn, "Total:" + record.TotalPlays);
   doorkit::ShowAt(door, message, 21, 4, "POINTS)  High:" + record.HighPoints);
   doorkit::ShowAt(door, message, 21, 31,
                   "  Avg:" + platform::SingleNumberText(PanelAverage(record)));

@@ -32,6 +32,17 @@ TEST_F(SysopKeysTest, UpArrowThreeTimesGivesFifteenMinutesAtOnce) {
   EXPECT_EQ(TimeLeftCells(), " 75");
 }
 
+// Held down for a long while, the Up arrow gives all the time the field
+// holds, and never wraps round to no time at all.
+TEST_F(SysopKeysTest, UpArrowHeldDownStopsAtTheMostTime) {
+  for (int i = 0; i < 7000; ++i) Key(scan::kUp);
+  EXPECT_EQ(door.session.TimeAdjustMinutes, -32768);
+  EXPECT_EQ(door.session.TimeLeftMinutes, 32767);
+  for (int i = 0; i < 14000; ++i) Key(scan::kDown);
+  EXPECT_EQ(door.session.TimeAdjustMinutes, 32767);
+  EXPECT_EQ(door.session.TimeLeftMinutes, 0);
+}
+
 TEST_F(SysopKeysTest, DownArrowTakesFiveMinutes) {
   Key(scan::kDown);
   EXPECT_EQ(door.session.TimeAdjustMinutes, 5);

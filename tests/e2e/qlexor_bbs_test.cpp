@@ -197,7 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HangUpCase{"SocketClosed", DoorLine::kStandardSocket, 0},
                       HangUpCase{"SerialLineClosed", DoorLine::kSerialPort, 0},
                       HangUpCase{"SerialHangUpSignal", DoorLine::kSerialPort, SIGHUP},
-                      HangUpCase{"SocketTerminateSignal", DoorLine::kStandardSocket, SIGTERM}),
+                      HangUpCase{"SocketTerminateSignal", DoorLine::kStandardSocket, SIGTERM},
+                      HangUpCase{"SerialInterruptSignal", DoorLine::kSerialPort, SIGINT}),
     [](const ::testing::TestParamInfo<HangUpCase>& info) { return std::string(info.param.name); });
 
 // Two minutes left at 12:00:45: at 12:01:00 one minute is left, and the

@@ -110,4 +110,40 @@ TEST_F(QlexorLocal, ANewMonthStartsTheStatisticsAfresh) {
   EXPECT_EQ(dir.Read("QLEXOR.USR").substr(44, 4), " 0  ");
 }
 
+// A sysop's terminal whose TERM is unset, unknown or cannot move the
+// cursor still gets a game it can see and leave.
+TEST_F(QlexorLocal, AnyTermGivesAGameThatCanBePlayedAndLeft) {
+  for (const char* term : {"", "no-such-terminal", "dumb"}) {
+    SCOPED_TRACE(term);
+    testsupport::DoorRunOptions options = Local();
+    options.term = term;
+    DoorRun game(options);
+    ASSERT_TRUE(testsupport::BoardReady(game)) << game.screen().Text() << game.Log();
+    game.Press("q");
+    ASSERT_TRUE(game.WaitForText(23, "ENTER")) << game.screen().Text();
+    game.Press("\r");
+    EXPECT_EQ(game.Exit(), 0);
+  }
+}
+
+// The sysop's window made small and large again: the whole console is
+// painted again, status lines included, without waiting for a key.
+TEST_F(QlexorLocal, AResizedTerminalIsPaintedAgain) {
+  DoorRun game(Local());
+  ASSERT_TRUE(testsupport::BoardReady(game)) << game.screen().Text();
+  const std::string before = game.screen().Text();
+  ASSERT_NE(game.screen().RowText(24).find("SysOp"), std::string::npos);
+  game.ResizeTerminal(12, 40);
+  game.Settle(std::chrono::milliseconds(500));
+  EXPECT_NE(game.screen().Text(), before) << "the small window shows less";
+  game.ResizeTerminal(25, 80);
+  EXPECT_TRUE(game.WaitFor([&] { return game.screen().Text() == before; },
+                           std::chrono::seconds(5)))
+      << "before:\n" << before << "after:\n" << game.screen().Text();
+  game.Press("q");
+  ASSERT_TRUE(game.WaitForText(23, "ENTER"));
+  game.Press("\r");
+  EXPECT_EQ(game.Exit(), 0);
+}
+
 }  // namespace

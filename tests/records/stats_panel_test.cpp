@@ -82,4 +82,15 @@ TEST_F(StatisticsPanel, FieldsAndLimitAreShownWithTheirBlanks) {
   EXPECT_EQ(RowText(21, 31, 40), "  Avg: 100");
 }
 
+// A plays-per-day line of a megabyte stays inside its field: the panel's
+// first line ends before "Total:", and nothing is drawn past the panel.
+TEST_F(StatisticsPanel, AnEndlessPlaysPerDayLineStaysInItsField) {
+  records::DrawStatisticsPanel(door, message, Record(" 1", " 1", " 0", " 0"),
+                               std::string(1 << 20, '9'));
+  EXPECT_EQ(RowText(20, 4, 30), "#PLAYS) Today: 1 of 999999 ");
+  EXPECT_EQ(RowText(20, 31, 38), "Total: 1");
+  EXPECT_EQ(RowText(20, 45, 80), std::string(36, ' '));
+  EXPECT_EQ(RowText(21, 1, 1), " ");
+}
+
 }  // namespace

@@ -122,7 +122,11 @@ void DoorRun::RunChild() {
     if (options_.line != DoorLine::kInheritedSocket || fd != options_.inheritedHandle) close(fd);
   }
   if (chdir(options_.directory.c_str()) != 0) _exit(120);
-  setenv("TERM", "xterm-256color", 1);
+  if (options_.term.empty()) {
+    unsetenv("TERM");
+  } else {
+    setenv("TERM", options_.term.c_str(), 1);
+  }
   for (const auto& [name, value] : options_.environment) setenv(name.c_str(), value.c_str(), 1);
   // The fake clock is preloaded into the door itself (not run through the
   // faketime wrapper, which would stand between the test and the door's

@@ -37,6 +37,7 @@ struct DoorRunOptions {
   bool telnetClient = false;           // the caller's side speaks telnet
   bool callerUtf8 = false;             // the caller's terminal reads UTF-8
   bool sysopTerminal = false;          // kSerialPort: standard I/O is the sysop's terminal
+  std::string term = "xterm-256color"; // TERM for the program; "" leaves it unset
 };
 
 class DoorRun {
@@ -62,6 +63,8 @@ class DoorRun {
   // The caller's end of the line goes away.
   void HangUp();
   void Signal(int signal);
+  // The sysop's terminal (kSysopTerminal) takes a new size, as a window does.
+  void ResizeTerminal(int rows, int columns) { pty_.SetWindowSize(rows, columns); }
 
   VtermScreen& screen() { return screen_; }
   // The sysop's terminal (with sysopTerminal).
