@@ -13,6 +13,7 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "support/temp_dir.h"
+#include "support/text_drop_files.h"
 
 namespace {
 
@@ -62,14 +63,7 @@ class DoorSysTest : public ::testing::Test {
     return dir.Read("DOOR.SYS");
   }
   std::vector<std::string> WrittenLines(DoorSession& session) {
-    const std::string bytes = WriteBack(session);
-    std::vector<std::string> lines;
-    std::size_t from = 0;
-    for (std::size_t end; (end = bytes.find("\r\n", from)) != std::string::npos; from = end + 2) {
-      lines.push_back(bytes.substr(from, end - from));
-    }
-    EXPECT_EQ(from, bytes.size()) << "every line ends with CR LF";
-    return lines;
+    return testsupport::CrLfLinesOf(WriteBack(session));
   }
   dropfiles::ReaderContext Context() {
     return {.clock = clock,

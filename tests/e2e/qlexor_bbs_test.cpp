@@ -74,13 +74,7 @@ class QlexorBbs : public ::testing::Test {
     return options;
   }
   // The caller's record in the player file: plays this month.
-  std::string PlaysOf(const std::string& name) {
-    const std::string file = dir.Read("QLEXOR.USR");
-    for (std::size_t at = 0; at + 100 <= file.size(); at += 100) {
-      if (file.substr(at, name.size()) == name) return file.substr(at + 44, 4);
-    }
-    return "no record";
-  }
+  std::string PlaysOf(const std::string& name) { return testsupport::PlaysOf(dir.path(), name); }
 
   testsupport::TempDir dir;
   std::set<std::string> dictionary = testsupport::ExampleDictionary();

@@ -232,11 +232,7 @@ class EveryDropFile : public ::testing::TestWithParam<RunCase> {
     return st.st_mtime;
   }
   bool PlayerCounted(const std::string& name) {
-    const std::string file = dir.Read("QLEXOR.USR");
-    for (std::size_t at = 0; at + 100 <= file.size(); at += 100) {
-      if (file.substr(at, name.size()) == name) return file.substr(at + 44, 4) == " 1  ";
-    }
-    return false;
+    return testsupport::PlaysOf(dir.path(), name) == " 1  ";
   }
 
   testsupport::TempDir dir;

@@ -1,7 +1,9 @@
 #include "support/drop_file_fixture.h"
 
-#include <fstream>
 #include <sstream>
+
+#include "platform/files.h"
+#include "support/text_drop_files.h"
 
 namespace testsupport {
 
@@ -26,11 +28,7 @@ void DropFileFixture::SetTime(int hour, int minute) {
   clock.Set(now);
 }
 
-std::string DropFileFixture::CrLf(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
+std::string DropFileFixture::CrLf(const std::vector<std::string>& lines) { return CrLfFile(lines); }
 
 std::vector<std::string> DropFileFixture::LinesOf(const std::string& text) {
   std::vector<std::string> lines;
@@ -43,20 +41,11 @@ std::vector<std::string> DropFileFixture::LinesOf(const std::string& text) {
 }
 
 std::vector<std::string> DropFileFixture::WrittenLinesOf(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t from = 0;
-  for (std::size_t end; (end = bytes.find("\r\n", from)) != std::string::npos; from = end + 2) {
-    lines.push_back(bytes.substr(from, end - from));
-  }
-  EXPECT_EQ(from, bytes.size()) << "every line ends with CR LF";
-  return lines;
+  return CrLfLinesOf(bytes);
 }
 
 std::string DropFileFixture::FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return platform::ReadWholeFile(path);
 }
 
 }  // namespace testsupport

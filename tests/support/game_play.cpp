@@ -94,6 +94,14 @@ int RoundTotal(const std::string& letters, const std::set<std::string>& dictiona
          3 * WordValue(letters.substr(4, 3), dictionary);
 }
 
+std::string PlaysOf(const std::string& directory, const std::string& name) {
+  const std::string file = ReadFile(directory + "/QLEXOR.USR");
+  for (std::size_t at = 0; at + 100 <= file.size(); at += 100) {
+    if (file.substr(at, name.size()) == name) return file.substr(at + 44, 4);
+  }
+  return "no record";
+}
+
 std::string NumberText(int n) { return (n >= 0 ? " " : "") + std::to_string(n); }
 
 }  // namespace testsupport

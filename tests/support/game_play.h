@@ -31,6 +31,10 @@ std::string PlayRound(DoorRun& door);
 int RoundTotal(const std::string& letters, const std::set<std::string>& dictionary);
 int WordValue(const std::string& word, const std::set<std::string>& dictionary);
 
+// The plays this month of a player, as the player file in `directory`
+// holds them (" 1  "); "no record" when the name is not there.
+std::string PlaysOf(const std::string& directory, const std::string& name);
+
 // " 25" for 25, "-3" for -3, as the game writes numbers.
 std::string NumberText(int n);
 
