@@ -3,11 +3,13 @@
 
 #include "doorkit/door.h"
 #include "doorkit/exit.h"
+#include "doorkit/input.h"
 #include "game/program.h"
 #include "platform/clock.h"
 #include "platform/command_line.h"
 #include "platform/error.h"
 #include "platform/event_wait.h"
+#include "platform/files.h"
 #include "platform/local_console.h"
 #include "platform/serial_line.h"
 #include "platform/signals.h"
@@ -38,6 +40,10 @@ int main(int argc, char** argv) {
       game::RunDoorProgram(door, tail);
     } catch (const platform::RuntimeError& error) {
       doorkit::ErrorTrap(door, error.code(), error.location());
+    } catch (const platform::HangupWhileWaiting&) {
+      // Hung up while waiting for another node's lock: carrier loss.
+      if (!door.SessionStarted) return 0;
+      doorkit::CarrierLostExit(door);
     }
   } catch (const platform::ProgramEnd& end) {
     return end.exitCode;

@@ -21,7 +21,10 @@ void Catch(int signalNumber) {
   // One handler at a time, so that the count is never updated twice at once.
   sigaddset(&action.sa_mask, SIGHUP);
   sigaddset(&action.sa_mask, SIGTERM);
-  action.sa_flags = SA_RESTART;
+  // No SA_RESTART: a call that blocks (a wait for another node's lock, a
+  // write to a stalled line) returns early with EINTR, so the door sees the
+  // hang-up at once instead of after the call.
+  action.sa_flags = 0;
   sigaction(signalNumber, &action, nullptr);
 }
 

@@ -6,9 +6,11 @@
 
 namespace platform {
 
-// Installs the handlers (once; later calls do nothing). The handlers restart
-// interrupted calls, except poll(), which returns early so that a waiting
-// door sees the hang-up at once.
+// Installs the handlers (once; later calls do nothing). The handlers do not
+// restart interrupted calls: a blocking call (poll, a lock wait) returns
+// early with EINTR, so that a waiting door sees the hang-up at once. Every
+// call of this layer that can block goes on after EINTR unless the hang-up
+// is what it waited through (FileLock gives up, see files.h).
 void InstallHangupHandlers();
 
 // True once SIGHUP or SIGTERM has come; it stays true.

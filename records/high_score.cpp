@@ -15,17 +15,23 @@ void DeleteIfPresent(std::string_view path) {
   if (platform::FileExists(path)) platform::DeleteFile(path);
 }
 
-// Last month's bulletin kept under its ".Old" name; a bulletin that is not
-// there is skipped, so the rollover always completes.
-void KeepOldBulletin(std::string_view bulletin, std::string_view oldName) {
-  if (platform::FileExists(bulletin)) platform::RenameFile(bulletin, oldName);
+// Last month's bulletin kept under its ".Old" name (for "NEW" none is kept);
+// a bulletin that is not there is skipped, so the rollover always
+// completes. The text is copied rather than the file renamed, so that a
+// bulletin the sysop linked into the board's directories stays linked and
+// its next text reaches the board; an ".Old" name that is a link is written
+// through as well.
+void KeepOldBulletin(std::string_view bulletin, std::string_view oldName, bool keep) {
+  const bool throughLink = keep && platform::IsSymbolicLink(oldName);
+  if (!throughLink) DeleteIfPresent(oldName);
+  if (keep && platform::FileExists(bulletin)) {
+    platform::ReplaceFile(oldName, platform::ReadWholeFile(bulletin));
+  }
 }
 
-// The player file is created first, so that the delete always finds it.
-void DeletePlayerFile() {
-  platform::TouchFile(kPlayerFile);
-  platform::DeleteFile(kPlayerFile);
-}
+// The player file starts the month empty; emptied in place (through a link
+// the sysop made, keeping its mode) rather than deleted and made anew.
+void EmptyPlayerFile() { platform::ReplaceFile(kPlayerFile, ""); }
 
 }  // namespace
 
@@ -84,13 +90,10 @@ namespace unlocked {
 void MonthRollover(const platform::Clock& clock, std::string_view commandWord, int minPlays) {
   const Champion champion = ReadChampion();
   WriteHighScoreFile(platform::MonthText(clock.Now()), champion.Name, champion.Score);
-  DeleteIfPresent("QLEXOR.OLD");
-  DeleteIfPresent("QLEXORG.OLD");
-  if (commandWord != kNewCommand) {
-    KeepOldBulletin(kPlainBulletin, kOldPlainBulletin);
-    KeepOldBulletin(kColourBulletin, kOldColourBulletin);
-  }
-  DeletePlayerFile();
+  const bool keep = commandWord != kNewCommand;
+  KeepOldBulletin(kPlainBulletin, kOldPlainBulletin, keep);
+  KeepOldBulletin(kColourBulletin, kOldColourBulletin, keep);
+  EmptyPlayerFile();
   unlocked::ResetBestScores();
   unlocked::UpdateLists(clock, "", "0", minPlays);
 }

@@ -32,7 +32,7 @@ void UpdateChampion(std::string_view name, std::string_view highPoints);
 // The month rollover for the command word: the month stamp advanced (the
 // champion carried over), last month's bulletins kept as "QLEXOR.Old" and
 // "QLEXORG.Old" (none kept for "NEW"; a missing bulletin is skipped), the
-// player file deleted, the best-scores list reset, and the lists and
+// player file emptied, the best-scores list reset, and the lists and
 // bulletins written afresh with minPlays.
 void MonthRollover(const platform::Clock& clock, std::string_view commandWord, int minPlays);
 
