@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -656,10 +657,30 @@ static off_t OpenFileLength(int fd) {
   return info.st_size;
 }
 
+// The bytes [offset, offset + length) of an open file that lie before its
+// end `fileLength`.
+static std::string BytesBefore(int fd, off_t offset, std::size_t length, off_t fileLength) {
+  if (offset >= fileLength) return {};
+  std::string bytes(static_cast<std::size_t>(std::min<off_t>(static_cast<off_t>(length),
+                                                              fileLength - offset)),
+                    '\0');
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t got = pread(fd, bytes.data() + done, bytes.size() - done,
+                              offset + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
 void RecordFile::Write(std::int64_t n, std::span<const std::uint8_t> record) {
   if (record.size() != length_) throw RuntimeError(errc::kIllegalFunctionCall);
   const off_t offset = RecordOffset(n, length_);
   const off_t before = OpenFileLength(fd_);
+  const std::string old = BytesBefore(fd_, offset, length_, before);
   while (true) {
     int err = StepFault(FileStep::kWriteRecord);
     const ssize_t written = err != 0 ? -1 : pwrite(fd_, record.data(), length_, offset);
@@ -668,8 +689,10 @@ void RecordFile::Write(std::int64_t n, std::span<const std::uint8_t> record) {
     if (err == 0 && static_cast<std::size_t>(written) == length_) return;
     // A short write means the disk filled up in the middle of the record.
     if (err == 0) err = ENOSPC;
-    // A record that could not be written whole is taken off again, so that
-    // the file stays as long as it was and holds whole records.
+    // A record that could not be written whole is put back as it was: the
+    // bytes it overwrote restored, the bytes it added taken off, so that the
+    // file holds whole records, old or new, never a mix.
+    if (written > 0 && !old.empty()) (void)!pwrite(fd_, old.data(), old.size(), offset);
     if (offset + static_cast<off_t>(length_) > before) (void)!ftruncate(fd_, before);
     ThrowErrno(err);
   }

@@ -37,6 +37,10 @@ void InstallHangupHandlers() {
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGPIPE, &ignore, nullptr);
+  // A file-size limit the board sets is a full disk to the door (error 61
+  // through its error log), not a signal that kills it in the middle of a
+  // write.
+  sigaction(SIGXFSZ, &ignore, nullptr);
   Catch(SIGHUP);
   Catch(SIGTERM);
 }

@@ -2,6 +2,7 @@
 // that the caller's line reports as a loss of carrier, so that the door
 // ends through its orderly exit (drop file written back) at its next step.
 // SIGPIPE is ignored: a broken connection shows as EPIPE on the write.
+// SIGXFSZ is ignored: a file-size limit shows as EFBIG, a full disk.
 #pragma once
 
 namespace platform {

@@ -103,8 +103,12 @@ void WriteBulletins(const platform::Clock& clock, int minPlays) {
 namespace unlocked {
 
 void WriteBulletins(const platform::Clock& clock, int minPlays) {
+  unlocked::WriteBulletins(clock, minPlays, ReadChampion());
+}
+
+void WriteBulletins(const platform::Clock& clock, int minPlays, const Champion& champion) {
   BulletinContent content;
-  content.champion = ReadChampion();
+  content.champion = champion;
   content.averages = ReadAverages();
   content.bestScores = ReadBestScores();
   content.minPlays = minPlays;

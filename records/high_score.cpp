@@ -29,6 +29,12 @@ void KeepOldBulletin(std::string_view bulletin, std::string_view oldName, bool k
   }
 }
 
+// The rollover for the champion the new month starts with. The month stamp
+// is written last, so that a rollover cut short (a node killed, a full
+// disk) is run again whole by the next round start.
+void RollOver(const platform::Clock& clock, std::string_view commandWord, int minPlays,
+              const Champion& champion);
+
 // The player file starts the month empty; emptied in place (through a link
 // the sysop made, keeping its mode) rather than deleted and made anew.
 void EmptyPlayerFile() { platform::ReplaceFile(kPlayerFile, ""); }
@@ -79,24 +85,30 @@ bool PrepareHighScoreFile(const platform::Clock& clock, std::string_view command
                           int minPlays, const std::function<void()>& announce) {
   GameFilesLock lock;
   if (platform::FileExists(kHighScoreFile) && commandWord != kNewCommand) return false;
-  WriteHighScoreFile(platform::MonthText(clock.Now()), kNoChampion, 0);
   if (announce) announce();
-  unlocked::MonthRollover(clock, kNewCommand, minPlays);
+  RollOver(clock, kNewCommand, minPlays, Champion{"", std::string(kNoChampion), 0});
   return true;
 }
 
 namespace unlocked {
 
 void MonthRollover(const platform::Clock& clock, std::string_view commandWord, int minPlays) {
-  const Champion champion = ReadChampion();
-  WriteHighScoreFile(platform::MonthText(clock.Now()), champion.Name, champion.Score);
+  RollOver(clock, commandWord, minPlays, ReadChampion());
+}
+
+}  // namespace unlocked
+
+namespace {
+
+void RollOver(const platform::Clock& clock, std::string_view commandWord, int minPlays,
+              const Champion& champion) {
   const bool keep = commandWord != kNewCommand;
   KeepOldBulletin(kPlainBulletin, kOldPlainBulletin, keep);
   KeepOldBulletin(kColourBulletin, kOldColourBulletin, keep);
   EmptyPlayerFile();
-  unlocked::ResetBestScores();
-  unlocked::UpdateLists(clock, "", "0", minPlays);
+  unlocked::StartMonthLists(clock, minPlays, champion);
+  WriteHighScoreFile(platform::MonthText(clock.Now()), champion.Name, champion.Score);
 }
 
-}  // namespace unlocked
+}  // namespace
 }  // namespace records

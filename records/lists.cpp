@@ -115,6 +115,15 @@ std::string BestScoresText(const std::vector<BestScoreLine>& lines) {
   return platform::CrLfLines(text);
 }
 
+// The averages list rebuilt from the player file, and the best-scores list
+// with the round total put in; each file replaced in one step.
+void RewriteLists(const std::vector<BestScoreLine>& bestScores, std::string_view name,
+                  double roundTotal, int minPlays) {
+  platform::ReplaceFile(kAveragesFile, AveragesText(RankPlayerFile(minPlays, kListPlaces)));
+  platform::ReplaceFile(kBestScoresFile,
+                        BestScoresText(InsertBestScore(bestScores, name, roundTotal)));
+}
+
 }  // namespace
 
 std::vector<AverageEntry> ReadAverages() {
@@ -199,11 +208,13 @@ namespace unlocked {
 
 void UpdateLists(const platform::Clock& clock, std::string_view name,
                  std::string_view roundTotal, int minPlays) {
-  platform::ReplaceFile(kAveragesFile, AveragesText(RankPlayerFile(minPlays, kListPlaces)));
-  platform::ReplaceFile(kBestScoresFile,
-                        BestScoresText(InsertBestScore(ReadBestScores(), name,
-                                                       platform::LeadingNumber(roundTotal))));
+  RewriteLists(ReadBestScores(), name, platform::LeadingNumber(roundTotal), minPlays);
   unlocked::WriteBulletins(clock, minPlays);
+}
+
+void StartMonthLists(const platform::Clock& clock, int minPlays, const Champion& champion) {
+  RewriteLists(std::vector<BestScoreLine>(kListPlaces), "", 0, minPlays);
+  unlocked::WriteBulletins(clock, minPlays, champion);
 }
 
 void ResetBestScores() {

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -105,6 +106,11 @@ void DoorRun::RunChild() {
   // must be gone for the door too.
   for (int fd = STDERR_FILENO + 1; fd < 1024; ++fd) close(fd);
   if (chdir(options_.directory.c_str()) != 0) _exit(120);
+  if (options_.fileSizeLimit >= 0) {
+    const rlimit limit{static_cast<rlim_t>(options_.fileSizeLimit),
+                       static_cast<rlim_t>(options_.fileSizeLimit)};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(121);
+  }
   setenv("TERM", "xterm-256color", 1);
   for (const auto& [name, value] : options_.environment) setenv(name.c_str(), value.c_str(), 1);
   // The fake clock is preloaded into the door itself (not run through the

@@ -32,6 +32,7 @@ struct DoorRunOptions {
   bool answersProbe = true;            // the caller's terminal answers ESC "[6n"
   std::vector<std::pair<std::string, std::string>> environment;
   std::string program = "qlexor";      // in the build directory
+  long long fileSizeLimit = -1;        // RLIMIT_FSIZE: the disk "fills up" there; -1 none
 };
 
 class DoorRun {
