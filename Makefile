@@ -9,7 +9,7 @@ PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev \
             libvterm-dev tmux faketime
 APT_LINE := apt-get install -y --no-install-recommends $(PACKAGES)
 
-.PHONY: all deps configure build test play bench install clean
+.PHONY: all deps configure build test test-long play bench install clean
 
 all: build
 
@@ -39,6 +39,11 @@ build: configure
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The long runs of what `make test` runs short: sixteen nodes playing 3,200
+# rounds in one door directory through a month change.
+test-long: build
+	QL_MANY_NODES_ROUNDS=100 $(BUILD)/tests/many_nodes_test
 
 # A ready door directory: the examples are copied in (player files already
 # there are kept), and the game starts in local mode on this terminal.
