@@ -46,8 +46,10 @@ std::string ReadMonthStamp() {
   return reader.ReadItem();
 }
 
-Champion ReadChampion() {
-  platform::TextFileReader reader(kHighScoreFile);
+Champion ReadChampion() { return ParseChampion(platform::ReadWholeFile(kHighScoreFile)); }
+
+Champion ParseChampion(std::string text) {
+  platform::TextLines reader(std::move(text));
   Champion champion;
   champion.MonthStamp = reader.ReadItem();
   champion.Name = reader.ReadItem();

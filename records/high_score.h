@@ -21,6 +21,8 @@ struct Champion {
 // whole, so they need no lock.
 std::string ReadMonthStamp();
 Champion ReadChampion();
+// The same from the file's text.
+Champion ParseChampion(std::string text);
 
 // Creates or replaces "QLEXOR.HI".
 void WriteHighScoreFile(std::string_view month, std::string_view name, double score);
