@@ -10,7 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "dropfiles/drop_file_kinds.h"
 #include "platform/clock.h"
+#include "platform/error.h"
 
 namespace fuzz {
 
@@ -32,8 +34,12 @@ inline const platform::ManualClock& FixedClock() {
 
 // Runs the reader; the failures bad input may cause are ignored.
 template <typename Reader>
-void Expecting(Reader reader);
+void Expecting(Reader reader) {
+  try {
+    reader();
+  } catch (const platform::RuntimeError&) {
+  } catch (const dropfiles::SessionRefused&) {
+  }
+}
 
 }  // namespace fuzz
-
-#include "fuzz/fuzz_input_impl.h"

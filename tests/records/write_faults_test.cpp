@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,9 @@ struct WritePath {
   std::function<void()> operation;
   bool gameFile;  // one of the shared game files (done under their lock)
 };
+
+// Parameterised tests show a path by its name.
+void PrintTo(const WritePath& path, std::ostream* out) { *out << path.name; }
 
 void PlayARound(const platform::Clock& clock, const std::string& name, int total) {
   std::string userName = name;
