@@ -103,12 +103,8 @@ void WriteBulletins(const platform::Clock& clock, int minPlays) {
 namespace unlocked {
 
 void WriteBulletins(const platform::Clock& clock, int minPlays) {
-  unlocked::WriteBulletins(clock, minPlays, ReadChampion());
-}
-
-void WriteBulletins(const platform::Clock& clock, int minPlays, const Champion& champion) {
   BulletinContent content;
-  content.champion = champion;
+  content.champion = ReadChampion();
   content.averages = ReadAverages();
   content.bestScores = ReadBestScores();
   content.minPlays = minPlays;

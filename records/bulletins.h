@@ -33,8 +33,6 @@ void WriteBulletins(const platform::Clock& clock, int minPlays);
 // For use inside an operation that already holds GameFilesLock.
 namespace unlocked {
 void WriteBulletins(const platform::Clock& clock, int minPlays);
-// The same with the champion given rather than read from "QLEXOR.HI".
-void WriteBulletins(const platform::Clock& clock, int minPlays, const Champion& champion);
 }  // namespace unlocked
 
 }  // namespace records

@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/text.h"
+#include "records/bulletins.h"
 #include "records/game_files.h"
 #include "records/lists.h"
 
@@ -30,8 +31,12 @@ void KeepOldBulletin(std::string_view bulletin, std::string_view oldName, bool k
 }
 
 // The rollover for the champion the new month starts with. The month stamp
-// is written last, so that a rollover cut short (a node killed, a full
-// disk) is run again whole by the next round start.
+// is written only once last month's bulletins are kept and the month's
+// statistics started, so that a rollover cut short (a node killed, a full
+// disk) is run again by the next round start; the bulletins come after it
+// (they show the champion of "QLEXOR.HI"), so that a rollover run again
+// still keeps last month's. Bulletins a rollover did not get to write are
+// written by the next round's end.
 void RollOver(const platform::Clock& clock, std::string_view commandWord, int minPlays,
               const Champion& champion);
 
@@ -108,8 +113,9 @@ void RollOver(const platform::Clock& clock, std::string_view commandWord, int mi
   KeepOldBulletin(kPlainBulletin, kOldPlainBulletin, keep);
   KeepOldBulletin(kColourBulletin, kOldColourBulletin, keep);
   EmptyPlayerFile();
-  unlocked::StartMonthLists(clock, minPlays, champion);
+  unlocked::StartMonthLists(minPlays);
   WriteHighScoreFile(platform::MonthText(clock.Now()), champion.Name, champion.Score);
+  unlocked::WriteBulletins(clock, minPlays);
 }
 
 }  // namespace

@@ -35,8 +35,9 @@ void UpdateChampion(std::string_view name, std::string_view highPoints);
 // champion carried over), last month's bulletins kept as "QLEXOR.Old" and
 // "QLEXORG.Old" (none kept for "NEW"; a missing bulletin is skipped), the
 // player file emptied, the best-scores list reset, and the lists and
-// bulletins written afresh with minPlays. The month stamp is written last,
-// so that a rollover cut short is run again by the next round start.
+// bulletins written afresh with minPlays. The month stamp is written after
+// the statistics are started and before the bulletins, so that a rollover
+// cut short is run again by the next round start.
 void MonthRollover(const platform::Clock& clock, std::string_view commandWord, int minPlays);
 
 // The round start's month check, as one operation: rolls the month over
@@ -46,8 +47,8 @@ bool CheckMonth(const platform::Clock& clock, std::string_view commandWord, int 
 
 // Start-up: when "QLEXOR.HI" is missing or the command word is "NEW", calls
 // announce and runs the rollover as for "NEW" with the champion "No One"
-// at 0, which ends with the fresh file (this month, "No One", 0). True when
-// it did (the command word becomes "NEW").
+// at 0, which writes the fresh file (this month, "No One", 0). True when it
+// did (the command word becomes "NEW").
 bool PrepareHighScoreFile(const platform::Clock& clock, std::string_view commandWord,
                           int minPlays, const std::function<void()>& announce);
 

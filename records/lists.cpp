@@ -212,9 +212,8 @@ void UpdateLists(const platform::Clock& clock, std::string_view name,
   unlocked::WriteBulletins(clock, minPlays);
 }
 
-void StartMonthLists(const platform::Clock& clock, int minPlays, const Champion& champion) {
+void StartMonthLists(int minPlays) {
   RewriteLists(std::vector<BestScoreLine>(kListPlaces), "", 0, minPlays);
-  unlocked::WriteBulletins(clock, minPlays, champion);
 }
 
 void ResetBestScores() {

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "records/high_score.h"
 
 namespace records {
 
@@ -72,8 +71,8 @@ void UpdateLists(const platform::Clock& clock, std::string_view name,
 void ResetBestScores();
 // The lists a month starts with, each written in one step: the averages
 // list from the player file and the best-scores list of placeholders with
-// an empty entry of 0 points on top; then the bulletins, showing `champion`.
-void StartMonthLists(const platform::Clock& clock, int minPlays, const Champion& champion);
+// an empty entry of 0 points on top. The bulletins are not written.
+void StartMonthLists(int minPlays);
 // A whole list left in "QLEXOR.TMP" by a run killed before it was put in
 // place is the newest list: it takes the place of "QLEXOR.TOT". Anything
 // else there is removed.

@@ -328,6 +328,40 @@ TEST_P(WriteFaults, AReadOnlyFileIsPermissionDeniedAndStaysAsItWas) {
   ExpectEveryFileOldOrNew(now, reference.before, reference.after);
 }
 
+// A month rollover cut short at any step is run again by the next round
+// start: afterwards every file is as a whole rollover leaves it, but the
+// bulletins, which a rollover cut short after the month stamp leaves to the
+// next round's end.
+TEST(WriteFaultsRollover, ARolloverCutShortIsCompletedByTheNextRoundStart) {
+  const WritePath& rollover = WritePaths()[5];
+  ASSERT_EQ(std::string(rollover.name), "month rollover");
+  const Outcome reference = Reference(rollover);
+  int step = 1;
+  for (;; ++step) {
+    TempDir dir;
+    PrepareDoorDirectory(dir);
+    const int code = RunWithFaultAt(rollover, dir, step, true);
+    if (code == kFaultNeverReached) break;
+    SCOPED_TRACE("step " + std::to_string(step));
+    ASSERT_EQ(code, -SIGKILL);
+    {
+      testsupport::ChangeDirectory cd(dir.path());
+      rollover.operation();
+    }
+    Files now = Snapshot(dir);
+    for (const char* bulletin : {"QLEXOR", "QLEXORG"}) {
+      EXPECT_TRUE(now[bulletin] == reference.before.at(bulletin) ||
+                  now[bulletin] == reference.after.at(bulletin))
+          << bulletin;
+      now[bulletin] = reference.after.at(bulletin);
+    }
+    EXPECT_TRUE(now == reference.after) << "the rollover was not completed";
+    EXPECT_EQ(Temporaries(dir), std::vector<std::string>{});
+    if (HasFailure()) break;
+  }
+  EXPECT_GT(step, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Paths, WriteFaults, ::testing::ValuesIn(WritePaths()),
     [](const ::testing::TestParamInfo<WritePath>& info) {
