@@ -333,7 +333,7 @@ TEST_P(WriteFaults, AReadOnlyFileIsPermissionDeniedAndStaysAsItWas) {
 // bulletins, which a rollover cut short after the month stamp leaves to the
 // next round's end.
 TEST(WriteFaultsRollover, ARolloverCutShortIsCompletedByTheNextRoundStart) {
-  const WritePath& rollover = WritePaths()[5];
+  const WritePath rollover = WritePaths()[5];
   ASSERT_EQ(std::string(rollover.name), "month rollover");
   const Outcome reference = Reference(rollover);
   int step = 1;
