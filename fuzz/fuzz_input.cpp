@@ -3,9 +3,20 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace fuzz {
+
+namespace {
+
+// The scratch directory goes with the process that made it.
+void RemoveScratchDirectory() {
+  std::error_code ignored;
+  std::filesystem::remove_all(ScratchDirectory(), ignored);
+}
+
+}  // namespace
 
 const std::string& ScratchDirectory() {
   static const std::string directory = [] {
@@ -14,6 +25,9 @@ const std::string& ScratchDirectory() {
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     return pattern;
   }();
+  // Registered after the name, so that it runs before the name goes.
+  static const bool removedAtExit = std::atexit(RemoveScratchDirectory) == 0;
+  (void)removedAtExit;
   return directory;
 }
 
