@@ -1,18 +1,34 @@
 # Front door of the project: `make play` plays a local game, `make test` runs
 # every test. Both install what a fresh Debian 12 machine is missing.
-BUILD   ?= build
+# `make test SANITIZE=1` runs every test with AddressSanitizer and UBSan in a
+# build of its own (build-sanitize).
 PREFIX  ?= /usr/local
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 # Tests spend most of their time waiting (the end-to-end ones at a caller's
 # pace), so two run per core.
 TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
+ifeq ($(SANITIZE),1)
+BUILD        ?= build-sanitize
+CMAKE_FLAGS  += -DQL_SANITIZE=ON
+# The end-to-end tests preload faketime into the door ahead of the sanitizer.
+TEST_ENV     := ASAN_OPTIONS=verify_asan_link_order=0 UBSAN_OPTIONS=print_stacktrace=1
+# The fuzz targets carry the same sanitizers already.
+FUZZ_DEP     :=
+else
+BUILD        ?= build
+FUZZ_DEP     := fuzz-build
+endif
+# The fuzz targets are built apart with clang; `make test` runs each briefly.
+FUZZ_BUILD   ?= $(BUILD)/fuzz
+FUZZ_SECONDS ?= 300
 
-# Debian packages the build, the tests and the end-to-end runs need.
+# Debian packages the build, the tests and the end-to-end runs need; clang
+# and its run-time libraries (libFuzzer, the sanitizers) for the fuzz targets.
 PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev \
-            libvterm-dev tmux faketime
+            libvterm-dev tmux faketime clang-14 libclang-rt-14-dev
 APT_LINE := apt-get install -y --no-install-recommends $(PACKAGES)
 
-.PHONY: all deps node-deps configure build test play bench install clean
+.PHONY: all deps node-deps configure build fuzz-build test test-long fuzz play bench install clean
 
 all: build
 
@@ -33,7 +49,10 @@ deps:
 	fi
 
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD)
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+$(FUZZ_BUILD)/CMakeCache.txt:
+	CC=clang-14 CXX=clang++-14 cmake -S fuzz -B $(FUZZ_BUILD)
 
 configure: deps $(BUILD)/CMakeCache.txt
 
@@ -55,8 +74,21 @@ node-deps:
 	@[ tests/node/node_modules/.package-lock.json -nt tests/node/package-lock.json ] || \
 	  npm ci --prefix tests/node --no-audit --no-fund --loglevel=error
 
-test: build node-deps
-	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
+fuzz-build: deps $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+test: build node-deps $(FUZZ_DEP)
+	cd $(BUILD) && $(TEST_ENV) ctest --output-on-failure -j $(TEST_JOBS)
+
+# The long runs of what `make test` runs short: sixteen nodes playing 3,200
+# rounds in one door directory through a month change.
+test-long: build
+	QL_MANY_NODES_ROUNDS=100 $(BUILD)/tests/many_nodes_test
+
+# Each fuzz target for FUZZ_SECONDS (5 minutes) in turn; new inputs are
+# kept in $(FUZZ_BUILD)/runs/<target>/corpus, crashes in .../crashes.
+fuzz: fuzz-build
+	sh $(FUZZ_BUILD)/run_all.sh $(FUZZ_SECONDS)
 
 # A ready door directory: the examples are copied in (player files already
 # there are kept), and the game starts in local mode on this terminal.

@@ -170,6 +170,10 @@ int RunDoor(doorkit::Door& door, std::string_view commandTail) {
       RunDoorProgram(door, commandTail);
     } catch (const platform::RuntimeError& error) {
       doorkit::ErrorTrap(door, error.code(), error.location());
+    } catch (const platform::HangupWhileWaiting&) {
+      // Hung up while waiting for another node's lock: a loss of carrier.
+      if (!door.startUp.SessionStarted) return 0;
+      doorkit::CarrierLostExit(door);
     } catch (const std::bad_alloc&) {
       doorkit::ErrorTrap(door, kOutOfMemory, 0);
     } catch (const std::exception&) {

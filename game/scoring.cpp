@@ -61,8 +61,7 @@ void ShowResults(Game& game, const RoundScores& scores) {
 
 // The player's record, the champion and the lists, in this order.
 void UpdateRecords(Game& game) {
-  records::AddRoundTotal(game.player, game.round.RoundTotal);
-  records::SavePlayer(game.player);
+  records::SaveRound(game.player, game.round.RoundTotal);
   records::UpdateChampion(game.door.session.UserName, game.player.HighPoints);
   records::UpdateLists(game.door.clock, game.door.session.UserName,
                        platform::NumberText(game.round.RoundTotal),

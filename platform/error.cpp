@@ -51,6 +51,7 @@ int ErrorCodeForErrno(int err) {
     case EEXIST: return errc::kFileAlreadyExists;
     case EISDIR:
     case ENOTEMPTY:
+    case ELOOP:
     case EBUSY:
     case ETXTBSY: return 75;  // Path/File access error
     default: return errc::kDeviceIoError;

@@ -5,13 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/signals.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -20,6 +24,17 @@ namespace {
 
 constexpr char kCtrlZ = 26;
 constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
+constexpr int kMaxLinks = 40;          // links followed in a row, as the kernel does
+
+testseam::FaultHook faultHook = nullptr;
+
+// The error a test makes this step fail with; 0 when it goes on.
+int StepFault(FileStep step) { return faultHook != nullptr ? faultHook(step) : 0; }
+
+// Raises the error a test makes this step fail with.
+void AtStep(FileStep step) {
+  if (const int err = StepFault(step); err != 0) ThrowErrno(err);
+}
 
 // ---------------------------------------------------------------------------
 // Case-insensitive path resolution
@@ -110,6 +125,7 @@ int OpenOrThrow(const std::string& path, int flags, mode_t mode = kNewFileMode) 
 
 void WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
+    AtStep(FileStep::kWrite);
     const ssize_t written = write(fd, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
@@ -135,6 +151,7 @@ std::string ReadAll(int fd) {
 }
 
 void SyncOrThrow(int fd) {
+  AtStep(FileStep::kSync);
   if (fsync(fd) != 0 && errno != EINVAL) ThrowErrno(errno);
 }
 
@@ -153,11 +170,89 @@ std::string BaseNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A fresh hidden name beside the target: ".NAME.<pid>.<n>.tmp".
+// A fresh hidden name beside the target: ".NAME.<pid>.<n>.tmp". The name
+// says whose it is, so that a leftover of a killed process can be told from
+// the file of one that is still writing.
 std::string TempNameFor(const std::string& target, int attempt) {
   return JoinPath(DirectoryOf(target), "." + BaseNameOf(target) + "." +
                                            std::to_string(getpid()) + "." +
                                            std::to_string(attempt) + ".tmp");
+}
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The process that made `entry` as a temporary file for the file named
+// `base`, or nothing when `entry` is not one.
+std::optional<pid_t> TemporaryOwner(std::string_view entry, const std::string& base) {
+  const std::string prefix = "." + base + ".";
+  constexpr std::string_view kSuffix = ".tmp";
+  if (entry.size() <= prefix.size() + kSuffix.size()) return std::nullopt;
+  if (!entry.starts_with(prefix) || !entry.ends_with(kSuffix)) return std::nullopt;
+  const std::string_view middle =
+      entry.substr(prefix.size(), entry.size() - prefix.size() - kSuffix.size());
+  const std::size_t dot = middle.find('.');
+  if (dot == std::string_view::npos || !AllDigits(middle.substr(0, dot)) ||
+      !AllDigits(middle.substr(dot + 1)) || dot > 9) {
+    return std::nullopt;
+  }
+  return static_cast<pid_t>(std::stol(std::string(middle.substr(0, dot))));
+}
+
+// True when no process of that number runs on this host any more.
+bool ProcessEnded(pid_t pid) { return pid != getpid() && kill(pid, 0) != 0 && errno == ESRCH; }
+
+// The file a name stands for at the end of its symbolic links, each
+// relative target taken from the directory of its link. A name that does
+// not exist (or a link to a file not made yet) is where the file will be.
+std::string FollowLinks(std::string path) {
+  for (int hop = 0; hop <= kMaxLinks; ++hop) {
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+    if (length < 0) {
+      if (errno == EINVAL || errno == ENOENT) return path;
+      ThrowErrno(errno);
+    }
+    target.resize(static_cast<std::size_t>(length));
+    if (target.empty()) ThrowErrno(ENOENT);
+    path = target.front() == '/' ? target : JoinPath(DirectoryOf(path), target);
+  }
+  ThrowErrno(ELOOP);
+}
+
+// The status of the file a replacement takes the place of, nothing when
+// there is none yet. A directory cannot be replaced, and a file the door
+// may not write (the sysop made it read-only) is not replaced either.
+std::optional<struct stat> FileToReplace(const std::string& target) {
+  struct stat info {};
+  if (stat(target.c_str(), &info) != 0) {
+    if (errno == ENOENT) return std::nullopt;
+    ThrowErrno(errno);
+  }
+  if (S_ISDIR(info.st_mode)) ThrowErrno(EISDIR);
+  if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) ThrowErrno(errno);
+  return info;
+}
+
+// Removes the temporaries of the file `target` (already at the end of its
+// links) that `owners` allows. A leftover that cannot be removed now is
+// tried again the next time, so failures are not raised.
+void ClearLeftoversOf(const std::string& target, LeftoverOwners owners) {
+  const std::string directory = DirectoryOf(target);
+  const std::string base = BaseNameOf(target);
+  DIR* dir = opendir(directory.c_str());
+  if (!dir) return;
+  std::vector<std::string> leftovers;
+  while (const dirent* entry = readdir(dir)) {
+    const std::optional<pid_t> owner = TemporaryOwner(entry->d_name, base);
+    if (!owner) continue;
+    if (owners == LeftoverOwners::kAnyProcess || ProcessEnded(*owner)) {
+      leftovers.push_back(JoinPath(directory, entry->d_name));
+    }
+  }
+  closedir(dir);
+  for (const std::string& leftover : leftovers) unlink(leftover.c_str());
 }
 
 // A temporary file being written; removed again unless it was renamed over
@@ -175,6 +270,7 @@ class TempFile {
   // An unnamed file in the directory of `target`, so that a crash before the
   // rename leaves nothing behind; false when the file system has none.
   bool OpenUnnamed(const std::string& target) {
+    AtStep(FileStep::kCreateTemporary);
     fd_ = open(DirectoryOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode);
     if (fd_ >= 0) return true;
     if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return false;
@@ -183,6 +279,7 @@ class TempFile {
 
   // A named file with a fresh name beside `target`.
   void OpenNamed(const std::string& target) {
+    AtStep(FileStep::kCreateTemporary);
     for (int attempt = 0;; ++attempt) {
       const std::string name = TempNameFor(target, attempt);
       fd_ = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
@@ -197,6 +294,7 @@ class TempFile {
   // Gives an unnamed file its name beside `target`; false when the system
   // cannot link it (no /proc).
   bool LinkBeside(const std::string& target) {
+    AtStep(FileStep::kNameTemporary);
     const std::string self = "/proc/self/fd/" + std::to_string(fd_);
     for (int attempt = 0;; ++attempt) {
       const std::string name = TempNameFor(target, attempt);
@@ -220,6 +318,7 @@ class TempFile {
       ThrowErrno(errno);
     }
     fd_ = -1;
+    AtStep(FileStep::kRename);
     if (rename(name_.c_str(), target.c_str()) != 0) ThrowErrno(errno);
     name_.clear();
   }
@@ -229,11 +328,24 @@ class TempFile {
   std::string name_;
 };
 
+// Gives the temporary file the owner of the file it replaces, as far as the
+// door may: the group alone when the owner cannot be given away.
+void KeepOwner(int fd, const struct stat& old) {
+  struct stat mine {};
+  if (fstat(fd, &mine) != 0) ThrowErrno(errno);
+  if (mine.st_uid == old.st_uid && mine.st_gid == old.st_gid) return;
+  if (fchown(fd, old.st_uid, old.st_gid) == 0) return;
+  if (mine.st_gid != old.st_gid) (void)fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+}
+
 // Writes the whole content into a temporary file beside `target`, synced to
-// disk and with the permissions of the file it replaces.
-void FillTemp(TempFile& temp, std::string_view bytes, std::optional<mode_t> keepMode) {
+// disk and with the owner and permissions of the file it replaces.
+void FillTemp(TempFile& temp, std::string_view bytes, const std::optional<struct stat>& old) {
   WriteAll(temp.fd(), bytes);
-  if (keepMode && fchmod(temp.fd(), *keepMode) != 0) ThrowErrno(errno);
+  if (old) {
+    KeepOwner(temp.fd(), *old);
+    if (fchmod(temp.fd(), old->st_mode & 07777) != 0) ThrowErrno(errno);
+  }
   SyncOrThrow(temp.fd());
 }
 
@@ -283,6 +395,15 @@ bool FileExists(std::string_view path) {
   try {
     struct stat info {};
     return stat(ResolvePath(path).c_str(), &info) == 0;
+  } catch (const RuntimeError&) {
+    return false;
+  }
+}
+
+bool IsSymbolicLink(std::string_view path) {
+  try {
+    struct stat info {};
+    return lstat(ResolvePath(path).c_str(), &info) == 0 && S_ISLNK(info.st_mode);
   } catch (const RuntimeError&) {
     return false;
   }
@@ -339,17 +460,14 @@ std::string ReadWholeFile(std::string_view path) {
 }
 
 void ReplaceFile(std::string_view path, std::string_view bytes) {
-  const std::string target = ResolvePath(path);
-  std::optional<mode_t> keepMode;
-  struct stat info {};
-  if (stat(target.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) ThrowErrno(EISDIR);
-    keepMode = info.st_mode & 07777;
-  }
+  const std::string target = FollowLinks(ResolvePath(path));
+  if (!IsDirectory(DirectoryOf(target))) throw RuntimeError(errc::kPathNotFound);
+  const std::optional<struct stat> old = FileToReplace(target);
+  ClearLeftoversOf(target, LeftoverOwners::kEndedProcesses);
   {
     TempFile temp;
     if (temp.OpenUnnamed(target)) {
-      FillTemp(temp, bytes, keepMode);
+      FillTemp(temp, bytes, old);
       if (temp.LinkBeside(target)) {
         temp.RenameOver(target);
         SyncDirectoryOf(target);
@@ -359,9 +477,17 @@ void ReplaceFile(std::string_view path, std::string_view bytes) {
   }
   TempFile temp;
   temp.OpenNamed(target);
-  FillTemp(temp, bytes, keepMode);
+  FillTemp(temp, bytes, old);
   temp.RenameOver(target);
   SyncDirectoryOf(target);
+}
+
+void ClearLeftoverTemporaries(std::string_view path, LeftoverOwners owners) {
+  try {
+    ClearLeftoversOf(FollowLinks(ResolvePath(path)), owners);
+  } catch (const RuntimeError&) {
+    // No directory to look in: nothing can be left there.
+  }
 }
 
 void AppendToFile(std::string_view path, std::string_view bytes) {
@@ -524,16 +650,51 @@ void RecordFile::Read(std::int64_t n, std::span<std::uint8_t> record) const {
   }
 }
 
+// The length of an open file.
+static off_t OpenFileLength(int fd) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0) ThrowErrno(errno);
+  return info.st_size;
+}
+
+// The bytes [offset, offset + length) of an open file that lie before its
+// end `fileLength`.
+static std::string BytesBefore(int fd, off_t offset, std::size_t length, off_t fileLength) {
+  if (offset >= fileLength) return {};
+  std::string bytes(static_cast<std::size_t>(std::min<off_t>(static_cast<off_t>(length),
+                                                              fileLength - offset)),
+                    '\0');
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t got = pread(fd, bytes.data() + done, bytes.size() - done,
+                              offset + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
 void RecordFile::Write(std::int64_t n, std::span<const std::uint8_t> record) {
   if (record.size() != length_) throw RuntimeError(errc::kIllegalFunctionCall);
   const off_t offset = RecordOffset(n, length_);
+  const off_t before = OpenFileLength(fd_);
+  const std::string old = BytesBefore(fd_, offset, length_, before);
   while (true) {
-    const ssize_t written = pwrite(fd_, record.data(), length_, offset);
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0) ThrowErrno(errno);
+    int err = StepFault(FileStep::kWriteRecord);
+    const ssize_t written = err != 0 ? -1 : pwrite(fd_, record.data(), length_, offset);
+    if (written < 0 && err == 0) err = errno;
+    if (err == EINTR) continue;
+    if (err == 0 && static_cast<std::size_t>(written) == length_) return;
     // A short write means the disk filled up in the middle of the record.
-    if (static_cast<std::size_t>(written) != length_) throw RuntimeError(errc::kDiskFull);
-    return;
+    if (err == 0) err = ENOSPC;
+    // A record that could not be written whole is put back as it was: the
+    // bytes it overwrote restored, the bytes it added taken off, so that the
+    // file holds whole records, old or new, never a mix.
+    if (written > 0 && !old.empty()) (void)!pwrite(fd_, old.data(), old.size(), offset);
+    if (offset + static_cast<off_t>(length_) > before) (void)!ftruncate(fd_, before);
+    ThrowErrno(err);
   }
 }
 
@@ -569,24 +730,41 @@ RecordLock::~RecordLock() {
 // ---------------------------------------------------------------------------
 // FileLock
 
-FileLock::FileLock(std::string_view lockFilePath) {
-  fd_ = OpenOrThrow(ResolvePath(lockFilePath), O_RDWR | O_CREAT);
+// Takes the lock of the whole file: at once when it is free, else by
+// waiting, unless the door has been hung up. An interrupted wait goes on
+// unless the interruption was a hang-up.
+static void LockWholeFile(int fd) {
   struct flock whole {};
   whole.l_type = F_WRLCK;
   whole.l_whence = SEEK_SET;
   whole.l_start = 0;
   whole.l_len = 0;
-  while (fcntl(fd_, F_OFD_SETLKW, &whole) != 0) {
-    if (errno == EINTR) continue;
-    const int err = errno;
+  if (fcntl(fd, F_OFD_SETLK, &whole) == 0) return;
+  if (errno != EAGAIN && errno != EACCES && errno != EINTR) ThrowErrno(errno);
+  while (true) {
+    if (HangupSignalled()) throw HangupWhileWaiting{};
+    if (fcntl(fd, F_OFD_SETLKW, &whole) == 0) return;
+    if (errno != EINTR) ThrowErrno(errno);
+  }
+}
+
+FileLock::FileLock(std::string_view lockFilePath) {
+  fd_ = OpenOrThrow(ResolvePath(lockFilePath), O_RDWR | O_CREAT);
+  try {
+    LockWholeFile(fd_);
+  } catch (...) {
     close(fd_);
     fd_ = -1;
-    ThrowErrno(err);
+    throw;
   }
 }
 
 FileLock::~FileLock() {
   if (fd_ >= 0) close(fd_);
 }
+
+namespace testseam {
+void SetFaultHook(FaultHook hook) { faultHook = hook; }
+}  // namespace testseam
 
 }  // namespace platform

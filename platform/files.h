@@ -21,6 +21,9 @@ namespace platform {
 std::string ResolvePath(std::string_view path);
 
 bool FileExists(std::string_view path);
+// True when the name itself is a symbolic link (whether or not it points to
+// a file).
+bool IsSymbolicLink(std::string_view path);
 // True when the file can be opened for reading (a directory cannot).
 bool FileReadable(std::string_view path);
 std::int64_t FileLength(std::string_view path);  // 53 when missing
@@ -31,11 +34,22 @@ void RenameFile(std::string_view from, std::string_view to);
 // old target or the new one, never neither.
 void RenameOver(std::string_view from, std::string_view to);
 
-// Whole-file access. ReplaceFile writes a temporary file in the same
-// directory and renames it over the old one, so that no reader ever sees
-// half a file and a failed write leaves the old file whole.
+// Whole-file access. ReplaceFile writes a temporary file beside the file and
+// renames it over the old one, so that no reader ever sees half a file and a
+// failed write leaves the old file whole. A name that is a symbolic link (or
+// a chain of them) is followed: the file it points to is replaced and the
+// link stays a link. The new file keeps the old one's mode (and owner, where
+// the door may give it); a file the door may not write is 70, as DOS says of
+// a read-only file.
 std::string ReadWholeFile(std::string_view path);
 void ReplaceFile(std::string_view path, std::string_view bytes);
+
+// A replacement killed half-way can leave its temporary file (".NAME.<pid>.
+// <n>.tmp" beside the file). ReplaceFile clears those of processes that no
+// longer run before it writes; an operation that holds the lock all writers
+// of a file take clears them whoever made them, since no writer can be busy.
+enum class LeftoverOwners { kEndedProcesses, kAnyProcess };
+void ClearLeftoverTemporaries(std::string_view path, LeftoverOwners owners);
 // Appends to a file, creating it when missing (the error log).
 void AppendToFile(std::string_view path, std::string_view bytes);
 // Creates an empty file when there is none; leaves an existing one alone.
@@ -125,6 +139,10 @@ class RecordLock {
 // their operations on the shared files with it. The lock belongs to this
 // object's open file (not to the process), so nested locks from one process
 // on the same file wait for each other: take it once per operation.
+//
+// A hang-up signal (SIGHUP, SIGTERM; see signals.h) ends the wait: the door
+// must not hang on another node while its caller is gone. The wait then
+// throws HangupWhileWaiting and nothing has been locked.
 class FileLock {
  public:
   explicit FileLock(std::string_view lockFilePath);
@@ -135,5 +153,26 @@ class FileLock {
  private:
   int fd_ = -1;
 };
+
+// Thrown by a lock wait that a hang-up signal ended; the door takes it for a
+// loss of carrier.
+struct HangupWhileWaiting {};
+
+// The steps of the writes of this layer, for tests that make one of them
+// fail (an I/O error) or end the process there (a kill). Never set outside
+// tests: the hook is one pointer for the whole process.
+enum class FileStep {
+  kCreateTemporary,  // the temporary file of a replacement is made
+  kWrite,            // before each write call of a replacement or an append
+  kSync,             // the temporary file is synced
+  kNameTemporary,    // an unnamed temporary file is given its name
+  kRename,           // the temporary file takes the place of the file
+  kWriteRecord,      // before a record is written
+};
+namespace testseam {
+// Returns 0 to let the step go on, or an errno value the step fails with.
+using FaultHook = int (*)(FileStep step);
+void SetFaultHook(FaultHook hook);  // nullptr removes it
+}  // namespace testseam
 
 }  // namespace platform

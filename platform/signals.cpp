@@ -22,7 +22,10 @@ void Catch(int signalNumber) {
   sigaddset(&action.sa_mask, SIGHUP);
   sigaddset(&action.sa_mask, SIGTERM);
   sigaddset(&action.sa_mask, SIGINT);
-  action.sa_flags = SA_RESTART;
+  // No SA_RESTART: a call that blocks (a wait for another node's lock, a
+  // write to a stalled line) returns early with EINTR, so the door sees the
+  // hang-up at once instead of after the call.
+  action.sa_flags = 0;
   sigaction(signalNumber, &action, nullptr);
 }
 
@@ -35,6 +38,10 @@ void InstallHangupHandlers() {
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGPIPE, &ignore, nullptr);
+  // A file-size limit the board sets is a full disk to the door (error 61
+  // through its error log), not a signal that kills it in the middle of a
+  // write.
+  sigaction(SIGXFSZ, &ignore, nullptr);
   Catch(SIGHUP);
   Catch(SIGTERM);
   // Ctrl-C at a console, or a board that stops its doors with SIGINT: an

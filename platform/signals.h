@@ -2,13 +2,16 @@
 // that the caller's line reports as a loss of carrier, so that the door
 // ends through its orderly exit (drop file written back) at its next step.
 // SIGPIPE is ignored: a broken connection shows as EPIPE on the write.
+// SIGXFSZ is ignored: a file-size limit shows as EFBIG, a full disk.
 #pragma once
 
 namespace platform {
 
-// Installs the handlers (once; later calls do nothing). The handlers restart
-// interrupted calls, except the event wait's ppoll(), which returns early so
-// that a waiting program sees the hang-up at once.
+// Installs the handlers (once; later calls do nothing). The handlers do not
+// restart interrupted calls: a blocking call (poll, a lock wait) returns
+// early with EINTR, so that a waiting door sees the hang-up at once. Every
+// call of this layer that can block goes on after EINTR unless the hang-up
+// is what it waited through (FileLock gives up, see files.h).
 void InstallHangupHandlers();
 
 // True once SIGHUP or SIGTERM has come; it stays true.

@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/text.h"
+#include "records/bulletins.h"
 #include "records/game_files.h"
 #include "records/lists.h"
 
@@ -15,17 +16,33 @@ void DeleteIfPresent(std::string_view path) {
   if (platform::FileExists(path)) platform::DeleteFile(path);
 }
 
-// Last month's bulletin kept under its ".Old" name; a bulletin that is not
-// there is skipped, so the rollover always completes.
-void KeepOldBulletin(std::string_view bulletin, std::string_view oldName) {
-  if (platform::FileExists(bulletin)) platform::RenameFile(bulletin, oldName);
+// Last month's bulletin kept under its ".Old" name (for "NEW" none is kept);
+// a bulletin that is not there is skipped, so the rollover always
+// completes. The text is copied rather than the file renamed, so that a
+// bulletin the sysop linked into the board's directories stays linked and
+// its next text reaches the board; an ".Old" name that is a link is written
+// through as well.
+void KeepOldBulletin(std::string_view bulletin, std::string_view oldName, bool keep) {
+  const bool throughLink = keep && platform::IsSymbolicLink(oldName);
+  if (!throughLink) DeleteIfPresent(oldName);
+  if (keep && platform::FileExists(bulletin)) {
+    platform::ReplaceFile(oldName, platform::ReadWholeFile(bulletin));
+  }
 }
 
-// The player file is created first, so that the delete always finds it.
-void DeletePlayerFile() {
-  platform::TouchFile(kPlayerFile);
-  platform::DeleteFile(kPlayerFile);
-}
+// The rollover for the champion the new month starts with. The month stamp
+// is written only once last month's bulletins are kept and the month's
+// statistics started, so that a rollover cut short (a node killed, a full
+// disk) is run again by the next round start; the bulletins come after it
+// (they show the champion of "QLEXOR.HI"), so that a rollover run again
+// still keeps last month's. Bulletins a rollover did not get to write are
+// written by the next round's end.
+void RollOver(const platform::Clock& clock, std::string_view commandWord, int minPlays,
+              const Champion& champion);
+
+// The player file starts the month empty; emptied in place (through a link
+// the sysop made, keeping its mode) rather than deleted and made anew.
+void EmptyPlayerFile() { platform::ReplaceFile(kPlayerFile, ""); }
 
 }  // namespace
 
@@ -34,8 +51,10 @@ std::string ReadMonthStamp() {
   return reader.ReadItem();
 }
 
-Champion ReadChampion() {
-  platform::TextFileReader reader(kHighScoreFile);
+Champion ReadChampion() { return ParseChampion(platform::ReadWholeFile(kHighScoreFile)); }
+
+Champion ParseChampion(std::string text) {
+  platform::TextLines reader(std::move(text));
   Champion champion;
   champion.MonthStamp = reader.ReadItem();
   champion.Name = reader.ReadItem();
@@ -73,27 +92,31 @@ bool PrepareHighScoreFile(const platform::Clock& clock, std::string_view command
                           int minPlays, const std::function<void()>& announce) {
   GameFilesLock lock;
   if (platform::FileExists(kHighScoreFile) && commandWord != kNewCommand) return false;
-  WriteHighScoreFile(platform::MonthText(clock.Now()), kNoChampion, 0);
   if (announce) announce();
-  unlocked::MonthRollover(clock, kNewCommand, minPlays);
+  RollOver(clock, kNewCommand, minPlays, Champion{"", std::string(kNoChampion), 0});
   return true;
 }
 
 namespace unlocked {
 
 void MonthRollover(const platform::Clock& clock, std::string_view commandWord, int minPlays) {
-  const Champion champion = ReadChampion();
-  WriteHighScoreFile(platform::MonthText(clock.Now()), champion.Name, champion.Score);
-  DeleteIfPresent("QLEXOR.OLD");
-  DeleteIfPresent("QLEXORG.OLD");
-  if (commandWord != kNewCommand) {
-    KeepOldBulletin(kPlainBulletin, kOldPlainBulletin);
-    KeepOldBulletin(kColourBulletin, kOldColourBulletin);
-  }
-  DeletePlayerFile();
-  unlocked::ResetBestScores();
-  unlocked::UpdateLists(clock, "", "0", minPlays);
+  RollOver(clock, commandWord, minPlays, ReadChampion());
 }
 
 }  // namespace unlocked
+
+namespace {
+
+void RollOver(const platform::Clock& clock, std::string_view commandWord, int minPlays,
+              const Champion& champion) {
+  const bool keep = commandWord != kNewCommand;
+  KeepOldBulletin(kPlainBulletin, kOldPlainBulletin, keep);
+  KeepOldBulletin(kColourBulletin, kOldColourBulletin, keep);
+  EmptyPlayerFile();
+  unlocked::StartMonthLists(minPlays);
+  WriteHighScoreFile(platform::MonthText(clock.Now()), champion.Name, champion.Score);
+  unlocked::WriteBulletins(clock, minPlays);
+}
+
+}  // namespace
 }  // namespace records

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/error.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "records/bulletins.h"
@@ -110,25 +111,27 @@ std::string BestScoresText(const std::vector<BestScoreLine>& lines) {
   return platform::CrLfLines(text);
 }
 
-// A new list left whole in "QLEXOR.TMP" by an update that stopped between
-// removing the old list and renaming the new one takes the old list's place.
-void RecoverBestScores() {
-  if (!platform::FileExists(kBestScoresFile) && platform::FileExists(kBestScoresNewFile)) {
-    platform::RenameFile(kBestScoresNewFile, kBestScoresFile);
-  }
-}
-
-// The new list is written whole as "QLEXOR.TMP", then takes the place of
-// "QLEXOR.TOT" in one step.
-void ReplaceBestScores(const std::vector<BestScoreLine>& lines) {
-  platform::ReplaceFile(kBestScoresNewFile, BestScoresText(lines));
-  platform::RenameOver(kBestScoresNewFile, kBestScoresFile);
+// The averages list rebuilt from the player file, and the best-scores list
+// with the round total put in; each file replaced in one step.
+void RewriteLists(const std::vector<BestScoreLine>& bestScores, std::string_view name,
+                  double roundTotal, int minPlays) {
+  platform::ReplaceFile(kAveragesFile, AveragesText(RankPlayerFile(minPlays, kListPlaces)));
+  platform::ReplaceFile(kBestScoresFile,
+                        BestScoresText(InsertBestScore(bestScores, name, roundTotal)));
 }
 
 }  // namespace
 
 std::vector<AverageEntry> ReadAverages() {
-  platform::TextFileReader reader(kAveragesFile);
+  return ParseAverages(platform::ReadWholeFile(kAveragesFile));
+}
+
+std::vector<BestScoreLine> ReadBestScores() {
+  return ParseBestScores(platform::ReadWholeFile(kBestScoresFile));
+}
+
+std::vector<AverageEntry> ParseAverages(std::string text) {
+  platform::TextLines reader(std::move(text));
   std::vector<AverageEntry> entries;
   for (std::size_t place = 0; place < kListPlaces; ++place) {
     AverageEntry entry;
@@ -140,8 +143,8 @@ std::vector<AverageEntry> ReadAverages() {
   return entries;
 }
 
-std::vector<BestScoreLine> ReadBestScores() {
-  platform::TextFileReader reader(kBestScoresFile);
+std::vector<BestScoreLine> ParseBestScores(std::string text) {
+  platform::TextLines reader(std::move(text));
   std::vector<BestScoreLine> lines;
   for (std::size_t place = 0; place < kListPlaces; ++place) {
     BestScoreLine line;
@@ -201,16 +204,30 @@ namespace unlocked {
 
 void UpdateLists(const platform::Clock& clock, std::string_view name,
                  std::string_view roundTotal, int minPlays) {
-  platform::ReplaceFile(kAveragesFile, AveragesText(RankPlayerFile(minPlays, kListPlaces)));
-  RecoverBestScores();
-  ReplaceBestScores(
-      InsertBestScore(ReadBestScores(), name, platform::LeadingNumber(roundTotal)));
+  RewriteLists(ReadBestScores(), name, platform::LeadingNumber(roundTotal), minPlays);
   unlocked::WriteBulletins(clock, minPlays);
+}
+
+void StartMonthLists(int minPlays) {
+  RewriteLists(std::vector<BestScoreLine>(kListPlaces), "", 0, minPlays);
 }
 
 void ResetBestScores() {
   const std::vector<std::string> lines(kListPlaces, R"("","0","0")");
   platform::ReplaceFile(kBestScoresFile, platform::CrLfLines(lines));
+}
+
+void FinishBestScores() {
+  if (!platform::FileExists(kBestScoresNewFile)) return;
+  const std::string text = platform::ReadWholeFile(kBestScoresNewFile);
+  bool whole = true;
+  try {
+    ParseBestScores(text);
+  } catch (const platform::RuntimeError&) {
+    whole = false;
+  }
+  if (whole) platform::ReplaceFile(kBestScoresFile, text);
+  platform::DeleteFile(kBestScoresNewFile);
 }
 
 }  // namespace unlocked

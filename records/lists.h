@@ -32,6 +32,9 @@ struct BestScoreLine {
 // The ten lines of each list file (53 when missing, 62 when short).
 std::vector<AverageEntry> ReadAverages();
 std::vector<BestScoreLine> ReadBestScores();
+// The same from a list file's text.
+std::vector<AverageEntry> ParseAverages(std::string text);
+std::vector<BestScoreLine> ParseBestScores(std::string text);
 
 // The average of a record: points / plays x 100, its integer part, / 100;
 // 0 without plays.
@@ -52,8 +55,9 @@ std::vector<BestScoreLine> InsertBestScore(const std::vector<BestScoreLine>& lin
 
 // After a completed round (and at the end of a month rollover, with an empty
 // name and "0"): rewrites the averages list, inserts the round total into
-// the best-scores list, and writes the bulletins. 53 when "QLEXOR.TOT" is
-// missing, 62 when it has fewer than ten lines.
+// the best-scores list, and writes the bulletins, each file replaced in one
+// step. 53 when "QLEXOR.TOT" is missing, 62 when it has fewer than ten
+// lines.
 void UpdateLists(const platform::Clock& clock, std::string_view name,
                  std::string_view roundTotal, int minPlays);
 
@@ -65,6 +69,14 @@ namespace unlocked {
 void UpdateLists(const platform::Clock& clock, std::string_view name,
                  std::string_view roundTotal, int minPlays);
 void ResetBestScores();
+// The lists a month starts with, each written in one step: the averages
+// list from the player file and the best-scores list of placeholders with
+// an empty entry of 0 points on top. The bulletins are not written.
+void StartMonthLists(int minPlays);
+// A whole list left in "QLEXOR.TMP" by a run killed before it was put in
+// place is the newest list: it takes the place of "QLEXOR.TOT". Anything
+// else there is removed.
+void FinishBestScores();
 }  // namespace unlocked
 
 }  // namespace records

@@ -87,6 +87,17 @@ PlayerRecord LoadPlayer(const platform::Clock& clock, std::string_view name,
 // appended, so no other player's record is overwritten and no gap is left.
 void SavePlayer(PlayerRecord& record);
 
+// A completed round, saved. The round is applied to the player's record as
+// it stands in the file now, under the lock, and not to the copy loaded at
+// the round start: one more play in the month and on the round's day
+// (LastPlayDate as the round start set it; the day's count starts again at
+// 1 when the stored day is another), the total added to the points, the
+// best round the larger. So the same player finishing rounds on several
+// nodes at once has every round counted. The record is found as SavePlayer
+// finds it (a new one after another node's month rollover), and the record
+// in memory becomes the stored one.
+void SaveRound(PlayerRecord& record, std::int64_t roundTotal);
+
 enum class RoundStart { kAllowed, kNoPlaysLeft };
 
 // The round start, in memory only: TotalPlays and PlaysToday counted up

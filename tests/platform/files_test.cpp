@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/signals.h"
+#include "support/child_run.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -552,6 +554,45 @@ TEST(FileLockTest, SecondLockWaitsForTheFirst) {
   close(locked[0]);
   close(locked[1]);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// A door hung up by its board while another node holds the lock stops
+// waiting at once, without the lock.
+TEST(FileLockTest, AHangUpSignalEndsTheWait) {
+  TempDir dir;
+  const std::string path = dir.File("QLEXOR.LCK");
+  int locked[2];
+  ASSERT_EQ(pipe(locked), 0);
+  // Forked before the lock is taken, so that the child shares no open file
+  // with the parent's lock.
+  const pid_t child = fork();
+  if (child == 0) {
+    platform::InstallHangupHandlers();
+    char mark = 0;
+    if (read(locked[0], &mark, 1) != 1) _exit(2);
+    try {
+      platform::FileLock second(path);
+    } catch (const platform::HangupWhileWaiting&) {
+      _exit(LockIsFree(path) ? 3 : 0);  // the parent's lock still stands
+    }
+    _exit(1);  // got the lock
+  }
+  auto first = std::make_unique<platform::FileLock>(path);
+  ASSERT_EQ(write(locked[1], "L", 1), 1);
+  close(locked[0]);
+  close(locked[1]);
+  ASSERT_TRUE(testsupport::WaitUntilWaitingInFcntl(child));
+  kill(child, SIGTERM);
+  int status = 0;
+  pid_t ended = 0;
+  for (int i = 0; i < 2000 && ended == 0; ++i) {
+    ended = waitpid(child, &status, WNOHANG);
+    if (ended == 0) usleep(1000);
+  }
+  first.reset();  // a child still waiting gets the lock now
+  if (ended == 0) waitpid(child, &status, 0);
+  EXPECT_NE(ended, 0) << "the wait went on until the lock was let go";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace

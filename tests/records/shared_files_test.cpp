@@ -38,22 +38,21 @@ int PlayRounds(int node) {
     std::string userName = PlayerName(node, round);
     records::PlayerRecord record = records::LoadPlayer(clock, userName, userName);
     if (records::StartPlayerRound(record, "99", clock) != records::RoundStart::kAllowed) return 3;
-    records::AddRoundTotal(record, RoundTotal(node, round));
-    records::SavePlayer(record);
+    records::SaveRound(record, RoundTotal(node, round));
     records::UpdateChampion(userName, record.HighPoints);
     records::UpdateLists(clock, userName, platform::NumberText(RoundTotal(node, round)), 1);
   }
   return rolled ? 1 : 0;
 }
 
-// Runs `node(0)` and `node(1)` in two processes that start together; returns
-// their exit codes (-1 for a process that did not exit).
+// Runs `node(0)` to `node(count - 1)` in processes that start together;
+// returns their exit codes (-1 for a process that did not exit).
 template <typename Node>
-std::vector<int> RunTwoNodes(Node node) {
+std::vector<int> RunNodes(int count, Node node) {
   int start[2];
-  if (pipe(start) != 0) return {-1, -1};
-  pid_t nodes[2];
-  for (int n = 0; n < 2; ++n) {
+  if (pipe(start) != 0) return std::vector<int>(static_cast<std::size_t>(count), -1);
+  std::vector<pid_t> nodes(static_cast<std::size_t>(count));
+  for (int n = 0; n < count; ++n) {
     nodes[n] = fork();
     if (nodes[n] == 0) {
       close(start[1]);
@@ -76,6 +75,11 @@ std::vector<int> RunTwoNodes(Node node) {
     codes.push_back(exited ? WEXITSTATUS(status) : -1);
   }
   return codes;
+}
+
+template <typename Node>
+std::vector<int> RunTwoNodes(Node node) {
+  return RunNodes(2, node);
 }
 
 // Many new players at once on both nodes: each gets a record of its own.
@@ -154,6 +158,49 @@ TEST(SharedFiles, TwoNodesNeverLoseOrTearARecord) {
   EXPECT_EQ(averages.substr(0, 29), "\"Node1-11            \",61,1\r\n");
   // Both bulletins whole: the colour one has 45 colour codes of 10 bytes more.
   EXPECT_EQ(dir.Read("QLEXOR").size() + 45 * 10, dir.Read("QLEXORG").size());
+}
+
+// One caller playing on eight nodes at once under one name: every round
+// counts in the record, and the record's best round is the champion's and
+// the top of the best-scores list.
+TEST(SharedFiles, OnePlayerOnEightNodesHasEveryRoundCounted) {
+  constexpr int kNodes = 8;
+  constexpr int kRoundsEach = 5;
+  testsupport::TempDir dir;
+  testsupport::ChangeDirectory cd(dir.path());
+  dir.Write("QLEXOR.HI", "\"03\"\r\n\"No One\"\r\n0\r\n");
+  records::ResetBestScores();
+  // Node n's round r scores 10n + r + 1: 1..5, 11..15, ..., 71..75.
+  const auto codes = RunNodes(kNodes, [](int node) {
+    const platform::ManualClock clock(platform::LocalTime{1994, 3, 17, 20, 0, 0, 0.0});
+    for (int round = 0; round < kRoundsEach; ++round) {
+      std::string userName = "Ann";
+      records::PlayerRecord record = records::LoadPlayer(clock, userName, userName);
+      if (records::StartPlayerRound(record, "999", clock) != records::RoundStart::kAllowed) return 3;
+      const int total = 10 * node + round + 1;
+      records::SaveRound(record, total);
+      records::UpdateChampion(userName, record.HighPoints);
+      records::UpdateLists(clock, userName, platform::NumberText(total), 1);
+    }
+    return 0;
+  });
+  EXPECT_EQ(codes, std::vector<int>(kNodes, 0));
+  // 40 rounds; points 50 x (0 + 1 + ... + 7) + 8 x (1 + ... + 5) = 1520.
+  const std::string players = dir.Read("QLEXOR.USR");
+  ASSERT_EQ(players.size(), 100u);
+  const auto field = [&](std::size_t offset, std::size_t width) {
+    return std::string(platform::Trim(players.substr(offset, width)));
+  };
+  EXPECT_EQ(field(20, 6), "40") << "plays today";
+  EXPECT_EQ(field(26, 6), "940317");
+  EXPECT_EQ(field(32, 12), "75") << "best round";
+  EXPECT_EQ(field(44, 4), "40") << "plays this month";
+  EXPECT_EQ(field(48, 25), "1520") << "points this month";
+  EXPECT_EQ(dir.Read("QLEXOR.HI"), "\"03\"\r\n\"Ann                 \"\r\n75\r\n");
+  EXPECT_EQ(dir.Read("QLEXOR.TOT").substr(0, 29), "\"Ann                 \",75,0\r\n");
+  std::string averages = "\"Ann                 \",38,40\r\n";
+  for (int place = 2; place <= 10; ++place) averages += "\"\",0,0\r\n";
+  EXPECT_EQ(dir.Read("QLEXOR.AVG"), averages);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -126,6 +127,11 @@ void DoorRun::RunChild() {
     unsetenv("TERM");
   } else {
     setenv("TERM", options_.term.c_str(), 1);
+  }
+  if (options_.fileSizeLimit >= 0) {
+    const rlimit limit{static_cast<rlim_t>(options_.fileSizeLimit),
+                       static_cast<rlim_t>(options_.fileSizeLimit)};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(121);
   }
   for (const auto& [name, value] : options_.environment) setenv(name.c_str(), value.c_str(), 1);
   // The fake clock is preloaded into the door itself (not run through the

@@ -38,6 +38,7 @@ struct DoorRunOptions {
   bool callerUtf8 = false;             // the caller's terminal reads UTF-8
   bool sysopTerminal = false;          // kSerialPort: standard I/O is the sysop's terminal
   std::string term = "xterm-256color"; // TERM for the program; "" leaves it unset
+  long long fileSizeLimit = -1;        // RLIMIT_FSIZE: the disk "fills up" there; -1 none
 };
 
 class DoorRun {

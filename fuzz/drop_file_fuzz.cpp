@@ -1,0 +1,45 @@
+// A text drop file of one kind, read from the fuzzer's bytes and written
+// back, as start-up and the door's exit do. The kind and the file's name
+// come from the build (QL_FUZZ_KIND, QL_FUZZ_FILE).
+#include <cstdint>
+
+#include "dropfiles/door_session.h"
+#include "dropfiles/drop_file_kinds.h"
+#include "dropfiles/write_back.h"
+#include "fuzz/fuzz_input.h"
+
+namespace {
+
+// A board's DOOR.SYS beside USERINFO.DAT, which its reader takes first.
+constexpr const char* kDoorSys =
+    "COM1:\r\n2400\r\n8\r\n1\r\n19200\r\nY\r\nY\r\nY\r\nY\r\nRick Greer\r\nLewisville, Tx.\r\n"
+    "214 221-7814\r\n214 221-7814\r\nPASSWORD\r\n110\r\n1456\r\n03/14/88\r\n7560\r\n126\r\nGR\r\n"
+    "23\r\nY\r\n1,2,3,4,5,6,7\r\n7\r\n01/01/99\r\n1\r\nY\r\n0\r\n0\r\n0\r\n999999\r\n10/22/88\r\n"
+    "G:\\GAP\\MAIN\r\nG:\\GAP\\GEN\r\nMichael\r\nStud\r\n00:05\r\nY\r\nN\r\nY\r\n14\r\n10\r\n"
+    "07/07/90\r\n14:32\r\n07:30\r\n6\r\n3\r\n23456\r\n76329\r\nA File Sucker\r\n10\r\n10283\r\n";
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using dropfiles::DropFileType;
+  constexpr DropFileType kKind = DropFileType::QL_FUZZ_KIND;
+  if constexpr (kKind == DropFileType::kUserInfo) fuzz::PutFile("DOOR.SYS", kDoorSys);
+  dropfiles::DoorSession session;
+  session.DropFilePath = fuzz::PutFile(QL_FUZZ_FILE, fuzz::Text(data, size));
+  const dropfiles::ReaderContext context{
+      .clock = fuzz::FixedClock(),
+      .environment = [](std::string_view) { return std::string(); },
+      .dropFileNotice = [] {},
+      .shortPcboardSysNotice = [] {},
+  };
+  bool read = false;
+  fuzz::Expecting([&] {
+    dropfiles::ReadDropFile(kKind, session, context);
+    read = true;
+  });
+  if (!read) return 0;
+  // The minutes the session used change what goes back.
+  session.TimeLeftMinutes = static_cast<std::int16_t>(session.TimeLeftMinutes - 3);
+  fuzz::Expecting([&] { dropfiles::WriteBackDropFile(session, fuzz::FixedClock().Now()); });
+  return 0;
+}

@@ -1,0 +1,86 @@
+#include "support/child_run.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/error.h"
+
+namespace testsupport {
+
+namespace fs = std::filesystem;
+
+int ErrorOf(const std::function<void()>& operation) {
+  try {
+    operation();
+  } catch (const platform::RuntimeError& error) {
+    return error.code();
+  }
+  return 0;
+}
+
+int ErrorInChild(const std::function<void()>& operation, const ChildLimits& limits) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (limits.unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+      _exit(254);
+    }
+    if (limits.fileSizeLimit >= 0) {
+      std::signal(SIGXFSZ, limits.dieOfFileSizeSignal ? SIG_DFL : SIG_IGN);
+      const rlimit limit{static_cast<rlim_t>(limits.fileSizeLimit),
+                         static_cast<rlim_t>(limits.fileSizeLimit)};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(253);
+    }
+    _exit(ErrorOf(operation));
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return -1000;
+  if (WIFSIGNALED(status)) return -WTERMSIG(status);
+  return WEXITSTATUS(status);
+}
+
+std::set<std::string> Names(const std::string& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+void OpenToEveryone(const std::string& directory) {
+  for (fs::path p = fs::absolute(directory); p != p.root_path(); p = p.parent_path()) {
+    std::error_code ignored;
+    fs::permissions(p, fs::perms::others_exec | fs::perms::group_exec,
+                    fs::perm_options::add, ignored);
+  }
+  fs::permissions(directory, fs::perms::all, fs::perm_options::add);
+}
+
+bool ProcessRuns(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/stat");
+  std::string pidText, name, state;
+  if (!(status >> pidText >> name >> state)) return false;
+  return state != "Z" && state != "X";
+}
+
+bool WaitsInFcntl(pid_t pid) {
+  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+  std::string number;
+  return (syscall >> number) && number == std::to_string(SYS_fcntl);
+}
+
+bool WaitUntilWaitingInFcntl(pid_t pid, int seconds) {
+  for (int i = 0; i < seconds * 1000; ++i) {
+    if (WaitsInFcntl(pid)) return true;
+    usleep(1000);
+  }
+  return false;
+}
+
+}  // namespace testsupport
