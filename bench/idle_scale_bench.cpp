@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "doorkit/caller_line.h"
+#include "bench/idle_door.h"
 #include "doorkit/door.h"
 #include "doorkit/input.h"
 #include "platform/clock.h"
@@ -45,26 +45,8 @@ int OpenCallerEnd(std::string& slaveName) {
 // says "ready" on `ready` just before it waits.
 [[noreturn]] void RunDoor(const std::string& device, int ready) {
   setenv("GATEWERKS_COM1", device.c_str(), 1);
-  platform::NoKeyboard keyboard;
-  platform::LocalConsole console(keyboard);
-  platform::SystemClock clock;
-  platform::PollWait wait;
-  platform::SerialLine port;
-  doorkit::SerialCallerLine line(port);
-  int irq = 4;
-  line.OpenPort(1, irq, 3, false);
-  doorkit::Door door(doorkit::DoorServices{console, line, clock, wait});
-  dropfiles::DoorSession& s = door.session;
-  s.ComPort = 1;
-  s.ConnectSpeed = "38400";
-  s.LocalMode = false;
-  s.ScreenDisplay = true;
-  s.AnsiTerminal = true;
-  s.TimeLeftAtEntry = 60;
-  s.TimeLeftMinutes = 60;
-  s.DoorStartMinute = static_cast<std::int16_t>(platform::MinutesSinceMidnight(clock.Now()));
-  s.LogonMinute = s.DoorStartMinute;
-  door.startUp.SessionStarted = true;
+  bench::IdleDoor idle;
+  doorkit::Door& door = idle.door;
   const char mark = 'r';
   if (write(ready, &mark, 1) != 1) _exit(2);
   close(ready);

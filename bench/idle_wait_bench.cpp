@@ -11,6 +11,7 @@
 #include <string>
 
 #include "doorkit/caller_line.h"
+#include "bench/idle_door.h"
 #include "doorkit/door.h"
 #include "doorkit/input.h"
 #include "platform/clock.h"
@@ -47,26 +48,8 @@ int main() {
   }
   setenv("GATEWERKS_COM1", slaveName.c_str(), 1);
 
-  platform::NoKeyboard keyboard;
-  platform::LocalConsole console(keyboard);
-  platform::SystemClock clock;
-  platform::PollWait wait;
-  platform::SerialLine port;
-  doorkit::SerialCallerLine line(port);
-  int irq = 4;
-  line.OpenPort(1, irq, 3, false);
-  doorkit::Door door(doorkit::DoorServices{console, line, clock, wait});
-  dropfiles::DoorSession& s = door.session;
-  s.ComPort = 1;
-  s.ConnectSpeed = "38400";
-  s.LocalMode = false;
-  s.ScreenDisplay = true;
-  s.AnsiTerminal = true;
-  s.TimeLeftAtEntry = 60;
-  s.TimeLeftMinutes = 60;
-  s.DoorStartMinute = static_cast<std::int16_t>(platform::MinutesSinceMidnight(clock.Now()));
-  s.LogonMinute = s.DoorStartMinute;
-  door.startUp.SessionStarted = true;
+  bench::IdleDoor idle;
+  doorkit::Door& door = idle.door;
 
   constexpr int kWaitSeconds = 10;
   const double cpuBefore = CpuSeconds();
@@ -79,7 +62,6 @@ int main() {
   std::printf("idle_wait: ReadInput waited %.2f s wall for a key (result \"%s\"), "
               "CPU %.4f s = %.3f%% of a core (goal: under 1%%)\n",
               wall, door.input.InputText.c_str(), cpu, 100.0 * cpu / wall);
-  line.ClosePort();
   close(master);
   return 0;
 }
