@@ -23,6 +23,7 @@ class HangupSignalsBlocked {
     sigemptyset(&hangups);
     sigaddset(&hangups, SIGHUP);
     sigaddset(&hangups, SIGTERM);
+    sigaddset(&hangups, SIGINT);
     pthread_sigmask(SIG_BLOCK, &hangups, &before_);
   }
   ~HangupSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
