@@ -11,7 +11,8 @@ ifeq ($(SANITIZE),1)
 BUILD        ?= build-sanitize
 CMAKE_FLAGS  += -DQL_SANITIZE=ON
 # The end-to-end tests preload faketime into the door ahead of the sanitizer.
-TEST_ENV     := ASAN_OPTIONS=verify_asan_link_order=0 UBSAN_OPTIONS=print_stacktrace=1
+TEST_ENV     := ASAN_OPTIONS=verify_asan_link_order=0 UBSAN_OPTIONS=print_stacktrace=1 \
+                LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp
 # The fuzz targets carry the same sanitizers already.
 FUZZ_DEP     :=
 else

@@ -122,7 +122,7 @@ TEST_F(QlexorLocal, AnyTermGivesAGameThatCanBePlayedAndLeft) {
     game.Press("q");
     ASSERT_TRUE(game.WaitForText(23, "ENTER")) << game.screen().Text();
     game.Press("\r");
-    EXPECT_EQ(game.Exit(), 0);
+    EXPECT_EQ(game.Exit(), 0) << game.Log();
   }
 }
 
