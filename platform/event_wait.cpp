@@ -38,7 +38,7 @@ class HangupSignalsBlocked {
   sigset_t before_;
 };
 
-timespec TimeSpecOf(std::chrono::milliseconds timeout) {
+timespec PollTimeoutOf(std::chrono::milliseconds timeout) {
   const auto milliseconds = std::max<std::chrono::milliseconds::rep>(timeout.count(), 0);
   return timespec{static_cast<time_t>(milliseconds / 1000),
                   static_cast<long>(milliseconds % 1000) * 1000000L};
@@ -56,7 +56,7 @@ void PollWait::Wait(std::span<const int> handles, std::chrono::milliseconds time
   const HangupSignalsBlocked blocked;
   // A hang-up since the last wait ended: the caller looks at once.
   if (HangupSignalCount() == signalsSeen_) {
-    const timespec limit = TimeSpecOf(timeout);
+    const timespec limit = PollTimeoutOf(timeout);
     ppoll(watched.data(), watched.size(), &limit, blocked.Before());
   }
   signalsSeen_ = HangupSignalCount();

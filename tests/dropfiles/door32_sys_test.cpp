@@ -129,7 +129,7 @@ TEST_F(Door32SysTest, MinutesLeftGoBackInTheBoardsOwnForm) {
 }
 
 TEST_F(Door32SysTest, RealFilesComeBackAsTheBoardWroteThem) {
-  for (const char* name : {"ec2game-talisman.sys", "ghostnet-app-specexample.sys",
+  for (const char* name : {"ec2game-talisman.sys", "ghostnet-app-example.sys",
                            "mg-advent-test.sys", "toilet-redux-talisman.sys"}) {
     SCOPED_TRACE(name);
     const std::string sample = Sample(name);

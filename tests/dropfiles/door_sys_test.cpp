@@ -371,7 +371,7 @@ TEST_F(DoorSysTest, RealFilesComeBackAsTheBoardWroteThem) {
     std::size_t lineCount;
   };
   const Case cases[] = {
-      {"DOCEXAMPLE-gap-doorsys-spec-52line.sys", "Rick Greer", 126, {{17, "03-14-88"}}, 52},
+      {"DOCEXAMPLE-gap-doorsys-52line.sys", "Rick Greer", 126, {{17, "03-14-88"}}, 52},
       {"cycon-odyssey-52line.sys", "CORPORAL CLEGG", 32756, {{17, "11-23-94"}}, 52},
       {"mg-advent-lowercase-crlf-yyyy.sys", "Robbie Whiting", 33, {}, 52},
       {"space-ace-55line-mixed-eol.sys", "BEAN ZILLA", 452, {}, 55},

@@ -28,7 +28,7 @@ using dropfiles::DropFileType;
 const std::string kSamples = QL_DROPFILE_SAMPLES;
 // The DOOR.SYS of the published format description: COM1:, 2400, node 1,
 // security level 110, 126 minutes, GR, logon 14:32.
-const std::string kDoorSysSample = kSamples + "/DOOR.SYS/DOCEXAMPLE-gap-doorsys-spec-52line.sys";
+const std::string kDoorSysSample = kSamples + "/DOOR.SYS/DOCEXAMPLE-gap-doorsys-52line.sys";
 
 // A USERINFO.DAT as a board writes it, one value a line.
 const std::vector<std::string> kBoardLines = {

@@ -226,7 +226,7 @@ TEST_F(QlexorBbs, EveryRealDoorSysServesACallerOnStandardIo) {
     std::vector<std::pair<int, std::string>> normalised;  // line, as written back
   };
   const Case cases[] = {
-      {"DOCEXAMPLE-gap-doorsys-spec-52line.sys", "Rick Greer", {{17, "03-14-88"}}},
+      {"DOCEXAMPLE-gap-doorsys-52line.sys", "Rick Greer", {{17, "03-14-88"}}},
       {"cycon-odyssey-52line.sys", "CORPORAL CLEGG", {{17, "11-23-94"}}},
       {"edandd-31line-plus-comments.sys", "John Stephenson", {{17, "01-01-90"}}},
       {"mg-advent-lowercase-crlf-yyyy.sys", "Robbie Whiting", {}},

@@ -55,7 +55,7 @@ void PrepareBoard(const testsupport::TempDir& dir) {
   testsupport::PrepareDoorDirectory(dir.path(), dir.File("node1/DOOR.SYS"));
   dir.Write("node1/DOOR.SYS",
             platform::ReadWholeFile(std::string(QL_DROPFILE_SAMPLES) +
-                                    "/DOOR.SYS/DOCEXAMPLE-gap-doorsys-spec-52line.sys"));
+                                    "/DOOR.SYS/DOCEXAMPLE-gap-doorsys-52line.sys"));
 }
 
 testsupport::DoorRunOptions Board(const testsupport::TempDir& dir) {

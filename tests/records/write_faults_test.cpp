@@ -114,7 +114,7 @@ void PrepareDoorDirectory(const TempDir& dir) {
   records::UpdateLists(clock, "", "-1", 1);  // the averages list and the bulletins
   dir.Write("QLEXOR.LCK", "");
   dir.Write("DOOR.SYS", platform::ReadWholeFile(std::string(QL_DROPFILE_SAMPLES) +
-                                                "/DOOR.SYS/DOCEXAMPLE-gap-doorsys-spec-52line.sys"));
+                                                "/DOOR.SYS/DOCEXAMPLE-gap-doorsys-52line.sys"));
   dir.Write("QLEXOR.CFG", "DOOR.SYS\r\nThe Board\r\nThe Sysop\r\nSysop\r\n3\r\n0\r\n1\r\n");
 }
 
