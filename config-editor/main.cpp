@@ -54,19 +54,23 @@ std::string Run(const std::string& name) {
   }
 }
 
-// Options of today's command lines, answered before any file is read; the
-// text to print, or nothing when the editor is to run.
-std::string AnswerOptions(const std::vector<std::string>& options) {
+bool IsHelp(const std::string& option) { return option == "--help" || option == "-h" || option == "-?"; }
+
+// Options of today's command lines, answered before any file is read: the
+// help or the version on standard output, or an unknown option named on
+// standard error.
+void AnswerOptions(const std::vector<std::string>& options) {
   for (const std::string& option : options) {
-    if (option != "--help" && option != "-h" && option != "-?" && option != "--version") {
-      return "qlconfig: unknown option \"" + option + "\" (qlconfig --help lists them)\n";
+    if (!IsHelp(option) && option != "--version") {
+      std::fprintf(stderr, "qlconfig: unknown option \"%s\" (qlconfig --help lists them)\n",
+                   option.c_str());
+      return;
     }
   }
-  std::string text;
   for (const std::string& option : options) {
-    text += option == "--version" ? configeditor::VersionText() : configeditor::HelpText();
+    std::fputs((IsHelp(option) ? configeditor::HelpText() : configeditor::VersionText()).c_str(),
+               stdout);
   }
-  return text;
 }
 
 }  // namespace
@@ -74,8 +78,7 @@ std::string AnswerOptions(const std::vector<std::string>& options) {
 int main(int argc, char** argv) {
   const platform::SplitArguments arguments = platform::SplitOptions(argc, argv);
   if (!arguments.options.empty()) {
-    const std::string answer = AnswerOptions(arguments.options);
-    std::fputs(answer.c_str(), answer.rfind("qlconfig: unknown", 0) == 0 ? stderr : stdout);
+    AnswerOptions(arguments.options);
     return 0;
   }
   platform::InstallHangupHandlers();

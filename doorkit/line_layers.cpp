@@ -2,6 +2,32 @@
 
 namespace doorkit {
 
+void DecodingLayer::FlushInput() {
+  inner_.FlushInput();
+  received_.clear();
+}
+
+void DecodingLayer::Fill() {
+  while (received_.empty() && inner_.CharsWaiting()) {
+    Decode(static_cast<std::uint8_t>(inner_.ReadChar()), received_);
+  }
+}
+
+int DecodingLayer::CharsWaiting() {
+  if (!Decoding() && received_.empty()) return inner_.CharsWaiting();
+  Fill();
+  return received_.empty() ? 0 : 1;
+}
+
+int DecodingLayer::ReadChar() {
+  if (!Decoding() && received_.empty()) return inner_.ReadChar();
+  Fill();
+  if (received_.empty()) return 0;
+  const auto c = static_cast<unsigned char>(received_.front());
+  received_.erase(0, 1);
+  return c;
+}
+
 void TelnetLayer::OpenPort(int port, int& irqOrAnswer, int flowControl, bool fossil) {
   inner_.OpenPort(port, irqOrAnswer, flowControl, fossil);
   OfferOptionsOnce();
@@ -20,63 +46,15 @@ void TelnetLayer::OfferOptionsOnce() {
   inner_.SendText(decoder_.Opening());
 }
 
-void TelnetLayer::FlushInput() {
-  inner_.FlushInput();
-  received_.clear();
-}
-
-// Reads from the line until a data byte comes or nothing more waits.
-void TelnetLayer::Fill() {
-  while (received_.empty() && inner_.CharsWaiting()) {
-    std::string data, replies;
-    decoder_.Push(static_cast<std::uint8_t>(inner_.ReadChar()), data, replies);
-    if (!replies.empty()) inner_.SendText(replies);
-    received_.insert(received_.end(), data.begin(), data.end());
-  }
-}
-
-int TelnetLayer::CharsWaiting() {
-  Fill();
-  return received_.empty() ? 0 : 1;
-}
-
-int TelnetLayer::ReadChar() {
-  Fill();
-  if (received_.empty()) return 0;
-  const auto c = static_cast<unsigned char>(received_.front());
-  received_.pop_front();
-  return c;
+// The caller's data for the door; answers to his requests straight back.
+void TelnetLayer::Decode(std::uint8_t byte, std::string& data) {
+  std::string replies;
+  decoder_.Push(byte, data, replies);
+  if (!replies.empty()) inner_.SendText(replies);
 }
 
 void TelnetLayer::SendText(std::string_view text) {
   inner_.SendText(platform::TelnetDecoder::Escape(text));
-}
-
-void Utf8Layer::FlushInput() {
-  inner_.FlushInput();
-  received_.clear();
-}
-
-// Reads from the line until a whole character comes or nothing more waits.
-void Utf8Layer::Fill() {
-  while (received_.empty() && inner_.CharsWaiting()) {
-    decoder_.Push(static_cast<std::uint8_t>(inner_.ReadChar()), received_);
-  }
-}
-
-int Utf8Layer::CharsWaiting() {
-  if (!utf8_) return inner_.CharsWaiting();
-  Fill();
-  return received_.empty() ? 0 : 1;
-}
-
-int Utf8Layer::ReadChar() {
-  if (!utf8_) return inner_.ReadChar();
-  Fill();
-  if (received_.empty()) return 0;
-  const auto c = static_cast<unsigned char>(received_.front());
-  received_.erase(0, 1);
-  return c;
 }
 
 void Utf8Layer::SendText(std::string_view text) {

@@ -124,7 +124,8 @@ void ReadDropFile(Door& door, platform::TextLines& config, const Environment& en
 
 // With "/FD" the person is on standard input and output, even when the drop
 // file names port 0 (a local logon on the board, and what some boards write
-// for every caller): the session is served there.
+// for every caller), and so with a DOOR32.SYS that names no descriptor of
+// its own: the session is served there.
 void ServeStandardIo(Door& door) {
   if (door.startUp.LocalCommandLine()) return;
   const dropfiles::DoorSession& s = door.session;
@@ -137,9 +138,14 @@ void ServeStandardIo(Door& door) {
     door.console.LetGoOfTerminal();  // standard I/O is the caller's, not the sysop's
   }
   if (door.startUp.UseFossil) door.session.LocalMode = false;
-  // Today's boards write DOOR32.SYS; their callers' terminals are often of
-  // the xterm family.
-  if (s.DropFileType == dropfiles::DropFileType::kDoor32Sys) door.line.SetHomeAfterClear(true);
+}
+
+// Today's boards write DOOR32.SYS; their callers' terminals are often of the
+// xterm family, which keep the cursor where it was when they clear.
+void SuitTodaysTerminals(Door& door) {
+  if (door.session.DropFileType == dropfiles::DropFileType::kDoor32Sys) {
+    door.line.SetHomeAfterClear(true);
+  }
 }
 
 // True when one of the waiting characters is "[": the start of a report.
@@ -249,6 +255,7 @@ void StartDoorWith(Door& door, platform::TextLines* config, const Environment& e
   }
   s.LocalMode = s.ConnectSpeed == "LOCAL";
   ServeStandardIo(door);
+  SuitTodaysTerminals(door);
   // A board that starts the door with its local display off.
   door.console.SetShown(s.ScreenDisplay);
   ShowStatusLine(door);

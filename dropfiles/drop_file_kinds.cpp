@@ -26,17 +26,17 @@ void ReadDoorSysThenUserInfo(DoorSession& session, const ReaderContext& context)
 
 // In the order of the type codes.
 constexpr DropFileKind kKinds[] = {
-    {DropFileType::kPcboardSys, "PCBOARD.SYS", ReadPcboardSys, WritePcboardSys},
-    {DropFileType::kUsersSys, "USERS.SYS", ReadUsersSys, WriteUsersSys},
-    {DropFileType::kDoorSys, "DOOR.SYS", ReadDoorSys, WriteDoorSys},
-    {DropFileType::kCallInfo, "CALLINFO.BBS", ReadCallInfo, WriteCallInfo},
-    {DropFileType::kDorinfo, "DORINFOx.DEF", ReadDorinfo, WriteDorinfo},
-    {DropFileType::kSfDoors, "SFDOORS.DAT", ReadSfDoors, WriteSfDoors},
+    {DropFileType::kPcboardSys, ReadPcboardSys, WritePcboardSys},
+    {DropFileType::kUsersSys, ReadUsersSys, WriteUsersSys},
+    {DropFileType::kDoorSys, ReadDoorSys, WriteDoorSys},
+    {DropFileType::kCallInfo, ReadCallInfo, WriteCallInfo},
+    {DropFileType::kDorinfo, ReadDorinfo, WriteDorinfo},
+    {DropFileType::kSfDoors, ReadSfDoors, WriteSfDoors},
     // Only USERINFO.DAT is written back; the DOOR.SYS stays as the board left it.
-    {DropFileType::kUserInfo, "USERINFO.DAT", ReadDoorSysThenUserInfo, WriteUserInfo},
-    {DropFileType::kGtUser, "GTUSER.BBS", ReadGtUser, nullptr},  // never written back
-    {DropFileType::kTriBbs, "TRIBBS.SYS", ReadTriBbs, WriteTriBbs},
-    {DropFileType::kDoor32Sys, "DOOR32.SYS", ReadDoor32Sys, WriteDoor32Sys},
+    {DropFileType::kUserInfo, ReadDoorSysThenUserInfo, WriteUserInfo},
+    {DropFileType::kGtUser, ReadGtUser, nullptr},  // never written back
+    {DropFileType::kTriBbs, ReadTriBbs, WriteTriBbs},
+    {DropFileType::kDoor32Sys, ReadDoor32Sys, WriteDoor32Sys},
 };
 
 }  // namespace

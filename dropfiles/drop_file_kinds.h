@@ -42,7 +42,6 @@ using DropFileWriter = void (*)(DoorSession& session, const platform::LocalTime&
 
 struct DropFileKind {
   DropFileType type;
-  std::string_view name;  // as the sysop knows it: "DOOR.SYS"
   DropFileReader reader;
   DropFileWriter writer;  // nullptr: never written back
 };
