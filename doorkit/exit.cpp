@@ -6,6 +6,7 @@
 #include "doorkit/display.h"
 #include "doorkit/input.h"
 #include "doorkit/kit_text.h"
+#include "doorkit/sending.h"
 #include "dropfiles/write_back.h"
 #include "platform/clock.h"
 #include "platform/error.h"
@@ -92,7 +93,7 @@ void DoorExit(Door& door, std::string_view answer) {
     AppendToErrorLog("Gatewerks: ERROR # " + LogNumber(door.error.PendingErrorCode) + " AT LINE " +
                      LogNumber(door.error.PendingErrorLocation) + LogStamp(door));
   }
-  if (!door.session.LocalMode) door.line.ClosePort();
+  if (!door.session.LocalMode) CloseCallersPort(door);
   throw platform::ProgramEnd{0};
 }
 
@@ -107,7 +108,7 @@ void ErrorTrap(Door& door, int errorCode, int locationNumber) {
   WaitForLocalKey(door, 2);
   AppendToErrorLog("Gatewerks: ERROR # " + LogNumber(errorCode) + " in Line" +
                    LogNumber(locationNumber) + LogStamp(door));
-  if (door.line.IsOpen()) door.line.ClosePort();
+  if (door.line.IsOpen()) CloseCallersPort(door);
   throw platform::ProgramEnd{0};
 }
 
