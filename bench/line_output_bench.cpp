@@ -1,9 +1,11 @@
 // What the caller's screen costs the host: a caller on a pseudo-terminal
-// (the door's COM1) has the screen redrawn 20 times (the R key), then plays
-// 5 whole rounds. Per redraw and per round: the door's write calls and the
-// bytes it sends (from /proc/<pid>/io), its CPU time per KB sent, and, when
-// strace is installed, every system call it makes, counted in a second pass
-// with strace attached (CPU is measured without it).
+// (the door's COM1) has the screen redrawn 20 times (the R key, each
+// waited for), then plays 5 whole rounds. Per redraw and per round: the
+// door's write calls and the bytes it sends (from /proc/<pid>/io), its CPU
+// time per KB sent, and, when strace is installed, every system call it
+// makes, counted in a second pass with strace attached (CPU is measured
+// without it); "net" takes away what the door's key wait spends in the same
+// time anyway (its passes, measured over 3 idle seconds).
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/door_directory.h"
 #include "support/door_run.h"
 #include "support/game_play.h"
 #include "support/temp_dir.h"
@@ -25,19 +28,9 @@ namespace {
 
 constexpr int kRedraws = 20;
 constexpr int kRounds = 5;
+constexpr auto kIdleTime = std::chrono::seconds(3);
 constexpr const char* kStrace = "/usr/bin/strace";
 
-// A door directory whose caller may play as often as he likes, and his
-// DOOR.SYS with a day's minutes.
-void PrepareDirectory(const testsupport::TempDir& dir) {
-  testsupport::PrepareDoorDirectory(dir.path(), "DOOR.SYS");
-  dir.Write("QLEXOR.CFG", "DOOR.SYS\r\nBench Board\r\nAda\r\nLovelace\r\n999\r\n0\r\n1\r\n");
-  std::string doorSys = "COM1:\r\n33600\r\n8\r\n1\r\n33600\r\nY\r\nN\r\nN\r\nN\r\nBench Caller\r\n";
-  for (int line = 11; line <= 52; ++line) {
-    doorSys += (line == 19 ? "1440" : line == 20 ? "GR" : line == 15 ? "10" : "") + std::string("\r\n");
-  }
-  dir.Write("DOOR.SYS", doorSys);
-}
 
 // A field of /proc/<pid>/io ("syscw", "wchar").
 long long ProcIo(pid_t pid, const std::string& field) {
@@ -55,15 +48,21 @@ struct Cost {
   long long writeCalls = 0;
   std::size_t bytes = 0;
   double cpuSeconds = 0;
+  double seconds = 0;  // of the clock on the wall
 };
+
+using Calls = std::map<std::string, long long>;
+using SteadyClock = std::chrono::steady_clock;
 
 Cost Measure(testsupport::DoorRun& door, const std::function<void()>& stretch) {
   const long long writesBefore = ProcIo(door.pid(), "syscw");
   const std::size_t bytesBefore = door.bytes().size();
   const double cpuBefore = door.CpuSeconds();
+  const auto start = std::chrono::steady_clock::now();
   stretch();
   return {ProcIo(door.pid(), "syscw") - writesBefore, door.bytes().size() - bytesBefore,
-          door.CpuSeconds() - cpuBefore};
+          door.CpuSeconds() - cpuBefore,
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()};
 }
 
 // strace counting a process's system calls from attach to Finish.
@@ -82,10 +81,10 @@ class SyscallCount {
     }
   }
   // Detaches; the calls by name, and "total".
-  std::map<std::string, long long> Finish() {
+  Calls Finish() {
     kill(tracer_, SIGINT);
     waitpid(tracer_, nullptr, 0);
-    std::map<std::string, long long> calls;
+    Calls calls;
     std::ifstream in(output_);
     for (std::string line; std::getline(in, line);) {
       std::istringstream words(line);
@@ -128,19 +127,44 @@ bool Round(testsupport::DoorRun& door) {
   return testsupport::BoardReady(door);
 }
 
-void Report(const char* what, int count, const Cost& cost,
-            const std::map<std::string, long long>& calls) {
+// The system calls of a stretch, and how long it took.
+struct Traced {
+  Calls calls;
+  double seconds = 0;
+};
+
+Traced Trace(pid_t pid, const std::function<void()>& stretch) {
+  SyscallCount count(pid);
+  const auto start = SteadyClock::now();
+  stretch();
+  const double seconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
+  return {count.Finish(), seconds};
+}
+
+long long Total(const Calls& calls) { return calls.count("total") ? calls.at("total") : 0; }
+
+// What the waiting door spends a second anyway.
+struct Idle {
+  double cpuSeconds = 0;
+  double calls = 0;
+};
+
+void Report(const char* what, int count, const Cost& cost, const Traced& traced, const Idle& idle) {
   const double kilobytes = static_cast<double>(cost.bytes) / 1024.0;
+  const double netCpu = cost.cpuSeconds - idle.cpuSeconds * cost.seconds;
   std::printf("line_output: per %s: %.0f bytes sent in %.1f write calls (%.0f bytes a call), "
-              "CPU %.3f ms per KB sent",
+              "CPU %.3f ms per KB sent, net %.3f",
               what, static_cast<double>(cost.bytes) / count,
               static_cast<double>(cost.writeCalls) / count,
               cost.writeCalls ? static_cast<double>(cost.bytes) / static_cast<double>(cost.writeCalls) : 0.0,
-              kilobytes > 0 ? 1000.0 * cost.cpuSeconds / kilobytes : 0.0);
-  if (calls.count("total")) {
-    std::printf("; system calls %.1f (", static_cast<double>(calls.at("total")) / count);
+              kilobytes > 0 ? 1000.0 * cost.cpuSeconds / kilobytes : 0.0,
+              kilobytes > 0 ? 1000.0 * netCpu / kilobytes : 0.0);
+  if (Total(traced.calls) > 0) {
+    const double net = static_cast<double>(Total(traced.calls)) - idle.calls * traced.seconds;
+    std::printf("; system calls %.1f, net %.1f (", static_cast<double>(Total(traced.calls)) / count,
+                net / count);
     const char* separator = "";
-    for (const auto& [name, n] : calls) {
+    for (const auto& [name, n] : traced.calls) {
       if (name == "total" || n < count) continue;
       std::printf("%s%s %.1f", separator, name.c_str(), static_cast<double>(n) / count);
       separator = ", ";
@@ -154,7 +178,7 @@ void Report(const char* what, int count, const Cost& cost,
 
 int main() {
   testsupport::TempDir dir;
-  PrepareDirectory(dir);
+  bench::PrepareDoorDirectory(dir);
   testsupport::DoorRun door({.directory = dir.path(),
                              .arguments = {"QLEXOR.CFG"},
                              .line = testsupport::DoorLine::kSerialPort});
@@ -171,27 +195,27 @@ int main() {
     for (int i = 0; i < kRounds && played; ++i) played = Round(door);
   };
 
-  const Cost redrawCost = Measure(door, redraws);
-  std::map<std::string, long long> redrawCalls;
+  Idle idle;
+  const Cost waiting = Measure(door, [] { std::this_thread::sleep_for(kIdleTime); });
+  idle.cpuSeconds = waiting.cpuSeconds / waiting.seconds;
   if (traced) {
-    SyscallCount count(door.pid());
-    redraws();
-    redrawCalls = count.Finish();
+    const Traced idleCalls = Trace(door.pid(), [] { std::this_thread::sleep_for(kIdleTime); });
+    idle.calls = static_cast<double>(Total(idleCalls.calls)) / idleCalls.seconds;
   }
-  Report("redraw", kRedraws, redrawCost, redrawCalls);
+  std::printf("line_output: the waiting door spends %.3f ms of CPU and %.1f system calls a second\n",
+              1000.0 * idle.cpuSeconds, idle.calls);
+
+  const Cost redrawCost = Measure(door, redraws);
+  const Traced redrawCalls = traced ? Trace(door.pid(), redraws) : Traced{};
+  Report("redraw", kRedraws, redrawCost, redrawCalls, idle);
 
   const Cost roundCost = Measure(door, rounds);
-  std::map<std::string, long long> roundCalls;
-  if (traced && played) {
-    SyscallCount count(door.pid());
-    rounds();
-    roundCalls = count.Finish();
-  }
+  const Traced roundCalls = traced && played ? Trace(door.pid(), rounds) : Traced{};
   if (!played) {
     std::fprintf(stderr, "line_output: a round did not end on a new board\n");
     return 1;
   }
-  Report("round", kRounds, roundCost, roundCalls);
+  Report("round", kRounds, roundCost, roundCalls, idle);
   door.Press("Q");
   door.WaitForText(23, "ENTER");
   door.Press("\r");

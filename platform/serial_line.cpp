@@ -114,6 +114,7 @@ struct SerialLine::State {
   int lookahead = -1;       // the one character taken ahead, -1 when none
   std::string queued;       // the transmit buffer
   std::size_t written = 0;  // of it, already written
+  bool inDriver = false;    // written bytes a terminal's driver may still hold
 
   bool armed = false;
   bool raised = false;
@@ -177,6 +178,7 @@ struct SerialLine::State {
       const ssize_t n = write(outFd, queued.data() + written, Queued());
       if (n > 0) {
         written += static_cast<std::size_t>(n);
+        inDriver = outIsTerminal;
       } else if (n < 0 && errno == EINTR) {
         continue;
       } else if (n == 0 || WouldBlock(errno)) {
@@ -191,10 +193,14 @@ struct SerialLine::State {
     DropQueued();
   }
 
-  // Bytes a terminal's driver still holds; 0 elsewhere.
-  std::size_t InDriver() const {
+  // Bytes a terminal's driver still holds of what was written; 0 elsewhere,
+  // and without asking once it has been found empty.
+  std::size_t InDriver() {
     int held = 0;
-    if (!outIsTerminal || ioctl(outFd, TIOCOUTQ, &held) != 0 || held < 0) return 0;
+    if (!inDriver || ioctl(outFd, TIOCOUTQ, &held) != 0 || held <= 0) {
+      inDriver = false;
+      return 0;
+    }
     return static_cast<std::size_t>(held);
   }
 
@@ -285,7 +291,7 @@ void SerialLine::State::Release() {
   if (savedOutFlags >= 0) fcntl(outFd, F_SETFL, savedOutFlags);
   if (savedInFlags >= 0) fcntl(inFd, F_SETFL, savedInFlags);
   if (ownsFd) close(inFd);
-  opened = fossil = sendingOff = ownsFd = false;
+  opened = fossil = sendingOff = ownsFd = inDriver = false;
   inFd = outFd = termiosFd = -1;
   savedInFlags = savedOutFlags = -1;
   carrierDetect = outIsTerminal = lost = false;

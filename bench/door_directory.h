@@ -1,0 +1,23 @@
+// The door directory of the session benchmarks: the examples, and a caller
+// on COM1 who may play as often as he likes, with a day's minutes in his
+// DOOR.SYS.
+#pragma once
+
+#include <string>
+
+#include "support/game_play.h"
+#include "support/temp_dir.h"
+
+namespace bench {
+
+inline void PrepareDoorDirectory(const testsupport::TempDir& dir) {
+  testsupport::PrepareDoorDirectory(dir.path(), "DOOR.SYS");
+  dir.Write("QLEXOR.CFG", "DOOR.SYS\r\nBench Board\r\nAda\r\nLovelace\r\n999\r\n0\r\n1\r\n");
+  std::string doorSys = "COM1:\r\n33600\r\n8\r\n1\r\n33600\r\nY\r\nN\r\nN\r\nN\r\nBench Caller\r\n";
+  for (int line = 11; line <= 52; ++line) {
+    doorSys += (line == 19 ? "1440" : line == 20 ? "GR" : line == 15 ? "10" : "") + std::string("\r\n");
+  }
+  dir.Write("DOOR.SYS", doorSys);
+}
+
+}  // namespace bench
