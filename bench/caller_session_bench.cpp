@@ -6,7 +6,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "bench/door_directory.h"
+#include "bench/session.h"
 #include "support/door_run.h"
 #include "support/game_play.h"
 #include "support/temp_dir.h"
@@ -41,15 +41,8 @@ int main() {
     bytesStart = door.bytes().size();
     const auto wallStart = SteadyClock::now();
     for (int round = 1; round <= kRounds; ++round) {
-      testsupport::PlayRound(door);
-      if (!door.WaitForText(11, "Press ENTER")) {
-        std::fprintf(stderr, "caller_session: round %d was not scored\n", round);
-        return 1;
-      }
-      door.Press("x");
-      door.WaitFor([&] { return door.screen().RowText(11).find("Press ENTER") == std::string::npos; });
-      if (!testsupport::BoardReady(door)) {
-        std::fprintf(stderr, "caller_session: no board after round %d\n", round);
+      if (!bench::PlayWholeRound(door)) {
+        std::fprintf(stderr, "caller_session: round %d\n", round);
         return 1;
       }
     }

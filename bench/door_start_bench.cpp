@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-#include "bench/door_directory.h"
+#include "bench/session.h"
 #include "support/door_run.h"
 #include "support/temp_dir.h"
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <thread>
 
-#include "bench/door_directory.h"
+#include "bench/session.h"
 #include "support/door_run.h"
 #include "support/game_play.h"
 #include "support/temp_dir.h"
@@ -118,15 +118,6 @@ void Redraw(testsupport::DoorRun& door) {
   door.WaitFor([&] { return door.bytes().size() > before + 1000 && testsupport::BoardReady(door); });
 }
 
-// A whole round: the letters placed, the results, a key for the next board.
-bool Round(testsupport::DoorRun& door) {
-  testsupport::PlayRound(door);
-  if (!door.WaitForText(11, "Press ENTER")) return false;
-  door.Press("x");
-  door.WaitFor([&] { return door.screen().RowText(11).find("Press ENTER") == std::string::npos; });
-  return testsupport::BoardReady(door);
-}
-
 // The system calls of a stretch, and how long it took.
 struct Traced {
   Calls calls;
@@ -192,7 +183,7 @@ int main() {
   };
   bool played = true;
   auto rounds = [&] {
-    for (int i = 0; i < kRounds && played; ++i) played = Round(door);
+    for (int i = 0; i < kRounds && played; ++i) played = bench::PlayWholeRound(door);
   };
 
   Idle idle;

@@ -703,50 +703,55 @@ TEST_F(FossilLine, PortZeroIsStillStandardIo) {
   EXPECT_EQ(ReadFromFd(pair_[0], 5), "Hello");
 }
 
+// A board's pseudo-terminal, left cooked, handed over on standard input
+// and output.
+class FossilTerminal : public ::testing::Test {
+ protected:
+  FossilTerminal() { MakeCooked(slave_); }
+  ~FossilTerminal() override { close(slave_); }
+
+  // Runs `body` with the port open in the FOSSIL form on the terminal; the
+  // port is closed after it.
+  template <typename Body>
+  void WithPortOpen(Body body) {
+    StandardIoSwap swap(slave_, slave_);
+    int answer = 0;
+    line_.OpenPort(1, answer, 3, true);
+    EXPECT_EQ(answer, kFossilSignature);
+    body();
+    line_.ClosePort();
+  }
+
+  testsupport::PtyPair pty_;
+  int slave_ = open(pty_.slaveName().c_str(), O_RDWR | O_NOCTTY);
+  SerialLine line_;
+};
+
 // A program of the board's turned echo on and made standard input blocking
 // again: renewing puts both back, and reads still never block.
-TEST(FossilTerminal, RenewingPutsBackRawModeAndNonBlockingReads) {
-  testsupport::PtyPair pty;
-  int slave = open(pty.slaveName().c_str(), O_RDWR | O_NOCTTY);
-  MakeCooked(slave);
-  SerialLine line;
-  {
-    StandardIoSwap swap(slave, slave);
-    int answer = 0;
-    line.OpenPort(1, answer, 3, true);
+TEST_F(FossilTerminal, RenewingPutsBackRawModeAndNonBlockingReads) {
+  WithPortOpen([&] {
     MakeCooked(STDIN_FILENO);
     fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) & ~O_NONBLOCK);
-    line.RenewPort();
-    EXPECT_EQ(SettingsOf(slave).c_lflag & (ICANON | ECHO | ISIG), 0u);
+    line_.RenewPort();
+    EXPECT_EQ(SettingsOf(slave_).c_lflag & (ICANON | ECHO | ISIG), 0u);
     EXPECT_NE(fcntl(STDIN_FILENO, F_GETFL) & O_NONBLOCK, 0);
-    EXPECT_EQ(line.ReadChar(), 0);
-    line.ClosePort();
-  }
-  EXPECT_NE(SettingsOf(slave).c_lflag & ECHO, 0u);
-  close(slave);
+    EXPECT_EQ(line_.ReadChar(), 0);
+  });
+  EXPECT_NE(SettingsOf(slave_).c_lflag & ECHO, 0u);
 }
 
-TEST(FossilTerminal, StandardInputTerminalIsRawWhileOpenAndCookedAfter) {
-  testsupport::PtyPair pty;
-  int slave = open(pty.slaveName().c_str(), O_RDWR | O_NOCTTY);
-  MakeCooked(slave);
-  SerialLine line;
-  {
-    StandardIoSwap swap(slave, slave);
-    int answer = 0;
-    line.OpenPort(1, answer, 3, true);
-    EXPECT_EQ(answer, kFossilSignature);
-    termios open = SettingsOf(slave);
+TEST_F(FossilTerminal, StandardInputTerminalIsRawWhileOpenAndCookedAfter) {
+  WithPortOpen([&] {
+    termios open = SettingsOf(slave_);
     EXPECT_EQ(open.c_lflag & (ICANON | ECHO | ISIG), 0u);
     EXPECT_EQ(open.c_oflag & OPOST, 0u);
     EXPECT_EQ(open.c_iflag & (ICRNL | IXON), 0u);
-    line.ClosePort();
-  }
-  termios closed = SettingsOf(slave);
+  });
+  termios closed = SettingsOf(slave_);
   EXPECT_EQ(closed.c_lflag & (ICANON | ECHO | ISIG), static_cast<tcflag_t>(ICANON | ECHO | ISIG));
   EXPECT_EQ(closed.c_oflag & OPOST, static_cast<tcflag_t>(OPOST));
   EXPECT_EQ(closed.c_iflag & (ICRNL | IXON), static_cast<tcflag_t>(ICRNL | IXON));
-  close(slave);
 }
 
 }  // namespace
