@@ -32,16 +32,16 @@ bool Stalled(Door& door, double lastMoved) {
 }
 
 // Writes and waits until no more than `most` bytes are unsent; false when
-// the line stalled past the limits and was given up.
+// the line stalled past the limits and was given up. The line moves while
+// what is unsent shrinks from one look to the next.
 bool SendDownTo(Door& door, std::size_t most) {
   platform::Unsent unsent = door.line.WriteQueued();
-  std::size_t least = unsent.bytes;
   double lastMoved = ExactSecondsNow(door);
   while (unsent.bytes > most) {
     WaitForRoom(door, unsent.waitHandle);
+    const std::size_t before = unsent.bytes;
     unsent = door.line.WriteQueued();
-    if (unsent.bytes < least) {
-      least = unsent.bytes;
+    if (unsent.bytes < before) {
       lastMoved = ExactSecondsNow(door);
     } else if (Stalled(door, lastMoved)) {
       door.line.GiveUpSending();
