@@ -6,8 +6,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/error.h"
 #include "platform/signals.h"
@@ -76,6 +78,20 @@ bool ShowsHangup(int fd) {
 }
 
 bool WouldBlock(int err) { return err == EAGAIN || err == EWOULDBLOCK || err == EINTR; }
+
+// The lines open in this process (a door has one).
+std::vector<SerialLine*>& OpenLines() {
+  static std::vector<SerialLine*> lines;
+  return lines;
+}
+
+void NoteOpen(SerialLine* line) {
+  if (std::find(OpenLines().begin(), OpenLines().end(), line) == OpenLines().end()) {
+    OpenLines().push_back(line);
+  }
+}
+
+void NoteClosed(SerialLine* line) { std::erase(OpenLines(), line); }
 
 // True when a terminal's settings differ from those the kit gave it in
 // anything the kit set.
@@ -312,6 +328,7 @@ void SerialLine::OpenPort(int port, int& irqOrAnswer, int flowControl, bool foss
   if (!fossil) {
     state_->irq = irqOrAnswer;
     state_->OpenDirect(port, flowControl);
+    NoteOpen(this);
     return;
   }
   if (!IsOpenDescriptor(STDIN_FILENO) || !IsOpenDescriptor(STDOUT_FILENO)) {
@@ -320,6 +337,7 @@ void SerialLine::OpenPort(int port, int& irqOrAnswer, int flowControl, bool foss
   }
   irqOrAnswer = kFossilSignature;
   state_->OpenFossil(port);
+  NoteOpen(this);
 }
 
 void SerialLine::OpenInherited(int handle) {
@@ -327,9 +345,11 @@ void SerialLine::OpenInherited(int handle) {
   InstallHangupHandlers();
   if (handle < 0 || !IsOpenDescriptor(handle)) throw RuntimeError(kDeviceUnavailable);
   state_->OpenHandedOver(handle, handle);
+  NoteOpen(this);
 }
 
 void SerialLine::ClosePort() {
+  NoteClosed(this);
   if (state_->opened) state_->Release();
 }
 
@@ -415,5 +435,11 @@ void SerialLine::ClearCarrierEvent() {
 }
 
 int SerialLine::WaitHandle() const { return state_->opened ? state_->inFd : -1; }
+
+void WriteQueuedOnOpenLines() {
+  for (SerialLine* line : OpenLines()) {
+    if (line->QueuedBytes() > 0) line->WriteQueued();
+  }
+}
 
 }  // namespace platform

@@ -30,6 +30,12 @@
 //
 // SIGHUP and SIGTERM count as a loss of carrier; SIGPIPE is ignored.
 // Carrier loss is noted as an event; the door handles it at its next step.
+//
+// Before the process takes a file lock (work on files shared with other
+// nodes, which may wait for them and for the disk) every open line writes
+// what it has queued, as far as it takes it at once: on DOS the transmit
+// buffer went on sending while the door worked, and the caller does not
+// wait for the door's files to see what it has shown.
 #pragma once
 
 #include <cstddef>
@@ -52,6 +58,10 @@ struct Unsent {
   // (what a terminal's driver holds drains by itself).
   int waitHandle = -1;
 };
+
+// Writes what every open line has queued, as far as each takes it now,
+// without waiting (the file locks call it before they lock).
+void WriteQueuedOnOpenLines();
 
 class SerialLine {
  public:

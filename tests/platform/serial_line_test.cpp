@@ -20,8 +20,10 @@
 
 #include "platform/error.h"
 #include "platform/event_wait.h"
+#include "platform/files.h"
 #include "platform/signals.h"
 #include "support/pty_pair.h"
+#include "support/temp_dir.h"
 
 namespace platform {
 namespace {
@@ -412,6 +414,17 @@ TEST_P(LineForms, ALineThatTakesNothingNeverBlocksTheWriter) {
   line_.SendText("more");
   EXPECT_EQ(line_.QueuedBytes(), 0u);
   EXPECT_EQ(line_.WriteQueued().bytes, 0u);
+}
+
+// Before the door works on files it shares with other nodes (and may wait
+// for them), what it has shown goes out.
+TEST_P(LineForms, QueuedTextGoesOutWhenAFileLockIsTaken) {
+  line_.SendText("shown");
+  EXPECT_EQ(ReadFromFd(fromLine_, 5, 100ms), "");
+  const testsupport::TempDir dir;
+  { FileLock lock(dir.File("QLEXOR.LCK")); }
+  EXPECT_EQ(line_.QueuedBytes(), 0u);
+  EXPECT_EQ(ReadFromFd(fromLine_, 5), "shown");
 }
 
 TEST_P(LineForms, FlushInputDropsWhatCameSoFar) {
