@@ -24,6 +24,7 @@ inline constexpr int kDiskFull = 61;
 inline constexpr int kInputPastEnd = 62;
 inline constexpr int kBadFileName = 64;
 inline constexpr int kPermissionDenied = 70;
+inline constexpr int kFileAccessError = 75;
 inline constexpr int kPathNotFound = 76;
 }  // namespace errc
 

@@ -138,8 +138,10 @@ TEST(BulletinText, PlacesShowBothLists) {
   places[0] = kWhite + " 1." + " " + kYellow + "John Smith" + Blanks(14) + "  6.66" + " " +
               " 1,234" + Blanks(4) + kGreen + Blanks(3) + "JOHN SMITH" + Blanks(14) + " " +
               "  151";
+  // A name is shown with at most the 20 characters the player file holds,
+  // even one a list written before names were bounded kept whole.
   places[1] = kWhite + " 2." + " " + kYellow + "Ann" + Blanks(21) + "  3.33" + " " + "     3" +
-              Blanks(4) + kGreen + Blanks(3) + "A name much longer than " + " " + "    9";
+              Blanks(4) + kGreen + Blanks(3) + "A name much longer t" + Blanks(4) + " " + "    9";
   EXPECT_EQ(records::BulletinText(content, true),
             Bulletin(kColour, kNoOneLine, places, " 1", kUpdateLine));
 }

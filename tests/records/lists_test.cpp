@@ -169,8 +169,10 @@ TEST_F(ListFiles, ARoundTotalGoesAboveTheFirstScoreItReaches) {
 TEST_F(ListFiles, PlaceholdersAreCopiedAsPlainZeros) {
   records::ResetBestScores();
   EXPECT_EQ(dir.Read("QLEXOR.TOT"), Repeat("\"\",\"0\",\"0\"\r\n", 10));
+  // A returning player's name comes padded from the player file; the list
+  // holds every player's name in one form, without the padding.
   records::UpdateLists(clock, "JOHN SMITH          ", " 12", 1);
-  EXPECT_EQ(dir.Read("QLEXOR.TOT"), "\"JOHN SMITH          \",12,0\r\n" + Repeat(kEmptyRow, 9));
+  EXPECT_EQ(dir.Read("QLEXOR.TOT"), "\"JOHN SMITH\",12,0\r\n" + Repeat(kEmptyRow, 9));
 }
 
 TEST_F(ListFiles, ANameWithAQuoteStillReadsBack) {
