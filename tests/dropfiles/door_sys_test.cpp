@@ -228,6 +228,23 @@ TEST_F(DoorSysTest, FilesOfEveryLineEndAndAnyNameCase) {
   }
 }
 
+// A Ctrl-Z inside a line is a character of that line: the 52 lines after
+// it are all read, and all 52 go back.
+TEST_F(DoorSysTest, ACtrlZInsideALineIsPartOfTheLine) {
+  std::vector<std::string> lines = FullLines();
+  lines[10] = "Lewis\x1aville, Tx.";
+  DoorSession s = Read(CrLf(lines));
+  EXPECT_EQ(s.City, "Lewis\x1aville, Tx.");
+  EXPECT_EQ(s.SecurityLevel, 110);
+  EXPECT_EQ(s.TimeLeftAtEntry, 126);
+  EXPECT_EQ(s.MessagesLeft, 10283);
+  Spend(s, 1);
+  lines[16] = "03-14-88";  // the date's dashes
+  lines[17] = "7500";      // seconds and minutes left
+  lines[18] = "125";
+  EXPECT_EQ(WriteBack(s), CrLf(lines));
+}
+
 TEST_F(DoorSysTest, ALowerCaseFileIsRewrittenUnderItsOwnName) {
   DoorSession s = Read(CrLf(FullLines()), "door.sys");
   Spend(s, 1);

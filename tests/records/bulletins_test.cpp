@@ -146,6 +146,26 @@ TEST(BulletinText, PlacesShowBothLists) {
             Bulletin(kColour, kNoOneLine, places, " 1", kUpdateLine));
 }
 
+// Names stored before they were made safe (a champion, a player of the
+// averages list, a best score) reach neither bulletin as escape sequences:
+// each control character shows as "?", and the only escapes left are the
+// colour bulletin's own colour codes.
+TEST(BulletinText, StoredNamesWithEscapesAreShownSafe) {
+  records::BulletinContent content = FreshContent(1);
+  content.champion = records::Champion{"03", "Eve\x1b]0;x\x07", 150};
+  content.averages[0] = records::AverageEntry{"Ada\x1b[2J" + Blanks(13), 6.66, 3};
+  content.bestScores[0] = records::BestScoreLine{"Bob\x07\x7f", 151, 0};
+  // "Eve?]0;x? with high points of 150" has 33 characters.
+  const std::string championLine = Blanks(24) + "Eve?]0;x? with high points of 150";
+  for (const Codes& c : {kColour, kPlain}) {
+    std::vector<std::string> places = EmptyPlaces(c);
+    places[0] = c.white + " 1." + " " + c.yellow + "Ada?[2J" + Blanks(17) + "  6.66" + " " +
+                "     3" + Blanks(4) + c.green + Blanks(3) + "Bob??" + Blanks(19) + " " + "  151";
+    EXPECT_EQ(records::BulletinText(content, !c.red.empty()),
+              Bulletin(c, championLine, places, " 1", kUpdateLine));
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The fields
 
