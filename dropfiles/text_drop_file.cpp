@@ -71,8 +71,10 @@ const std::string& DropFileLines::RawLine(int n) const { return LineOf(rawLines_
 const std::string& DropFileLines::LineEnd(int n) const { return LineOf(lineEnds_, n); }
 
 std::string DropFileLines::BoardsLineEnd() const {
-  const std::string& first = LineEnd(1);
-  return first.empty() ? "\r\n" : first;
+  for (int n = Count(); n >= 1 && n >= Count() - 1; --n) {
+    if (!LineEnd(n).empty()) return LineEnd(n);
+  }
+  return "\r\n";
 }
 
 std::int16_t Int16Of(std::string_view line) { return Saturated<std::int16_t>(line); }
@@ -148,12 +150,12 @@ void DropFileRewrite::Flag(int n, bool value) {
 
 std::string DropFileRewrite::EndOf(int n) const {
   const int lastRead = asRead_.Count();
-  if (n < lastRead) return asRead_.LineEnd(n);
-  const std::string& lastEnd = asRead_.LineEnd(lastRead);
-  if (n == lastRead && (n == Count() || !lastEnd.empty())) return lastEnd;
-  // Lines the format adds end as the board ends its lines; the file's last
-  // line has an end when the board's last line had one.
-  if (n == Count() && lastRead > 0 && lastEnd.empty()) return "";
+  const std::string& end = asRead_.LineEnd(n);
+  // A line the board wrote ends as it did; so does its last line, with or
+  // without an end, unless the format adds lines after it. Lines the format
+  // adds end as the board ends its lines, the last of them included, so
+  // that every added line, empty or not, is a line of the file.
+  if (n < lastRead || (n == lastRead && (n == Count() || !end.empty()))) return end;
   return asRead_.BoardsLineEnd();
 }
 

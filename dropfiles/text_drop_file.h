@@ -49,8 +49,9 @@ class DropFileLines {
   // The end of line n as the board wrote it: CR LF, a lone CR or LF, or ""
   // for a last line without one.
   const std::string& LineEnd(int n) const;
-  // The board's own line end (that of its first line; CR LF when it wrote
-  // none), for lines a format adds.
+  // The board's own line end for lines a format adds after its last one:
+  // the end of the last line it ended (so that an added line never joins
+  // the end before it into one CR LF); CR LF when it ended none.
   std::string BoardsLineEnd() const;
   // The Ctrl-Z bytes that ended the file; "" when there were none.
   const std::string& EndOfFileMarks() const { return endOfFileMarks_; }

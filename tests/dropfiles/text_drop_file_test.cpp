@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -76,8 +77,9 @@ TEST(DropFileRewriteTest, WhatTheDoorDidNotChangeGoesBackByteForByte) {
       {"each line its own end", "Ada\n30\r\n60\r", 3, 2, "Ada\n31\r\n60\r"},
       {"no end after the last line", "Ada\n30", 2, 2, "Ada\n31"},
       {"lines the format adds end as the board's", "Ada\r30\r", 4, 0, "Ada\r30\r\r\r"},
-      {"added after a last line without end", "Ada\n30", 4, 0, "Ada\n30\n\n"},
+      {"added after a last line without end", "Ada\n30", 4, 0, "Ada\n30\n\n\n"},
       {"added before the Ctrl-Z", "Ada\r\n30\r\n\x1A", 3, 3, "Ada\r\n30\r\n31\r\n\x1A"},
+      {"added after a lone CR, in a file of LFs", "Ada\n30\r", 4, 0, "Ada\n30\r\r\r"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -115,6 +117,8 @@ const Kind kKinds[] = {
     {"UserInfo", DropFileType::kUserInfo, "USERINFO.DAT", 8, 75},
     {"TriBbs", DropFileType::kTriBbs, "TRIBBS.SYS", 7, 73},
 };
+
+void PrintTo(const Kind& kind, std::ostream* out) { *out << kind.name; }
 
 class TextDropFileKinds : public testsupport::DropFileFixture,
                           public ::testing::WithParamInterface<Kind> {
@@ -189,6 +193,8 @@ const Careless kCareless[] = {
     {"TriBbs", DropFileType::kTriBbs, "TRIBBS.SYS",
      "tests/data/dropfiles/TRIBBS.SYS/DOCEXAMPLE-swag-jsdoor-18line.sys", 2, 0},
 };
+
+void PrintTo(const Careless& c, std::ostream* out) { *out << c.name; }
 
 class CarelessBoards : public testsupport::DropFileFixture,
                        public ::testing::WithParamInterface<Careless> {};
