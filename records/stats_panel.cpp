@@ -38,7 +38,8 @@ void DrawStatisticsPanel(doorkit::Door& door, doorkit::ScreenMessage& message,
   const std::string plays = "#PLAYS) Today:" + platform::SafeName(record.PlaysToday) + " of " +
                             std::string(playsPerDay);
   doorkit::ShowAt(door, message, 20, 4, plays.substr(0, kTotalColumn - 1 - 4));
-  doorkit::ShowAt(door, message, 20, kTotalColumn, "Total:" + platform::SafeName(record.TotalPlays));
+  doorkit::ShowAt(door, message, 20, kTotalColumn,
+                  "Total:" + platform::SafeName(record.TotalPlays));
   doorkit::ShowAt(door, message, 21, 4, "POINTS)  High:" + platform::SafeName(record.HighPoints));
   doorkit::ShowAt(door, message, 21, 31,
                   "  Avg:" + platform::SingleNumberText(PanelAverage(record)));

@@ -34,7 +34,8 @@ TEST(DropFileLinesTest, CtrlZEndsTheFileOnlyAsItsLastBytes) {
   const Case cases[] = {
       {"inside a name", std::string("Ada\x1A" "Lovelace\r\n30\r\n"),
        {std::string("Ada\x1A" "Lovelace"), "30"}, ""},
-      {"at the end of a line", std::string("Ada\x1A\r\n30\r\n"), {std::string("Ada\x1A"), "30"}, ""},
+      {"at the end of a line", std::string("Ada\x1A\r\n30\r\n"), {std::string("Ada\x1A"), "30"},
+       ""},
       {"after the last line end", std::string("Ada\r\n30\r\n\x1A"), {"Ada", "30"}, "\x1A"},
       {"a run of them after a last line without end", std::string("Ada\r\n30\x1A\x1A"),
        {"Ada", "30"}, "\x1A\x1A"},

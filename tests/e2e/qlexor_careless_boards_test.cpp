@@ -199,8 +199,12 @@ struct Unreadable {
   const char* logged;  // in GWERKS.ERR
 };
 
-void Fifo(const testsupport::TempDir& dir, const char* name) {
-  ASSERT_EQ(mkfifo(dir.File(name).c_str(), 0600), 0);
+// The file `name` of the door directory becomes a FIFO nobody writes.
+std::function<void(const testsupport::TempDir&)> FifoFor(const char* name) {
+  return [name](const testsupport::TempDir& dir) {
+    std::filesystem::remove(dir.File(name));
+    ASSERT_EQ(mkfifo(dir.File(name).c_str(), 0600), 0);
+  };
 }
 
 void PrintTo(const Unreadable& u, std::ostream* out) { *out << u.name; }
@@ -231,34 +235,19 @@ INSTANTIATE_TEST_SUITE_P(
                    "ERROR #  62  in Line 32 "},
         Unreadable{"DoorSysCutShortByACtrlZ",
                    [](const auto& dir) {
-                     dir.Write("QLEXOR.CFG", "DOOR.SYS\r\nBoard\r\nAda\r\nLovelace\r\n5\r\n0\r\n1\r\n");
+                     testsupport::PrepareDoorDirectory(dir.path(), "DOOR.SYS");
                      dir.Write("DOOR.SYS", "COM1:\r\n38400\r\n8\r\n1\r\n38400\r\nY\r\n\x1a");
                    },
                    "ERROR #  62  in Line 30 "},
-        Unreadable{"Door32SysAFifo",
-                   [](const auto& dir) {
-                     std::filesystem::remove(dir.File("DOOR32.SYS"));
-                     Fifo(dir, "DOOR32.SYS");
-                   },
-                   "ERROR #  75  in Line 32 "},
+        Unreadable{"Door32SysAFifo", FifoFor("DOOR32.SYS"), "ERROR #  75  in Line 32 "},
         Unreadable{"Door32SysALinkToAnEndlessDevice",
                    [](const auto& dir) {
                      std::filesystem::remove(dir.File("DOOR32.SYS"));
                      std::filesystem::create_symlink("/dev/zero", dir.File("DOOR32.SYS"));
                    },
                    "ERROR #  75  in Line 32 "},
-        Unreadable{"ConfigurationAFifo",
-                   [](const auto& dir) {
-                     std::filesystem::remove(dir.File("QLEXOR.CFG"));
-                     Fifo(dir, "QLEXOR.CFG");
-                   },
-                   "ERROR #  75 "},
-        Unreadable{"DictionaryAFifo",
-                   [](const auto& dir) {
-                     std::filesystem::remove(dir.File("QLEXOR.Dic"));
-                     Fifo(dir, "QLEXOR.Dic");
-                   },
-                   "ERROR #  75 "}),
+        Unreadable{"ConfigurationAFifo", FifoFor("QLEXOR.CFG"), "ERROR #  75 "},
+        Unreadable{"DictionaryAFifo", FifoFor("QLEXOR.Dic"), "ERROR #  75 "}),
     [](const ::testing::TestParamInfo<Unreadable>& info) { return std::string(info.param.name); });
 
 // A name of a megabyte: the player file, the best scores and the champion
