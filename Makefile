@@ -1,5 +1,7 @@
 # Front door of the project: `make play` plays a local game, `make test` runs
-# every test. Both install what a fresh Debian 12 machine is missing.
+# every test. Both install what a fresh Debian 12 machine is missing; `make
+# play`, `make install` and `make deb` (the Debian package) build the two
+# programs alone and need none of the test tools.
 # `make test SANITIZE=1` runs every test with AddressSanitizer and UBSan in a
 # build of its own (build-sanitize).
 PREFIX  ?= /usr/local

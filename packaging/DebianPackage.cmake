@@ -8,11 +8,12 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME qlexor)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "word-game door for BBS hosts, and its configuration editor")
-set(CPACK_PACKAGE_DESCRIPTION "\
-qlexor is a word-game door: a bulletin board system starts it for a caller, \
-it reads the board's drop file, plays over the caller's line with ANSI and \
-the PC character set, keeps monthly statistics and top-ten bulletins, and \
-writes the drop file back. qlconfig edits its configuration file.")
+set(CPACK_PACKAGE_DESCRIPTION [[
+qlexor is a word-game door: a bulletin board system starts it for a
+caller, it reads the board's drop file, plays over the caller's line with
+ANSI and the PC character set, keeps monthly statistics and top-ten
+bulletins, and writes the drop file back. qlconfig edits its
+configuration file.]])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(QL_PACKAGE_MAINTAINER "QLEXOR maintainers <qlexor@localhost>"

@@ -23,7 +23,8 @@ namespace platform {
 // The path as it stands on disk: each existing component in its on-disk
 // spelling, the rest as given; the exact spelling wins over other cases.
 // Throws 76 when a directory on the way is missing, 64 for an empty name,
-// 70 when the only entry of the last component's name is a program.
+// 70 when no file has the last component's name but a program is spelled
+// exactly so (the door may neither use it nor make a file in its place).
 std::string ResolvePath(std::string_view path);
 
 bool FileExists(std::string_view path);
