@@ -268,6 +268,7 @@ TEST_F(FilesTest, AnExecutableTheDoorCannotReadIsAProgram) {
   EXPECT_EQ(ErrorInUnprivilegedChild([&] { platform::ReplaceFile(dir.File("Door/QLEXOR"), "x"); }),
             0);
   EXPECT_EQ(dir.Read("Door/QLEXOR"), "x");
+  fs::permissions(dir.File("Door/qlexor"), fs::perms(0755));
   EXPECT_EQ(dir.Read("Door/qlexor"), kElfStart + "code");
 }
 
