@@ -141,7 +141,9 @@ void DoorRun::RunChild() {
     setenv("LD_PRELOAD", kFakeTimeLibrary, 1);
     setenv("FAKETIME", ("@" + options_.fakeTime).c_str(), 1);
   }
-  const std::string program = std::string(QL_BINARY_DIR) + "/" + options_.program;
+  const std::string program = options_.program.starts_with('/')
+                                  ? options_.program
+                                  : std::string(QL_BINARY_DIR) + "/" + options_.program;
   std::vector<std::string> words;
   words.push_back(program);
   words.insert(words.end(), options_.arguments.begin(), options_.arguments.end());

@@ -32,7 +32,7 @@ struct DoorRunOptions {
   std::string fakeTime;                // "2024-03-14 12:00:00": the clock starts there; "" real
   bool answersProbe = true;            // the caller's terminal answers ESC "[6n"
   std::vector<std::pair<std::string, std::string>> environment;
-  std::string program = "qlexor";      // in the build directory
+  std::string program = "qlexor";      // in the build directory, or an absolute path
   int inheritedHandle = 9;             // kInheritedSocket: the door's descriptor
   bool telnetClient = false;           // the caller's side speaks telnet
   bool callerUtf8 = false;             // the caller's terminal reads UTF-8
