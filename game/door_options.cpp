@@ -14,6 +14,8 @@ bool ApplyOption(const std::string& option, DoorOptions& options) {
     options.version = true;
   } else if (option == "--telnet") {
     options.telnet = true;
+  } else if (option == "--alias") {
+    options.alias = true;
   } else if (option == "--utf8" || option == "--charset=utf8") {
     options.charset = Charset::kUtf8;
   } else if (option == "--charset=cp437") {
@@ -54,19 +56,30 @@ std::string DoorUsage() {
          "The configuration's first line names the drop file; its name picks the kind:\n"
          "  DOOR.SYS, DOOR32.SYS, PCBOARD.SYS, USERS.SYS, CALLINFO.BBS, DORINFOx.DEF,\n"
          "  SFDOORS.DAT, USERINFO.DAT, GTUSER.BBS, TRIBBS.SYS\n"
-         "A DOOR32.SYS with a socket handle puts the caller on that socket.\n"
+         "A DOOR32.SYS with comm type 1 or 2 (line 1) and a handle above 2 (line 2)\n"
+         "puts the caller on that socket, inherited from the board (give no /FD); with\n"
+         "a handle from -1 to 2 the caller is on standard input and output; comm type 0\n"
+         "is a game at the console unless /FD is given.\n"
          "\n"
          "Options:\n"
          "  --telnet          the connection is raw telnet: take its commands out and\n"
-         "                    double byte 255 (for boards that hand over the socket)\n"
+         "                    double byte 255 (only for a board that hands the door\n"
+         "                    the raw telnet connection and speaks no telnet on it)\n"
          "  --utf8            the caller's terminal is UTF-8 (the door sends the PC\n"
          "                    characters as UTF-8 and reads UTF-8 back)\n"
          "  --charset=auto    ask the caller's terminal whether it is UTF-8\n"
          "  --charset=cp437   the PC character set as it is (the default)\n"
+         "  --alias           the player's name is the caller's handle from the drop\n"
+         "                    file (DOOR32.SYS line 7, DOOR.SYS line 36, the USERS.SYS\n"
+         "                    alias, USERINFO.DAT line 15, TRIBBS.SYS line 19), the real\n"
+         "                    name where it has none; the drop file goes back unchanged\n"
          "  -h, --help        this text\n"
          "  --version         the version\n"
          "\n"
-         "Set-up and the door entries of the boards: the qlexor(1) manual page.\n";
+         "Set-up and the door entry of each board: the qlexor(1) manual page, and\n"
+         "boards.md, installed as PREFIX/share/doc/qlexor/boards.md (PREFIX being\n"
+         "/usr/local unless make install was given another; docs/boards.md in the\n"
+         "source tree).\n";
 }
 
 }  // namespace game
