@@ -8,7 +8,9 @@ namespace dropfiles {
 
 void ChoosePlayerName(DoorSession& session, PlayerNameSource source) {
   const std::string_view handle = platform::Trim(session.UserAlias);
-  if (source == PlayerNameSource::kHandle && !handle.empty()) session.UserName = std::string(handle);
+  if (source == PlayerNameSource::kHandle && !handle.empty()) {
+    session.UserName = std::string(handle);
+  }
 }
 
 }  // namespace dropfiles

@@ -228,9 +228,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "DOOR32.SYS", kNone, DoorLine::kSysopTerminal, false, "58"},
         // Synchronet, I/O method Socket: a pass-through socket on which the
         // board speaks telnet itself; standard I/O is /dev/null.
-        BoardShape{"SynchronetSocket", "2", "9", "Synchronet BBS for Linux Version 3.21a", "60", "1",
-                   "\n", true, "sbbs/node1", "door32.sys", kNone, DoorLine::kInheritedSocket, false,
-                   "58"},
+        BoardShape{"SynchronetSocket", "2", "9", "Synchronet BBS for Linux Version 3.21a", "60",
+                   "1", "\n", true, "sbbs/node1", "door32.sys", kNone, DoorLine::kInheritedSocket,
+                   false, "58"},
         // Mystic: comm type 2, handle 0, the node's pseudo-terminal.
         BoardShape{"Mystic", "2", "0", "Mystic BBS v1.12 A48", "60", "1", "\n", false,
                    "mystic/temp1", "door32.sys", kFd, DoorLine::kStandardCooked, false, "58"},
@@ -312,7 +312,8 @@ std::string DoorSysOf(const char* handle) {
 class PlayersName : public ::testing::TestWithParam<NameCase> {
  protected:
   PlayersName() {
-    testsupport::PrepareDoorDirectory(dir.path(), "%PCBDIR%/" + std::string(GetParam().dropFileName));
+    const std::string dropFileLine = std::string("%PCBDIR%/") + GetParam().dropFileName;
+    testsupport::PrepareDoorDirectory(dir.path(), dropFileLine);
   }
   testsupport::TempDir dir;
 };
