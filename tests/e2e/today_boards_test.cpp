@@ -33,16 +33,23 @@ struct Recipe {
   bool callerUtf8;
 };
 
+// A drop file as a board writes it: each line ended the board's way, the
+// last one with or without its end.
+std::string BoardFile(const std::vector<std::string>& lines, const std::string& lineEnd,
+                      bool lastLineEnded = true) {
+  std::string text;
+  for (const std::string& line : lines) text += line + lineEnd;
+  if (!lastLineEnded) text.resize(text.size() - lineEnd.size());
+  return text;
+}
+
 // The DOOR32.SYS a board writes for the caller, in its own spelling.
 std::string Door32Sys(const Recipe& r) {
   const std::string type(r.commTypeAndHandle);
   const std::vector<std::string> lines = {type.substr(0, type.find(' ')), type.substr(type.find(' ') + 1),
                                           "38400", "A Board of Today", "12", "Ada Caller", "ada",
                                           "30", "60", "1", "1"};
-  std::string text;
-  for (const std::string& line : lines) text += line + r.lineEnd;
-  if (!r.lastLineEnded) text.resize(text.size() - std::string(r.lineEnd).size());
-  return text;
+  return BoardFile(lines, r.lineEnd, r.lastLineEnded);
 }
 
 class TodaysBoards : public ::testing::TestWithParam<Recipe> {
@@ -152,10 +159,7 @@ std::string Door32Sys(const BoardShape& b, const char* minutes) {
   const std::vector<std::string> lines = {b.commType, b.handle,   "38400",     b.bbsId,
                                           "7",        "Ada Caller", "ada",     "20",
                                           minutes,    b.emulation, "1"};
-  std::string text;
-  for (const std::string& line : lines) text += line + b.lineEnd;
-  if (!b.lastLineEnded) text.resize(text.size() - std::string(b.lineEnd).size());
-  return text;
+  return BoardFile(lines, b.lineEnd, b.lastLineEnded);
 }
 
 class BoardShapes : public ::testing::TestWithParam<BoardShape> {
@@ -288,25 +292,22 @@ struct NameCase {
 void PrintTo(const NameCase& c, std::ostream* out) { *out << c.name; }
 
 std::string Door32SysOf(const char* handle) {
-  return std::string("2\n-1\n38400\nA Board of Today\n12\nGrace Hopper\n") + handle +
-         "\n30\n60\n1\n1\n";
+  return BoardFile({"2", "-1", "38400", "A Board of Today", "12", "Grace Hopper", handle, "30",
+                    "60", "1", "1"},
+                   "\n");
 }
 
 // A DOOR.SYS of 52 lines: the real name on line 10, the handle on line 36,
 // the time of the call on line 44.
 std::string DoorSysOf(const char* handle) {
-  std::string text;
-  for (int line = 1; line <= 52; ++line) {
-    const std::string value = line == 1    ? "COM0:"
-                              : line == 10 ? "Grace Hopper"
-                              : line == 19 ? "60"
-                              : line == 20 ? "GR"
-                              : line == 36 ? handle
-                              : line == 44 ? "11:50"
-                                           : "";
-    text += value + "\r\n";
-  }
-  return text;
+  std::vector<std::string> lines(52);
+  lines[1 - 1] = "COM0:";
+  lines[10 - 1] = "Grace Hopper";
+  lines[19 - 1] = "60";
+  lines[20 - 1] = "GR";
+  lines[36 - 1] = handle;
+  lines[44 - 1] = "11:50";
+  return BoardFile(lines, "\r\n");
 }
 
 class PlayersName : public ::testing::TestWithParam<NameCase> {
