@@ -42,44 +42,37 @@ DoorOptions ParseDoorOptions(int argc, char** argv) {
 
 std::string DoorVersion() { return "qlexor (Q-Lexor) 1.4\n"; }
 
+// Short enough that a 25-row terminal still shows how to start the door
+// once the whole text has been printed.
 std::string DoorUsage() {
   return "Usage: qlexor CONFIG [/FD] [/nn] [options]\n"
          "       qlexor LOCAL | qlexor CONFIG LOCAL | qlexor NEW\n"
          "\n"
          "The word-game door. A BBS starts it for a caller from the door directory:\n"
-         "  qlexor QLEXOR.CFG           the caller on the serial port the drop file names\n"
-         "                              (COMn is $GATEWERKS_COMn, else /dev/ttyS<n-1>)\n"
-         "  qlexor QLEXOR.CFG /FD       the caller on standard input and output\n"
-         "  qlexor LOCAL                a game at the console, with QLEXOR.CFG\n"
-         "  qlexor NEW                  start the month's statistics afresh\n"
+         "  qlexor QLEXOR.CFG      the caller on the serial port the drop file names\n"
+         "                         (COMn is $GATEWERKS_COMn, else /dev/ttyS<n-1>), or on\n"
+         "                         the socket a DOOR32.SYS names with comm type 1 or 2\n"
+         "                         (line 1) and a handle above 2 (line 2)\n"
+         "  qlexor QLEXOR.CFG /FD  the caller on standard input and output\n"
+         "  qlexor LOCAL           a game at the console, with QLEXOR.CFG\n"
+         "  qlexor NEW             start the month's statistics afresh\n"
          "\n"
          "The configuration's first line names the drop file; its name picks the kind:\n"
          "  DOOR.SYS, DOOR32.SYS, PCBOARD.SYS, USERS.SYS, CALLINFO.BBS, DORINFOx.DEF,\n"
          "  SFDOORS.DAT, USERINFO.DAT, GTUSER.BBS, TRIBBS.SYS\n"
-         "A DOOR32.SYS with comm type 1 or 2 (line 1) and a handle above 2 (line 2)\n"
-         "puts the caller on that socket, inherited from the board (give no /FD); with\n"
-         "a handle from -1 to 2 the caller is on standard input and output; comm type 0\n"
-         "is a game at the console unless /FD is given.\n"
          "\n"
          "Options:\n"
-         "  --telnet          the connection is raw telnet: take its commands out and\n"
-         "                    double byte 255 (only for a board that hands the door\n"
-         "                    the raw telnet connection and speaks no telnet on it)\n"
-         "  --utf8            the caller's terminal is UTF-8 (the door sends the PC\n"
-         "                    characters as UTF-8 and reads UTF-8 back)\n"
+         "  --telnet          the board hands over the raw telnet connection and speaks\n"
+         "                    no telnet on it (Maximus NG): the door speaks telnet\n"
+         "  --utf8            the caller's terminal is UTF-8\n"
          "  --charset=auto    ask the caller's terminal whether it is UTF-8\n"
          "  --charset=cp437   the PC character set as it is (the default)\n"
-         "  --alias           the player's name is the caller's handle from the drop\n"
-         "                    file (DOOR32.SYS line 7, DOOR.SYS line 36, the USERS.SYS\n"
-         "                    alias, USERINFO.DAT line 15, TRIBBS.SYS line 19), the real\n"
-         "                    name where it has none; the drop file goes back unchanged\n"
-         "  -h, --help        this text\n"
-         "  --version         the version\n"
-         "\n"
-         "Set-up and the door entry of each board: the qlexor(1) manual page, and\n"
-         "boards.md, installed as PREFIX/share/doc/qlexor/boards.md (PREFIX being\n"
-         "/usr/local unless make install was given another; docs/boards.md in the\n"
-         "source tree).\n";
+         "  --alias           the player is known by the caller's handle from the drop\n"
+         "                    file, not the real name (boards whose callers use handles)\n"
+         "  -h, --help, --version   this text; the version\n"
+         "The door entry of each board: qlexor(1), and boards.md, installed as\n"
+         "PREFIX/share/doc/qlexor/boards.md (/usr/local/share/doc/qlexor/boards.md by\n"
+         "default; docs/boards.md in the source tree).\n";
 }
 
 }  // namespace game
