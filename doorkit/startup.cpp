@@ -10,6 +10,7 @@
 #include "doorkit/sysop.h"
 #include "dropfiles/door32_sys.h"
 #include "dropfiles/drop_file_kinds.h"
+#include "dropfiles/player_name.h"
 #include "platform/clock.h"
 #include "platform/command_line.h"
 #include "platform/dos_path.h"
@@ -253,6 +254,7 @@ void StartDoorWith(Door& door, platform::TextLines* config, const Environment& e
     *config = platform::TextFileReader(door.startUp.CommandTail);
     ReadSessionConfigLines(door, *config, environment);
     ReadDropFile(door, *config, environment);
+    dropfiles::ChoosePlayerName(door.session, door.startUp.PlayerName);
   }
   MakeCallerNameSafe(door.session);
   dropfiles::DoorSession& s = door.session;

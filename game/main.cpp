@@ -59,6 +59,8 @@ int main(int argc, char** argv) {
   platform::PollWait wait;
   doorkit::Door door(doorkit::DoorServices{*console, line, clock, wait});
   door.startUp.AskCharset = options.charset == game::Charset::kAuto;
+  door.startUp.PlayerName =
+      options.alias ? dropfiles::PlayerNameSource::kHandle : dropfiles::PlayerNameSource::kRealName;
   // Returning from here (never leaving by an exception) releases the
   // console, which gives the sysop's terminal back.
   const int exitCode = game::RunDoor(door, options.commandTail);

@@ -57,6 +57,8 @@ void OnStandardIo(int fd) {
 DoorRun::DoorRun(DoorRunOptions options)
     : options_(std::move(options)), screen_(25, 80, InputOf(options_)) {
   logPath_ = options_.directory + "/.door-run.log";
+  clockPath_ = options_.directory + "/.door-run.clock";
+  if (options_.movableClock) MoveClockTo(options_.fakeTime);
   callerFd_ = pty_.master();
   if (options_.line == DoorLine::kStandardSocket || options_.line == DoorLine::kInheritedSocket) {
     int pair[2];
@@ -78,6 +80,13 @@ DoorRun::~DoorRun() {
   }
   if (callerFd_ >= 0 && callerFd_ != pty_.master()) close(callerFd_);
   unlink(logPath_.c_str());
+  unlink(clockPath_.c_str());
+}
+
+// The fake clock reads its start from the file at every call, so a new
+// start takes effect at once.
+void DoorRun::MoveClockTo(const std::string& time) {
+  std::ofstream(clockPath_, std::ios::trunc) << "@" << time << "\n";
 }
 
 void DoorRun::RunChild() {
@@ -139,9 +148,16 @@ void DoorRun::RunChild() {
   // process): it starts at the given time and runs.
   if (!options_.fakeTime.empty()) {
     setenv("LD_PRELOAD", kFakeTimeLibrary, 1);
-    setenv("FAKETIME", ("@" + options_.fakeTime).c_str(), 1);
+    if (options_.movableClock) {
+      setenv("FAKETIME_TIMESTAMP_FILE", clockPath_.c_str(), 1);
+      setenv("FAKETIME_NO_CACHE", "1", 1);
+    } else {
+      setenv("FAKETIME", ("@" + options_.fakeTime).c_str(), 1);
+    }
   }
-  const std::string program = std::string(QL_BINARY_DIR) + "/" + options_.program;
+  const std::string program = options_.program.starts_with('/')
+                                  ? options_.program
+                                  : std::string(QL_BINARY_DIR) + "/" + options_.program;
   std::vector<std::string> words;
   words.push_back(program);
   words.insert(words.end(), options_.arguments.begin(), options_.arguments.end());
