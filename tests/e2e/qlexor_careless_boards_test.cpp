@@ -222,7 +222,9 @@ TEST_P(UnreadableFiles, EndTheDoorAtOnceWithTheirError) {
   EXPECT_EQ(door.Exit(std::chrono::seconds(30)), 0) << "the door still runs";
   EXPECT_NE(dir.Read("GWERKS.ERR").find(GetParam().logged), std::string::npos)
       << dir.Read("GWERKS.ERR");
-  if (dropFileRegular) EXPECT_EQ(dir.Read("DOOR32.SYS"), dropFile);
+  if (dropFileRegular) {
+    EXPECT_EQ(dir.Read("DOOR32.SYS"), dropFile);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
