@@ -71,9 +71,9 @@ const std::string& DropFileLines::RawLine(int n) const { return LineOf(rawLines_
 const std::string& DropFileLines::LineEnd(int n) const { return LineOf(lineEnds_, n); }
 
 std::string DropFileLines::BoardsLineEnd() const {
-  for (int n = Count(); n >= 1 && n >= Count() - 1; --n) {
-    if (!LineEnd(n).empty()) return LineEnd(n);
-  }
+  // Only the last line can lack an end; the one before it has one.
+  if (!LineEnd(Count()).empty()) return LineEnd(Count());
+  if (Count() >= 2) return LineEnd(Count() - 1);
   return "\r\n";
 }
 
@@ -117,8 +117,7 @@ int ClockMinutesOf(std::string_view text) {
   return hour * 60 + minute;
 }
 
-DropFileRewrite::DropFileRewrite(const DropFileLines& asRead, int minimum)
-    : asRead_(asRead) {
+DropFileRewrite::DropFileRewrite(const DropFileLines& asRead, int minimum) : asRead_(asRead) {
   for (int n = 1; n <= asRead.Count(); ++n) lines_.push_back(asRead.RawLine(n));
   if (minimum > Count()) lines_.resize(static_cast<std::size_t>(minimum));
 }

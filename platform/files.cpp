@@ -205,7 +205,8 @@ int OpenRegularFile(const std::string& path, int flags) {
   struct stat info {};
   if (fstat(file.get(), &info) != 0) ThrowErrno(errno);
   if (!S_ISREG(info.st_mode)) throw RuntimeError(errc::kFileAccessError);
-  if (fcntl(file.get(), F_SETFL, fcntl(file.get(), F_GETFL) & ~O_NONBLOCK) != 0) ThrowErrno(errno);
+  const int flagsNow = fcntl(file.get(), F_GETFL);
+  if (flagsNow < 0 || fcntl(file.get(), F_SETFL, flagsNow & ~O_NONBLOCK) != 0) ThrowErrno(errno);
   return file.Release();
 }
 
