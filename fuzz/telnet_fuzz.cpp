@@ -20,9 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Each answer is three bytes; each side of each option has its share.
   const std::size_t mostReplies = 3 * 2 * 256 * TelnetDecoder::kAnswersPerOption;
   if (replies.size() > mostReplies || replies.size() % 3 != 0) std::abort();
+  // The first key may complete a command left open (IAC WILL, say): one
+  // answer at most.
   std::string keys;
   replies.clear();
   decoder.Push(std::string(TelnetDecoder::kSubnegotiationLimit + 2, 'k'), keys, replies);
-  if (keys.find('k') == std::string::npos || !replies.empty()) std::abort();
+  if (keys.find('k') == std::string::npos || replies.size() > 3) std::abort();
   return 0;
 }
