@@ -49,8 +49,8 @@ std::string DoorName(const Door& door) {
 
 // The caller's one line about a run-time error.
 std::string StopText(const Door& door, int errorCode) {
-  return "Sorry, " + DoorName(door) + " had to stop: " + std::string(platform::ErrorMessage(errorCode)) +
-         " (error " + std::to_string(errorCode) + ").";
+  return "Sorry, " + DoorName(door) + " had to stop: " +
+         std::string(platform::ErrorMessage(errorCode)) + " (error " + std::to_string(errorCode) + ").";
 }
 
 // Standard input and output are the caller's line: an open port there, for
@@ -118,8 +118,9 @@ void DoorExit(Door& door, std::string_view answer) {
     if (result == dropfiles::WriteBackResult::kNotWritten) ShowWriteBackFailure(door);
   }
   if (door.error.PendingErrorCode != 0) {
-    AppendToErrorLog(door, "Gatewerks: ERROR # " + LogNumber(door.error.PendingErrorCode) + " AT LINE " +
-                     LogNumber(door.error.PendingErrorLocation) + LogStamp(door));
+    AppendToErrorLog(door, "Gatewerks: ERROR # " + LogNumber(door.error.PendingErrorCode) +
+                               " AT LINE " + LogNumber(door.error.PendingErrorLocation) +
+                               LogStamp(door));
   }
   if (!door.session.LocalMode) door.line.ClosePort();
   throw platform::ProgramEnd{0};

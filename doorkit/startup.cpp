@@ -87,10 +87,10 @@ void SetStartValues(Door& door) {
   ConsoleLine(door, "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS");
   Delay(door, 3);
   const std::string& path = door.session.DropFilePath;
-  EndWithoutSession(door,
-                    path.empty() ? "Configuration error! line 1 of " + door.startUp.CommandTail +
-                                       " names no drop file"
-                                 : "Configuration error! the drop file " + path + " is of no kind the door reads",
+  const std::string reason =
+      path.empty() ? "line 1 of " + door.startUp.CommandTail + " names no drop file"
+                   : "the drop file " + path + " is of no kind the door reads";
+  EndWithoutSession(door, "Configuration error! " + reason,
                     "its configuration names no drop file it reads.");
 }
 
@@ -189,7 +189,8 @@ void OpenInheritedConnection(Door& door) {
   try {
     door.line.OpenInherited(door.session.CommHandle);
   } catch (const platform::RuntimeError& error) {
-    throw platform::RuntimeError(error.code(), error.location(), "DOOR32.SYS socket " + error.detail());
+    throw platform::RuntimeError(error.code(), error.location(),
+                                 "DOOR32.SYS socket " + error.detail());
   }
 }
 

@@ -73,7 +73,8 @@ void InheritedDescriptors::Note(int fd) {
 }
 
 DescriptorKind InheritedDescriptors::KindOf(int fd) const {
-  const auto it = std::find_if(noted_.begin(), noted_.end(), [fd](const Noted& n) { return n.fd == fd; });
+  const auto it =
+      std::find_if(noted_.begin(), noted_.end(), [fd](const Noted& n) { return n.fd == fd; });
   struct stat st {};
   if (it == noted_.end() || fstat(fd, &st) != 0) return DescriptorKind::kNotHandedOver;
   const bool same = static_cast<std::uint64_t>(st.st_dev) == it->device &&

@@ -18,7 +18,7 @@ namespace platform {
 
 namespace {
 
-constexpr int kDeviceUnavailable = errc::kDeviceUnavailable;
+using errc::kDeviceUnavailable;
 constexpr int kSendWaitMilliseconds = 100;  // one bounded wait for room to send
 constexpr int kDrainStepMilliseconds = 10;  // one bounded wait for the line to drain
 constexpr int kFlushChunks = 64;            // reads of pending input per FlushInput
