@@ -53,6 +53,12 @@ struct StartUpValues {
 
   // True when a word of the command line is "LOCAL".
   bool LocalCommandLine() const { return platform::HasCommandWord(CommandLine, "LOCAL"); }
+  // True when the caller is on standard input and output: "/FD" on the
+  // command line (known before start-up reads it), or a drop file that
+  // puts him there; never in a local session.
+  bool CallerOnStandardIo() const {
+    return !LocalCommandLine() && (UseFossil || platform::HasCommandWord(CommandLine, "/FD"));
+  }
 };
 
 // Where the next text goes, standing for both screens (rows 1 to 23,

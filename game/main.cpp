@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "doorkit/caller_line.h"
 #include "doorkit/door.h"
@@ -11,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/command_line.h"
 #include "platform/event_wait.h"
+#include "platform/inherited_descriptors.h"
 #include "platform/local_console.h"
 #include "platform/serial_line.h"
 #include "platform/signals.h"
@@ -40,6 +42,9 @@ bool AnswerOptions(const game::DoorOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First of all, before the door opens anything of its own: the
+  // descriptors the board handed over (a DOOR32.SYS names the caller's).
+  platform::InheritedDescriptors handedOver = platform::InheritedDescriptors::OpenNow();
   const game::DoorOptions options = game::ParseDoorOptions(argc, argv);
   if (AnswerOptions(options)) return 0;
   // Before curses takes the terminal, so that a hang-up or SIGTERM from the
@@ -47,7 +52,7 @@ int main(int argc, char** argv) {
   platform::InstallHangupHandlers();
   std::unique_ptr<platform::LocalConsole> console =
       platform::LocalConsole::Open(CallerOnStandardIo(options.commandTail));
-  platform::SerialLine port;
+  platform::SerialLine port(std::move(handedOver));
   doorkit::SerialCallerLine serial(port);
   // Layers on the line for today's boards: telnet's rules when the board
   // hands over the raw connection, UTF-8 when the caller's terminal shows it.

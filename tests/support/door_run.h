@@ -37,9 +37,11 @@ struct DoorRunOptions {
   int inheritedHandle = 9;             // kInheritedSocket: the door's descriptor
   bool telnetClient = false;           // the caller's side speaks telnet
   bool callerUtf8 = false;             // the caller's terminal reads UTF-8
-  bool sysopTerminal = false;          // kSerialPort: standard I/O is the sysop's terminal
+  bool sysopTerminal = false;          // kSerialPort, kInheritedSocket: standard I/O is the sysop's terminal
   std::string term = "xterm-256color"; // TERM for the program; "" leaves it unset
   long long fileSizeLimit = -1;        // RLIMIT_FSIZE: the disk "fills up" there; -1 none
+  int descriptorLimit = -1;            // RLIMIT_NOFILE: descriptors the door may hold; -1 as it is
+  bool unprivileged = false;           // run as nobody when the tests run as root (root ignores permissions)
 };
 
 class DoorRun {
