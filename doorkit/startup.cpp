@@ -147,6 +147,11 @@ void ReadDropFile(Door& door, platform::TextLines& config, const Environment& en
   }
 }
 
+// The caller's name as the door stores and shows it: a name in a drop file
+// can carry escape sequences, which must never reach a terminal through the
+// bulletins, the lists or the scoreboard. The drop file goes back as read.
+void MakeCallerNameSafe(dropfiles::DoorSession& s) { s.UserName = platform::SafeName(s.UserName); }
+
 // With "/FD" the person is on standard input and output, even when the drop
 // file names port 0 (a local logon on the board, and what some boards write
 // for every caller), and so with a DOOR32.SYS that names no descriptor of
@@ -286,6 +291,7 @@ void StartDoorWith(Door& door, platform::TextLines* config, const Environment& e
     ReadDropFile(door, *config, environment);
     dropfiles::ChoosePlayerName(door.session, door.startUp.PlayerName);
   }
+  MakeCallerNameSafe(door.session);
   dropfiles::DoorSession& s = door.session;
   if (s.UserFirstName.empty() && Contains(s.UserName, " ")) {
     s.UserFirstName = s.UserName.substr(0, s.UserName.find(' '));

@@ -10,7 +10,8 @@ namespace dropfiles {
 
 namespace {
 
-constexpr int kLines = 11;
+// Through line 9, the minutes left: the last line the door writes back into.
+constexpr int kLinesNeeded = 9;
 
 // Line 10, the caller's emulation: a number, or the word some boards write
 // in its place, in any case. A word no board writes is taken as ASCII.
@@ -45,8 +46,9 @@ void SetStartValues(DoorSession& s, const platform::LocalTime& now) {
 
 void ReadDoor32Sys(DoorSession& s, const ReaderContext& context) {
   s.DropFileType = DropFileType::kDoor32Sys;
-  RequireDropFile(s.DropFilePath, location::kDoor32Sys, context.dropFileNotice);
-  s.DropFileAsRead = DropFileLines::Read(s.DropFilePath);
+  s.DropFileAsRead = ReadTextDropFile(
+      s.DropFilePath, {.location = location::kDoor32Sys, .linesNeeded = kLinesNeeded},
+      context.dropFileNotice);
   const DropFileLines& in = s.DropFileAsRead;
   SetStartValues(s, context.clock.Now());
   s.CommType = Int32Of(in.Line(1));
@@ -70,7 +72,8 @@ void ReadDoor32Sys(DoorSession& s, const ReaderContext& context) {
 
 void WriteDoor32Sys(DoorSession& session, const platform::LocalTime& /*now*/) {
   const DropFileLines& asRead = session.DropFileAsRead;
-  DropFileRewrite out(asRead, kLines, DropFileRewrite::LineEnds::kAsRead);
+  // Nothing is added: the file goes back with the lines the board wrote.
+  DropFileRewrite out(asRead, kLinesNeeded);
   out.Int32(8, session.SecurityLevel);
   out.Int32(9, MinutesLeftForBoard(session, asRead.Line(9)));
   out.WriteTo(session.DropFilePath);

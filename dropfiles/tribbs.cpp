@@ -10,6 +10,9 @@ namespace dropfiles {
 
 namespace {
 
+// Through line 7, the minutes left: the last line the door writes back into.
+constexpr int kLinesNeeded = 7;
+
 constexpr int kFormatLength = 18;
 
 // The file gives no date of the last call.
@@ -89,8 +92,10 @@ void ReadHandleLine(DoorSession& s, const DropFileLines& in) {
 
 void ReadTriBbs(DoorSession& session, const ReaderContext& context) {
   session.DropFileType = DropFileType::kTriBbs;
-  RequireDropFile(session.DropFilePath, location::kTriBbs, context.dropFileNotice);
-  session.DropFileAsRead = DropFileLines::Read(session.DropFilePath, LineBlanks::kKept);
+  session.DropFileAsRead = ReadTextDropFile(
+      session.DropFilePath,
+      {.location = location::kTriBbs, .linesNeeded = kLinesNeeded, .blanks = LineBlanks::kKept},
+      context.dropFileNotice);
   const DropFileLines& in = session.DropFileAsRead;
   ReadCallerLines(session, in);
   ReadLineLines(session, in);

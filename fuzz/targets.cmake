@@ -7,7 +7,9 @@
 # is defined by the project that includes this list: fuzz/CMakeLists.txt
 # builds the targets, the main project runs each briefly as a test.
 ql_fuzz_target(door_sys drop_file_fuzz.cpp KIND kDoorSys FILE DOOR.SYS
-               SEEDS tests/data/dropfiles/DOOR.SYS)
+               SEEDS tests/data/dropfiles/DOOR.SYS fuzz/seeds/door_sys)
+ql_fuzz_target(door32_sys drop_file_fuzz.cpp KIND kDoor32Sys FILE DOOR32.SYS
+               SEEDS tests/data/dropfiles/DOOR32.SYS fuzz/seeds/door32_sys)
 ql_fuzz_target(callinfo drop_file_fuzz.cpp KIND kCallInfo FILE CALLINFO.BBS
                SEEDS tests/data/dropfiles/CALLINFO.BBS)
 ql_fuzz_target(dorinfo drop_file_fuzz.cpp KIND kDorinfo FILE DORINFO1.DEF

@@ -56,7 +56,7 @@ int ErrorCodeForErrno(int err) {
     case ENOTEMPTY:
     case ELOOP:
     case EBUSY:
-    case ETXTBSY: return 75;  // Path/File access error
+    case ETXTBSY: return errc::kFileAccessError;
     default: return errc::kDeviceIoError;
   }
 }

@@ -26,6 +26,7 @@ inline constexpr int kBadFileName = 64;
 inline constexpr int kTooManyFiles = 67;
 inline constexpr int kDeviceUnavailable = 68;
 inline constexpr int kPermissionDenied = 70;
+inline constexpr int kFileAccessError = 75;
 inline constexpr int kPathNotFound = 76;
 }  // namespace errc
 

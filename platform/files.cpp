@@ -145,6 +145,12 @@ class Descriptor {
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   int get() const { return fd_; }
+  // The descriptor, no longer closed here.
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
 
  private:
   int fd_;
@@ -171,7 +177,9 @@ void WriteAll(int fd, std::string_view bytes) {
   }
 }
 
-std::string ReadAll(int fd) {
+// The rest of an open file, up to `limit` bytes; a file that turns out
+// longer (one that grows while it is read) is 75.
+std::string ReadAll(int fd, std::int64_t limit) {
   std::string bytes;
   char buffer[65536];
   while (true) {
@@ -182,7 +190,24 @@ std::string ReadAll(int fd) {
     }
     if (got == 0) return bytes;
     bytes.append(buffer, static_cast<std::size_t>(got));
+    if (static_cast<std::int64_t>(bytes.size()) > limit) {
+      throw RuntimeError(errc::kFileAccessError);
+    }
   }
+}
+
+// Opens a file that is to be read as a file. The open never waits (a FIFO
+// nobody writes would hold a blocking open for ever), and only a regular
+// file is taken: a FIFO, a device or a directory is 75. The descriptor is
+// left blocking, as a regular file's always behaves.
+int OpenRegularFile(const std::string& path, int flags) {
+  Descriptor file(OpenOrThrow(path, flags | O_NONBLOCK));
+  struct stat info {};
+  if (fstat(file.get(), &info) != 0) ThrowErrno(errno);
+  if (!S_ISREG(info.st_mode)) throw RuntimeError(errc::kFileAccessError);
+  const int flagsNow = fcntl(file.get(), F_GETFL);
+  if (flagsNow < 0 || fcntl(file.get(), F_SETFL, flagsNow & ~O_NONBLOCK) != 0) ThrowErrno(errno);
+  return file.Release();
 }
 
 void SyncOrThrow(int fd) {
@@ -431,13 +456,22 @@ std::string ResolvePath(std::string_view path) {
   return resolved;
 }
 
-bool FileExists(std::string_view path) {
+// What the path names, links followed; nothing when there is nothing.
+static std::optional<struct stat> StatusOf(std::string_view path) {
   try {
     struct stat info {};
-    return stat(ResolvePath(path).c_str(), &info) == 0;
+    if (stat(ResolvePath(path).c_str(), &info) == 0) return info;
   } catch (const RuntimeError&) {
-    return false;
+    // A directory on the way is missing: nothing is there.
   }
+  return std::nullopt;
+}
+
+bool FileExists(std::string_view path) { return StatusOf(path).has_value(); }
+
+bool IsRegularFile(std::string_view path) {
+  const std::optional<struct stat> status = StatusOf(path);
+  return status && S_ISREG(status->st_mode);
 }
 
 bool IsSymbolicLink(std::string_view path) {
@@ -451,11 +485,8 @@ bool IsSymbolicLink(std::string_view path) {
 
 bool FileReadable(std::string_view path) {
   try {
-    const int fd = open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    Descriptor file(fd);
-    struct stat info {};
-    return fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
+    Descriptor file(OpenRegularFile(ResolvePath(path), O_RDONLY));
+    return true;
   } catch (const RuntimeError&) {
     return false;
   }
@@ -495,8 +526,11 @@ void RenameOver(std::string_view from, std::string_view to) {
 }
 
 std::string ReadWholeFile(std::string_view path) {
-  Descriptor file(OpenOrThrow(ResolvePath(path), O_RDONLY));
-  return ReadAll(file.get());
+  Descriptor file(OpenRegularFile(ResolvePath(path), O_RDONLY));
+  struct stat info {};
+  if (fstat(file.get(), &info) != 0) ThrowErrno(errno);
+  if (info.st_size > kWholeFileLimit) throw RuntimeError(errc::kFileAccessError);
+  return ReadAll(file.get(), kWholeFileLimit);
 }
 
 void ReplaceFile(std::string_view path, std::string_view bytes) {
@@ -542,9 +576,10 @@ void TouchFile(std::string_view path) {
 // ---------------------------------------------------------------------------
 // TextLines
 
-TextLines::TextLines(std::string text) : text_(std::move(text)) {
-  const std::size_t end = text_.find(kCtrlZ);
-  if (end != std::string::npos) text_.resize(end);
+TextLines::TextLines(std::string text, TextEnd end) : text_(std::move(text)) {
+  if (end == TextEnd::kAtLastByte) return;
+  const std::size_t ctrlZ = text_.find(kCtrlZ);
+  if (ctrlZ != std::string::npos) text_.resize(ctrlZ);
 }
 
 bool TextLines::AtEnd() const { return pos_ >= text_.size(); }
@@ -575,12 +610,18 @@ static void SkipBlanks(const std::string& text, std::size_t& pos) {
 }
 
 std::string TextLines::ReadLine() {
+  std::string lineEnd;
+  return ReadLine(lineEnd);
+}
+
+std::string TextLines::ReadLine(std::string& lineEnd) {
   if (AtEnd()) throw RuntimeError(errc::kInputPastEnd);
   std::size_t end = pos_;
   while (end < text_.size() && !IsLineEndAt(text_, end)) ++end;
   std::string line = text_.substr(pos_, end - pos_);
   pos_ = end;
   SkipLineEnd(text_, pos_);
+  lineEnd = text_.substr(end, pos_ - end);
   return line;
 }
 
@@ -653,7 +694,7 @@ static int RecordOpenFlags(RecordOpen open) {
 RecordFile::RecordFile(std::string_view path, std::size_t recordLength, RecordOpen open)
     : length_(recordLength) {
   if (recordLength == 0) throw RuntimeError(errc::kIllegalFunctionCall);
-  fd_ = OpenOrThrow(ResolvePath(path), RecordOpenFlags(open));
+  fd_ = OpenRegularFile(ResolvePath(path), RecordOpenFlags(open));
 }
 
 RecordFile::~RecordFile() {

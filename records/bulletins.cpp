@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "records/game_files.h"
+#include "records/player_record.h"
 #include "records/report_format.h"
 
 namespace records {
@@ -42,7 +43,7 @@ std::string ScoreNumberText(double score) {
 }
 
 std::string ChampionLine(const Champion& champion) {
-  return std::string(platform::TrimRight(champion.Name)) + " with high points of " +
+  return std::string(platform::TrimRight(ShownName(champion.Name))) + " with high points of " +
          ThousandsText(ScoreNumberText(champion.Score));
 }
 
@@ -54,10 +55,10 @@ std::string TitleText() {
 
 std::string PlaceLine(const Colours& c, int place, const AverageEntry& average,
                       const BestScoreLine& best) {
-  return c.white + NumberField(place, kPlaceMask) + " " + c.yellow + TextField(average.Name, 24) +
-         NumberField(average.Average, kAverageMask) + " " + NumberField(average.Plays, kPlaysMask) +
-         Blanks(4) + c.green + Blanks(3) + TextField(best.Name, 24) + " " +
-         NumberField(best.Score, kScoreMask);
+  return c.white + NumberField(place, kPlaceMask) + " " + c.yellow +
+         TextField(ShownName(average.Name), 24) + NumberField(average.Average, kAverageMask) + " " +
+         NumberField(average.Plays, kPlaysMask) + Blanks(4) + c.green + Blanks(3) +
+         TextField(ShownName(best.Name), 24) + " " + NumberField(best.Score, kScoreMask);
 }
 
 }  // namespace

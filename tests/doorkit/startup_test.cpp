@@ -239,7 +239,8 @@ TEST_F(StartUp, ADropFileGivingPortZeroWithASpeedStartsALocalSession) {
     const char* bytes;
   };
   const Case cases[] = {
-      {"SFDOORS.DAT", "27\r\nJOHN Q DOE\r\nSECRET\r\nJOHN\r\n14400\r\n0\r\n45\r\n"},
+      {"SFDOORS.DAT",
+       "27\r\nJOHN Q DOE\r\nSECRET\r\nJOHN\r\n14400\r\n0\r\n45\r\n88\r\nL9\r\nTRUE\r\n100\r\n"},
       {"TRIBBS.SYS", "7\r\nAda Lovelace\r\nENGINE\r\n50\r\nN\r\nY\r\n45\r\n555-0100\r\n"
                      "London\r\n12/10/15\r\n2\r\n0\r\n14400\r\n57600\r\n"},
   };

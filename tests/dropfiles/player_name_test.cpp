@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dropfiles/drop_file_kinds.h"
+#include "platform/error.h"
 #include "support/drop_file_fixture.h"
 
 namespace {
@@ -77,18 +78,23 @@ TEST_F(PlayerName, TheHandleWhereTheFileCarriesOneTheRealNameOtherwise) {
   }
 }
 
-// A handle line that is empty, blank or missing leaves the real name.
+// A handle line that is empty or blank leaves the real name. (A DOOR32.SYS
+// that ends before its handle line ends before the minutes left too, and is
+// not read at all.)
 TEST_F(PlayerName, ABlankOrMissingHandleLeavesTheRealName) {
   const std::string lines1to6 = "2\n9\n38400\nBoard\n1\nAda Lovelace\n";
   const std::string rest = "10\n60\n1\n1\n";
-  for (const std::string& bytes :
-       {lines1to6 + "\n" + rest, lines1to6 + "   \n" + rest, lines1to6}) {
+  for (const std::string& bytes : {lines1to6 + "\n" + rest, lines1to6 + "   \n" + rest}) {
     session = {};
     PutDropFile("DOOR32.SYS", bytes);
     dropfiles::ReadDropFile(DropFileType::kDoor32Sys, session, Context());
     dropfiles::ChoosePlayerName(session, PlayerNameSource::kHandle);
     EXPECT_EQ(session.UserName, "Ada Lovelace");
   }
+  session = {};
+  PutDropFile("DOOR32.SYS", lines1to6);
+  EXPECT_THROW(dropfiles::ReadDropFile(DropFileType::kDoor32Sys, session, Context()),
+               platform::RuntimeError);
 }
 
 }  // namespace

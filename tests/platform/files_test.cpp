@@ -19,6 +19,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/error.h"
@@ -398,6 +399,35 @@ TEST(TextLinesTest, LineEndsAndCtrlZ) {
   for (const Case& c : cases) EXPECT_EQ(AllLines(c.text), c.lines) << c.what;
 }
 
+// A text whose end is its last byte (a drop file): a Ctrl-Z is a character
+// of its line, and every line's end is told as it was.
+TEST(TextLinesTest, ToTheLastByteWithEachLineEnd) {
+  using LinesAndEnds = std::vector<std::pair<std::string, std::string>>;
+  struct Case {
+    const char* what;
+    std::string text;
+    LinesAndEnds lines;
+  };
+  const Case cases[] = {
+      {"each end as it is", "A\r\nB\rC\nD", {{"A", "\r\n"}, {"B", "\r"}, {"C", "\n"}, {"D", ""}}},
+      {"Ctrl-Z inside a line", std::string("Ada\x1A" "Lovelace\r\n30\r\n"),
+       {{std::string("Ada\x1A" "Lovelace"), "\r\n"}, {"30", "\r\n"}}},
+      {"Ctrl-Z alone on a line", std::string("\x1A\r\nB\r\n"),
+       {{"\x1A", "\r\n"}, {"B", "\r\n"}}},
+      {"empty line", "\r\rB", {{"", "\r"}, {"", "\r"}, {"B", ""}}},
+  };
+  for (const Case& c : cases) {
+    platform::TextLines text(c.text, platform::TextEnd::kAtLastByte);
+    LinesAndEnds lines;
+    while (!text.AtEnd()) {
+      std::string end;
+      std::string line = text.ReadLine(end);
+      lines.emplace_back(line, end);
+    }
+    EXPECT_EQ(lines, c.lines) << c.what;
+  }
+}
+
 TEST(TextLinesTest, ReadingPastTheEndIsInputPastEnd) {
   platform::TextLines lines("A\r\n");
   EXPECT_EQ(lines.ReadLine(), "A");
@@ -488,6 +518,58 @@ TEST(TextFileReaderTest, ReadsTheFileWhole) {
   EXPECT_TRUE(reader.AtEnd());
 }
 
+// Only a regular file is read: a FIFO nobody writes (which would hold a
+// blocking open for ever), a link to an endless device, a directory and a
+// file beyond the limit are "path/file access error" at once. Links to a
+// regular file are followed.
+TEST(WholeFileTest, OnlyARegularFileWithinTheLimitIsRead) {
+  TempDir dir;
+  dir.Write("DOOR.SYS", "COM1:\r\n");
+  fs::create_symlink(dir.File("DOOR.SYS"), dir.File("LINKED.SYS"));
+  ASSERT_EQ(mkfifo(dir.File("FIFO.SYS").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir.File("ZERO.SYS"));
+  fs::create_directory(dir.File("DIR.SYS"));
+  // Sparse files: as long as the limit, and one byte longer.
+  dir.Write("AT.SYS", "");
+  fs::resize_file(dir.File("AT.SYS"), platform::kWholeFileLimit);
+  dir.Write("OVER.SYS", "");
+  fs::resize_file(dir.File("OVER.SYS"), platform::kWholeFileLimit + 1);
+  struct Case {
+    const char* name;
+    bool readable;
+  };
+  const Case cases[] = {
+      {"DOOR.SYS", true}, {"LINKED.SYS", true}, {"AT.SYS", true},    {"FIFO.SYS", false},
+      {"ZERO.SYS", false}, {"DIR.SYS", false},  {"OVER.SYS", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.File(c.name);
+    if (c.readable) {
+      EXPECT_EQ(ErrorOf([&] { platform::ReadWholeFile(path); }), 0);
+      continue;
+    }
+    EXPECT_EQ(ErrorOf([&] { platform::ReadWholeFile(path); }), platform::errc::kFileAccessError);
+    EXPECT_EQ(ErrorOf([&] { platform::TextFileReader reader(path); }),
+              platform::errc::kFileAccessError);
+  }
+  EXPECT_EQ(platform::ReadWholeFile(dir.File("linked.sys")), "COM1:\r\n");
+}
+
+// FileReadable answers at once too, and only for a regular file.
+TEST(WholeFileTest, OnlyARegularFileIsReadable) {
+  TempDir dir;
+  dir.Write("HELP.TXT", "Help\r\n");
+  ASSERT_EQ(mkfifo(dir.File("FIFO.TXT").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir.File("ZERO.TXT"));
+  EXPECT_TRUE(platform::FileReadable(dir.File("help.txt")));
+  EXPECT_TRUE(platform::IsRegularFile(dir.File("help.txt")));
+  for (const char* name : {"FIFO.TXT", "ZERO.TXT", "MISSING.TXT", ""}) {
+    EXPECT_FALSE(platform::FileReadable(dir.File(name))) << name;
+    EXPECT_FALSE(platform::IsRegularFile(dir.File(name))) << name;
+  }
+}
+
 TEST(CrLfLinesTest, EveryLineEndsWithCrLf) {
   const std::vector<std::string> lines = {"\"03\"", "\"No One\"", "0"};
   EXPECT_EQ(platform::CrLfLines(lines), "\"03\"\r\n\"No One\"\r\n0\r\n");
@@ -550,6 +632,22 @@ TEST(RecordFileTest, AnExistingFileIsFoundWhateverItsCase) {
   EXPECT_EQ(record, Bytes("AAAA"));
   EXPECT_NE(ErrorOf([&] { readOnly.Write(1, Bytes("xxxx")); }), 0);
   EXPECT_EQ(dir.Read("users"), "AAAAbbbb");
+}
+
+// A board's users file that is a FIFO or a link to a device is no record
+// file: error 75 at once, for every way of opening.
+TEST(RecordFileTest, OnlyARegularFileIsOpened) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo(dir.File("USERS").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir.File("ZERO"));
+  for (const char* name : {"USERS", "ZERO"}) {
+    for (const auto open : {platform::RecordOpen::kCreate, platform::RecordOpen::kExisting,
+                            platform::RecordOpen::kExistingReadOnly}) {
+      EXPECT_EQ(ErrorOf([&] { platform::RecordFile(dir.File(name), 400, open); }),
+                platform::errc::kFileAccessError)
+          << name;
+    }
+  }
 }
 
 // Whether another open file can lock the bytes [start, start + length) at

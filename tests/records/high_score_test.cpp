@@ -160,6 +160,17 @@ TEST_F(MonthEnd, RolloverKeepsTheChampionAndLastMonthsBulletins) {
   EXPECT_EQ(dir.Read("QLEXORG").substr(0, 10), "\x1b[1;31;40m");
 }
 
+// A champion stored before names were made safe and bounded goes into the
+// new month's file shown safe, cut to the player file's 20 characters.
+TEST_F(MonthEnd, AStoredChampionWithEscapesIsCarriedOverSafe) {
+  dir.Write("QLEXOR.HI", "\"02\"\r\n\"Eve\x1b]0;owned\x07 and a long tail\"\r\n300\r\n");
+  EXPECT_TRUE(records::CheckMonth(clock, "C:\\BBS\\QLEXOR.CFG", 1));
+  EXPECT_EQ(dir.Read("QLEXOR.HI"), "\"03\"\r\n\"Eve?]0;owned? and a \"\r\n300\r\n");
+  // The champion line has 43 characters: 18 blanks centre it.
+  EXPECT_EQ(LineOf(dir.Read("QLEXOR"), 3),
+            Blanks(18) + "Eve?]0;owned? and a with high points of 300");
+}
+
 TEST_F(MonthEnd, TheNextRoundStartFindsTheNewStamp) {
   ASSERT_TRUE(records::CheckMonth(clock, "C:\\BBS\\QLEXOR.CFG", 1));
   std::string userName = "Cy";
