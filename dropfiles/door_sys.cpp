@@ -141,8 +141,9 @@ void WriteDoorSys(DoorSession& session, const platform::LocalTime& /*now*/) {
   }
   out.Int32(19, minutesLeft);
   out.Text(20, session.GraphicsText);
-  // The time of the call (line 44) is never changed by the door: an empty
-  // line, for which the session took the time of start-up, stays empty.
+  // The time of the call: an empty line gets the time the door started;
+  // one the board filled in goes back as it was written.
+  out.Text(44, session.LogonTimeText);
   out.WriteTo(session.DropFilePath);
 }
 

@@ -287,6 +287,18 @@ TEST_F(DoorSysTest, NothingChangedGivesBackEveryLine) {
   EXPECT_EQ(WriteBack(s), CrLf(lines));
 }
 
+// The time of the call: a board that left it empty learns when the door
+// started; one it filled in keeps its own spelling.
+TEST_F(DoorSysTest, AnEmptyLogonTimeGoesBackAsTheStartTime) {
+  std::vector<std::string> lines = FullLines();
+  lines[43] = "";
+  DoorSession s = Read(CrLf(lines));
+  EXPECT_EQ(WrittenLines(s)[43], "12:00");
+  lines[43] = "4:59 pm";
+  s = Read(CrLf(lines));
+  EXPECT_EQ(WrittenLines(s)[43], "4:59 pm");
+}
+
 TEST_F(DoorSysTest, TimeSpentInTheDoorAndTheSysopsChanges) {
   DoorSession s = Read(CrLf(FullLines()));
   Spend(s, 7);
