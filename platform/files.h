@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -54,6 +55,27 @@ void ClearLeftoverTemporaries(std::string_view path, LeftoverOwners owners);
 void AppendToFile(std::string_view path, std::string_view bytes);
 // Creates an empty file when there is none; leaves an existing one alone.
 void TouchFile(std::string_view path);
+
+// Who may read a file made by CreateNewFile.
+enum class NewFileAccess {
+  kShared,     // as the umask allows
+  kOwnerOnly,  // the owner alone (a secret key), whatever the umask
+};
+// Creates a file that must not exist yet, with its whole content; false
+// (and nothing written) when the name is taken. A file that cannot be
+// written whole is removed again.
+bool CreateNewFile(std::string_view path, std::string_view bytes, NewFileAccess access);
+// True when the group or other users have any access to the file.
+bool OpenToOthers(std::string_view path);
+// The names of the plain files of a directory (links to files included),
+// in byte order. 76 when the directory is missing.
+std::vector<std::string> ListFiles(std::string_view directory);
+// Makes a directory (readable by all, as the umask allows); nothing when it
+// is there already. 76 when the directory it goes in is missing.
+void MakeDirectory(std::string_view path);
+// The path from the root, through the current directory when it is
+// relative; each existing component in its on-disk spelling.
+std::string AbsolutePath(std::string_view path);
 
 // The lines of a DOS text: a line ends at CR (with the LF after it), or at a
 // lone LF; a Ctrl-Z ends the text. A last line without a line end counts; a
