@@ -24,9 +24,11 @@ FUZZ_BUILD   ?= $(BUILD)/fuzz
 FUZZ_SECONDS ?= 300
 
 # Debian packages the build, the tests and the end-to-end runs need; clang
-# and its run-time libraries (libFuzzer, the sanitizers) for the fuzz targets.
-PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev \
-            libvterm-dev tmux faketime clang-14 libclang-rt-14-dev
+# and its run-time libraries (libFuzzer, the sanitizers) for the fuzz targets;
+# libsodium for the league's signatures, binkd to carry a league's packets in
+# its end-to-end test.
+PACKAGES := cmake g++ make pkg-config libncurses-dev libsodium-dev libgtest-dev \
+            libvterm-dev tmux faketime clang-14 libclang-rt-14-dev binkd
 APT_LINE := apt-get install -y --no-install-recommends $(PACKAGES)
 
 .PHONY: all deps node-deps configure build fuzz-build test test-long fuzz play bench install clean

@@ -147,7 +147,8 @@ void WriteOwnPacket(Run& run, const BoardMonth& board, const SecretKey& key) {
 }
 
 // The verdict on one inbound file: its bytes read as a packet and taken, or
-// the reason it is rejected.
+// the reason it is rejected. This board's own packets come back through a
+// drop directory or a file echo: an older one of them is no news.
 Decision Judge(Run& run, const std::string& path) {
   const std::int64_t length = platform::FileLength(path);
   if (length > static_cast<std::int64_t>(kMaxPacketBytes)) {
@@ -159,7 +160,11 @@ Decision Judge(Run& run, const std::string& path) {
     const char* kind = problem->fault == PacketFault::kOversized ? "oversized" : "malformed";
     return {Verdict::kRejected, std::string(kind) + " (" + problem->detail + ")"};
   }
-  return run.state.Take(std::get<Packet>(std::move(read)), run.settings, run.now);
+  Packet& packet = std::get<Packet>(read);
+  const bool own = packet.standing.board == run.settings.board;
+  const Decision decision = run.state.Take(std::move(packet), run.settings, run.now);
+  if (own && decision.verdict == Verdict::kOlder) return {Verdict::kDuplicate, ""};
+  return decision;
 }
 
 void CountVerdict(Run& run, const std::string& path, const Decision& decision) {
@@ -170,6 +175,7 @@ void CountVerdict(Run& run, const std::string& path, const Decision& decision) {
     case Verdict::kDuplicate:
       ++run.report.duplicates;
       break;
+    case Verdict::kOlder:
     case Verdict::kRejected:
       ++run.report.rejected;
       LogLine(run.clock, path + " rejected: " + decision.reason);

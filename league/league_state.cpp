@@ -67,7 +67,7 @@ Decision LeagueState::Take(Packet packet, const LeagueSettings& settings, YearMo
   const auto found = taken_.find(key);
   if (found != taken_.end()) {
     if (found->second.bytes == packet.bytes) return {Verdict::kDuplicate, ""};
-    if (!Supersedes(packet, found->second)) return {Verdict::kRejected, OlderReason(found->second)};
+    if (!Supersedes(packet, found->second)) return {Verdict::kOlder, OlderReason(found->second)};
   }
   taken_.insert_or_assign(std::move(key), std::move(packet));
   return {Verdict::kTaken, ""};

@@ -30,12 +30,13 @@ bool MonthKept(YearMonth month, YearMonth now);
 enum class Verdict {
   kTaken,      // new, or newer than the one taken before
   kDuplicate,  // the very packet already taken: changes nothing
-  kRejected,   // reason says why; changes nothing
+  kOlder,      // not newer than the one taken from its board for its month
+  kRejected,   // not the league's members' for a month kept; reason says why
 };
 
 struct Decision {
   Verdict verdict = Verdict::kRejected;
-  std::string reason;  // for a rejection: "bad signature", ...
+  std::string reason;  // for kOlder and kRejected: "bad signature", ...
 };
 
 // Whether a packet's signature is checked: always for a packet that

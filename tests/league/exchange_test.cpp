@@ -162,6 +162,27 @@ TEST_F(ExchangeTest, EachRejectedPacketIsOneLogLineAndChangesNothing) {
   for (const std::string& file : doorFiles) EXPECT_EQ(dir.Read(file), before[file]) << file;
 }
 
+TEST_F(ExchangeTest, ThisBoardsOwnPacketsComingBackAreNoNewsButForgeriesAreRejected) {
+  const std::string name = league::PacketFileName("1:1/1", kMarch);
+  Exchange();
+  const std::string first = dir.Read("out/" + name);
+  clock.AdvanceSeconds(60);
+  Exchange();
+  // Back through a drop directory: the first and the newest; and a forgery.
+  Arrive(name, first);
+  Arrive(name + ".1", dir.Read("out/" + name));
+  TestBoard forger{"1:1/1", "Forger"};
+  Arrive("FORGED01.QLX",
+         league::WritePacket({"Test League", "1:1/1", kMarch, 99, {{"Ann", 9, 900, 100}}}, forger.key));
+  clock.AdvanceSeconds(60);
+  const league::ExchangeReport report = Exchange();
+  EXPECT_EQ(report.duplicates, 2);
+  EXPECT_EQ(report.rejected, 1);
+  ASSERT_EQ(LogLines().size(), 1u);
+  EXPECT_NE(LogLines()[0].find("in/FORGED01.QLX rejected: bad signature"), std::string::npos);
+  EXPECT_TRUE(Inbound().empty());
+}
+
 TEST_F(ExchangeTest, TheOutboundHoldsOnePacketAMonthAndNoneOfMonthsGone) {
   const std::string march = league::PacketFileName("1:1/1", kMarch);
   Exchange();

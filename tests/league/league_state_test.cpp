@@ -100,7 +100,7 @@ TEST_F(LeagueStateTest, ANewerPacketReplacesAnOlderOneWhichIsThenRejected) {
   EXPECT_EQ(Take(newer).verdict, Verdict::kTaken);
   EXPECT_EQ(Take(newer).verdict, Verdict::kDuplicate);
   const Decision replay = Take(older);
-  EXPECT_EQ(replay.verdict, Verdict::kRejected);
+  EXPECT_EQ(replay.verdict, Verdict::kOlder);
   EXPECT_EQ(replay.reason, "not newer than packet 6 already taken from 1:1/2 for 2026-03");
   ASSERT_EQ(state.StandingsOf(kMarch).size(), 1u);
   EXPECT_EQ(state.StandingsOf(kMarch)[0]->players[0].plays, 2u);
