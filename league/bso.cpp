@@ -51,11 +51,10 @@ FlowFiles FlowFilesOf(const AttachOutbound& outbound, const FtnAddress& node) {
 }
 
 bool FlowListsFile(std::string_view flowText, std::string_view path) {
-  while (!flowText.empty()) {
-    const std::size_t end = flowText.find('\n');
-    std::string_view line = flowText.substr(0, end);
-    flowText.remove_prefix(end == std::string_view::npos ? flowText.size() : end + 1);
-    if (line.ends_with('\r')) line.remove_suffix(1);
+  platform::TextLines lines{std::string(flowText)};
+  while (!lines.AtEnd()) {
+    const std::string text = lines.ReadLine();
+    std::string_view line = text;
     if (line.starts_with('^') || line.starts_with('#')) line.remove_prefix(1);
     if (line == path) return true;
   }

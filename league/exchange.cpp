@@ -131,6 +131,9 @@ void WriteOwnPacket(Run& run, const BoardMonth& board, const SecretKey& key) {
   const std::string name = PacketFileName(settings.board, board.month);
   const std::string path = InDirectory(settings.outbound, name);
   PacketRead own = ReadPacket(bytes);
+  if (const PacketProblem* problem = std::get_if<PacketProblem>(&own)) {
+    throw LeagueError("this board's packet cannot be made: " + problem->detail);
+  }
   const Decision decision = run.state.Take(std::get<Packet>(std::move(own)), settings, run.now);
   if (decision.verdict != Verdict::kTaken) {
     throw LeagueError("this board's own packet is refused: " + decision.reason +

@@ -1,5 +1,6 @@
 #include "league/league_bulletin.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/files.h"
@@ -67,9 +68,7 @@ std::string PlaceLine(const records::BulletinColours& c, std::size_t place,
 
 std::string ShownText(std::string_view text, std::size_t most) {
   std::string shown(text.substr(0, most));
-  for (char& c : shown) {
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-  }
+  std::replace_if(shown.begin(), shown.end(), ControlCode, '?');
   return shown;
 }
 

@@ -20,11 +20,6 @@ bool BoardIdCharacter(char c) {
          std::string_view(":/.@_-").find(c) != std::string_view::npos;
 }
 
-bool ControlCode(char c) {
-  const auto byte = static_cast<std::uint8_t>(c);
-  return byte < 32 || byte == 127;
-}
-
 PacketProblem Malformed(std::string detail) { return {PacketFault::kMalformed, std::move(detail)}; }
 
 std::string PlayerPlace(std::size_t index) { return "player " + std::to_string(index + 1); }
@@ -149,6 +144,11 @@ std::string WritePacket(Standing standing, const SecretKey& key) {
       key.Sign({reinterpret_cast<const std::uint8_t*>(packet.data()), packet.size()});
   packet.append(reinterpret_cast<const char*>(signature.data()), signature.size());
   return packet;
+}
+
+bool ControlCode(char c) {
+  const auto byte = static_cast<std::uint8_t>(c);
+  return byte < 32 || byte == 127;
 }
 
 bool ValidBoardId(std::string_view id) {

@@ -31,12 +31,9 @@ std::string Trimmed(std::string_view text) {
 
 std::vector<SettingLine> SettingLines(std::string_view text) {
   std::vector<SettingLine> lines;
-  int number = 0;
-  while (!text.empty()) {
-    ++number;
-    const std::size_t end = text.find('\n');
-    const std::string line = Trimmed(text.substr(0, end));
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  platform::TextLines reader{std::string(text)};
+  for (int number = 1; !reader.AtEnd(); ++number) {
+    const std::string line = Trimmed(reader.ReadLine());
     if (line.empty() || line.front() == ';' || line.front() == '#') continue;
     const std::size_t equals = line.find('=');
     if (equals == std::string::npos) Fail(number, "\"Name = value\" expected");
@@ -65,10 +62,7 @@ std::pair<std::string, std::string> FirstWord(std::string_view text) {
 
 // A text that goes on a bulletin: no control codes, at most `most` bytes.
 bool PlainText(std::string_view text, std::size_t most) {
-  return !text.empty() && text.size() <= most &&
-         std::none_of(text.begin(), text.end(), [](char c) {
-           return static_cast<unsigned char>(c) < 32 || c == 127;
-         });
+  return !text.empty() && text.size() <= most && std::none_of(text.begin(), text.end(), ControlCode);
 }
 
 void SetLeague(LeagueSettings& s, const SettingLine& line) {

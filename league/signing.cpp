@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/files.h"
+#include "platform/text.h"
+
 namespace league {
 namespace {
 
@@ -42,16 +45,11 @@ bool Unhex(std::string_view text, std::span<std::uint8_t> out) {
 }
 
 // The first line of a text that is neither empty nor a comment, blanks cut.
-std::string_view FirstValueLine(std::string_view text) {
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    const std::size_t first = line.find_first_not_of(" \t\r");
-    line = first == std::string_view::npos ? std::string_view() : line.substr(first);
-    line = line.substr(0, line.find_last_not_of(" \t\r") + 1);
+std::string FirstValueLine(std::string_view text) {
+  platform::TextLines lines{std::string(text)};
+  while (!lines.AtEnd()) {
+    const std::string line{platform::Trim(lines.ReadLine())};
     if (!line.empty() && line.front() != ';' && line.front() != '#') return line;
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
   }
   return {};
 }
