@@ -245,10 +245,13 @@ bool IsPacketFileName(std::string_view name) {
 }
 
 ExchangeReport Exchange(const platform::Clock& clock, const LeagueSettings& settings) {
-  const BoardMonth board = ReadBoardMonth(clock);
   const SecretKey key = LoadSecretKey(settings.secretKey);
   CheckDirectories(settings);
   platform::FileLock lock(kLockFile);
+  // Read under the league's lock, so that of two nodes' exchanges the one
+  // that writes the later packet has read the later standing. (The door's
+  // lock is taken inside the league's, never the other way round.)
+  const BoardMonth board = ReadBoardMonth(clock);
   ClearLeftovers();
   const YearMonth now = MonthOf(clock.Now());
   Run run{clock, settings, now, LoadState(clock, settings, now), {}, {}};

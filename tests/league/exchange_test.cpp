@@ -5,6 +5,8 @@
 #include "league/exchange.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,7 @@
 #include "league/bso.h"
 #include "league/league_bulletin.h"
 #include "league/league_state.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "support/child_run.h"
 #include "support/league_boards.h"
@@ -208,6 +211,32 @@ TEST_F(ExchangeTest, TheOutboundHoldsOnePacketAMonthAndNoneOfMonthsGone) {
   Exchange();
   EXPECT_EQ(testsupport::Names(dir.File("out")),
             std::set<std::string>{league::PacketFileName("1:1/1", {2026, 6})});
+}
+
+// Two nodes of a board finish rounds at once: the exchange that waited for
+// the other's writes the later packet, so it must hold the later standing.
+TEST_F(ExchangeTest, AnExchangeThatWaitedForAnotherNodeSendsTheStandingAsItIsThen) {
+  std::optional<platform::FileLock> otherNode(std::in_place, "QLEAGUE.LCK");
+  const pid_t node = fork();
+  if (node == 0) {
+    otherNode.reset();  // the parent's lock is not the child's to hold
+    try {
+      league::Exchange(clock, league::LoadSettings());
+    } catch (...) {
+      _exit(1);
+    }
+    _exit(0);
+  }
+  ASSERT_TRUE(testsupport::WaitUntilWaitingInFcntl(node));
+  // Meanwhile the other node's caller finished a round.
+  testsupport::WriteDoorMonth(dir.path(), 3, {{"Ann", 3, 60, 30}, {"Bea", 1, 45, 45}});
+  otherNode.reset();
+  int status = 0;
+  waitpid(node, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::string packet = dir.Read("out/" + league::PacketFileName("1:1/1", kMarch));
+  EXPECT_EQ(std::get<league::Packet>(league::ReadPacket(packet)).standing.players,
+            (std::vector<PlayerStanding>{{"Ann", 3, 60, 30}, {"Bea", 1, 45, 45}}));
 }
 
 TEST_F(ExchangeTest, PacketNamesAreEightDigitsAndQlxOneForEachBoardAndMonth) {
