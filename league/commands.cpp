@@ -89,6 +89,9 @@ WordAnswer RunJoinWord() {
     std::string text = made ? "Made this board's league keys. The secret key is " + path +
                                   ", readable by its owner only:\nkeep it, and keep it to yourself.\n"
                             : "This board's keys are made already; the secret key is " + path + ".\n";
+    if (platform::OpenToOthers(path)) {
+      text += "It may be read by others, and the league will not use it so: chmod 600 " + path + "\n";
+    }
     text += "Send this line to the league's coordinator:\n\n  Member = " +
             (board.empty() ? std::string("<board id>") : board) + " " + PublicKeyText(key.Public()) +
             " " + (name.empty() ? std::string("<board name>") : name) + "\n";

@@ -60,6 +60,12 @@ TEST_F(LeagueWords, JoinMakesTheKeysOnceAndPrintsTheMembersLine) {
             std::string::npos)
       << again.text;
   EXPECT_EQ(dir.Read("QLEAGUE.KEY"), keyFile);
+
+  // A key copied in with the wrong mode is pointed out.
+  chmod(dir.File("QLEAGUE.KEY").c_str(), 0644);
+  EXPECT_NE(Answer("JOIN").text.find("may be read by others, and the league will not use it so: "
+                                     "chmod 600 QLEAGUE.KEY"),
+            std::string::npos);
 }
 
 TEST_F(LeagueWords, JoinPutsTheKeyWhereTheSettingsSay) {
