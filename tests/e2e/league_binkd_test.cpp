@@ -33,6 +33,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// The boards' day: both in one month, whenever the test runs.
+constexpr const char* kDay = "2026-03-14 12:00:00";
+
 // Debian's binkd is in /usr/sbin, which a user's PATH may lack.
 std::string BinkdProgram() {
   for (const char* path : {"/usr/sbin/binkd", "/usr/bin/binkd", "/usr/local/sbin/binkd"}) {
@@ -234,7 +237,8 @@ TEST_F(LeagueOverBinkd, ARoundOnBoardAIsInBoardBsTableAfterOneMailSession) {
   {
     testsupport::DoorRun game({.directory = a.directory,
                                .arguments = {"LOCAL"},
-                               .line = testsupport::DoorLine::kSysopTerminal});
+                               .line = testsupport::DoorLine::kSysopTerminal,
+                               .fakeTime = kDay});
     ASSERT_TRUE(testsupport::BoardReady(game)) << game.screen().Text();
     testsupport::PlayRound(game);
     ASSERT_TRUE(game.WaitForText(11, "Press ENTER")) << game.screen().Text();
@@ -270,7 +274,7 @@ TEST_F(LeagueOverBinkd, ARoundOnBoardAIsInBoardBsTableAfterOneMailSession) {
       << ReadFile(a.Ftn("binkd.log")) << ReadFile(b.Ftn("binkd.log"));
 
   // B's timed event takes it.
-  const Finished event = RunIn(b.directory, {Qlexor(), "LEAGUE"});
+  const Finished event = RunIn(b.directory, {"/usr/bin/faketime", kDay, Qlexor(), "LEAGUE"});
   EXPECT_EQ(event.status, 0) << event.output;
   EXPECT_NE(event.output.find("took 1 packet,"), std::string::npos) << event.output;
   EXPECT_FALSE(fs::exists(b.Ftn("inb") + "/" + packets[0]));
@@ -281,7 +285,8 @@ TEST_F(LeagueOverBinkd, ARoundOnBoardAIsInBoardBsTableAfterOneMailSession) {
   // A caller on board B sees it after the scoreboard (S).
   testsupport::DoorRun game({.directory = b.directory,
                              .arguments = {"LOCAL"},
-                             .line = testsupport::DoorLine::kSysopTerminal});
+                             .line = testsupport::DoorLine::kSysopTerminal,
+                             .fakeTime = kDay});
   ASSERT_TRUE(testsupport::BoardReady(game)) << game.screen().Text();
   game.Press("s");
   ASSERT_TRUE(game.WaitFor([&] { return game.screen().Text().find("Champion Q-Lexor Score") != std::string::npos; }))
