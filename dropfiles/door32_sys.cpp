@@ -1,8 +1,10 @@
 #include "dropfiles/door32_sys.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "dropfiles/text_drop_file.h"
+#include "platform/text.h"
 
 namespace dropfiles {
 
@@ -10,11 +12,22 @@ namespace {
 
 constexpr int kLines = 11;
 
+// Line 10, the caller's emulation: a number, or the word some boards write
+// in its place, in any case. A word no board writes is taken as ASCII.
+std::int32_t EmulationOf(std::string_view line) {
+  const std::string word = platform::UpperCase(platform::Trim(line));
+  const std::string_view names[] = {"ASCII", "ANSI", "AVATAR", "RIP"};
+  for (std::int32_t number = 0; number < std::ssize(names); ++number) {
+    if (word == names[number]) return number;
+  }
+  return Int32Of(line);
+}
+
 // Line 10: 0 ASCII; 1 ANSI, 2 AVATAR, 3 RIP and 4 MAX terminals all take
 // ANSI cursor control and colour.
 void ReadEmulation(DoorSession& s, std::string_view line) {
   s.GraphicsText = std::string(line);
-  const bool ansi = Int32Of(line) >= 1;
+  const bool ansi = EmulationOf(line) >= 1;
   s.AnsiTerminal = ansi;
   s.ColourAllowed = ansi;
 }

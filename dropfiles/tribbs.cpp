@@ -79,6 +79,12 @@ void ReadBoardLines(DoorSession& s, const DropFileLines& in) {
   s.SysopLastName = name.rest;
 }
 
+// The 20-line form (TriBBS 5 on, and Synchronet): line 19 is the caller's
+// handle, line 20 the RIP flag. Both go back as read.
+void ReadHandleLine(DoorSession& s, const DropFileLines& in) {
+  s.UserAlias = std::string(platform::Trim(in.Line(19)));
+}
+
 }  // namespace
 
 void ReadTriBbs(DoorSession& session, const ReaderContext& context) {
@@ -89,6 +95,7 @@ void ReadTriBbs(DoorSession& session, const ReaderContext& context) {
   ReadCallerLines(session, in);
   ReadLineLines(session, in);
   ReadBoardLines(session, in);
+  ReadHandleLine(session, in);
   SetStartValues(session, context.clock.Now());
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "doorkit/caller_line.h"
 #include "doorkit/door.h"
@@ -13,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/command_line.h"
 #include "platform/event_wait.h"
+#include "platform/inherited_descriptors.h"
 #include "platform/local_console.h"
 #include "platform/serial_line.h"
 #include "platform/signals.h"
@@ -54,6 +56,9 @@ bool AnswerLeagueWord(const game::DoorOptions& options, const platform::Clock& c
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First of all, before the door opens anything of its own: the
+  // descriptors the board handed over (a DOOR32.SYS names the caller's).
+  platform::InheritedDescriptors handedOver = platform::InheritedDescriptors::OpenNow();
   const game::DoorOptions options = game::ParseDoorOptions(argc, argv);
   if (AnswerOptions(options)) return 0;
   platform::SystemClock clock;
@@ -63,7 +68,7 @@ int main(int argc, char** argv) {
   platform::InstallHangupHandlers();
   std::unique_ptr<platform::LocalConsole> console =
       platform::LocalConsole::Open(CallerOnStandardIo(options.commandTail));
-  platform::SerialLine port;
+  platform::SerialLine port(std::move(handedOver));
   doorkit::SerialCallerLine serial(port);
   // Layers on the line for today's boards: telnet's rules when the board
   // hands over the raw connection, UTF-8 when the caller's terminal shows it.
@@ -74,6 +79,8 @@ int main(int argc, char** argv) {
   platform::PollWait wait;
   doorkit::Door door(doorkit::DoorServices{*console, line, clock, wait});
   door.startUp.AskCharset = options.charset == game::Charset::kAuto;
+  door.startUp.PlayerName =
+      options.alias ? dropfiles::PlayerNameSource::kHandle : dropfiles::PlayerNameSource::kRealName;
   // Returning from here (never leaving by an exception) releases the
   // console, which gives the sysop's terminal back.
   const int exitCode = game::RunDoor(door, options.commandTail);

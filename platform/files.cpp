@@ -62,33 +62,68 @@ std::string JoinPath(const std::string& directory, const std::string& name) {
 // The directory to look in for a path built so far ("" is the current one).
 std::string LookupDirectory(const std::string& soFar) { return soFar.empty() ? "." : soFar; }
 
-// The entry of a directory whose name equals `name` without regard to case;
-// of several, the one that sorts first, so the choice does not depend on the
-// order in which the directory lists its entries.
+// True for a program: a regular file with an execute bit that starts the
+// way the system runs it, with an ELF header or "#!". A program is never one
+// of the door's files, whatever its name: sysops keep the door's program in
+// the door directory, where "qlexor" differs from the plain bulletin "QLEXOR"
+// only in case. An executable file the door may not read is no file of the
+// door's either. Data files copied from a DOS disk often carry execute bits;
+// their first bytes tell them apart.
+bool IsProgram(const std::string& path, const struct stat& info) {
+  if (!S_ISREG(info.st_mode) || (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0) return false;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return true;
+  char start[4] = {};
+  ssize_t got = 0;
+  do {
+    got = read(fd, start, sizeof start);
+  } while (got < 0 && errno == EINTR);
+  close(fd);
+  const std::string_view head(start, got > 0 ? static_cast<std::size_t>(got) : 0);
+  return head.starts_with("\x7f" "ELF") || head.starts_with("#!");
+}
+
+// True when the entry at `path` exists and is a program.
+bool IsProgramAt(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && IsProgram(path, info);
+}
+
+// The entry of a directory whose name equals `name` without regard to case,
+// programs left out; of several, the one that sorts first, so the choice
+// does not depend on the order in which the directory lists its entries.
 std::optional<std::string> FindIgnoringCase(const std::string& directory,
                                             const std::string& name) {
   DIR* dir = opendir(directory.c_str());
   if (!dir) return std::nullopt;
   const std::string wanted = UpperCase(name);
-  std::optional<std::string> found;
+  std::vector<std::string> matches;
   while (const dirent* entry = readdir(dir)) {
-    const std::string candidate = entry->d_name;
-    if (UpperCase(candidate) != wanted) continue;
-    if (!found || candidate < *found) found = candidate;
+    if (UpperCase(entry->d_name) == wanted) matches.emplace_back(entry->d_name);
   }
   closedir(dir);
-  return found;
+  std::sort(matches.begin(), matches.end());
+  for (const std::string& match : matches) {
+    if (!IsProgramAt(JoinPath(directory, match))) return match;
+  }
+  return std::nullopt;
 }
 
-// The on-disk spelling of one component inside `directory`, or nothing when
-// there is no such entry. Other failures than a missing entry are raised.
+// The on-disk spelling of one component inside `directory`: the name as
+// spelled when it is there, else the entry of the name in another case;
+// nothing when there is no such entry but a program. Other failures than a
+// missing entry are raised.
 std::optional<std::string> ResolveComponent(const std::string& directory,
                                             const std::string& name) {
+  const std::string exact = JoinPath(directory, name);
   struct stat info {};
-  if (stat(JoinPath(directory, name).c_str(), &info) == 0) return name;
-  const int err = errno;
-  if (err == ENOTDIR) throw RuntimeError(errc::kPathNotFound);
-  if (err != ENOENT) ThrowErrno(err);
+  if (stat(exact.c_str(), &info) == 0) {
+    if (!IsProgram(exact, info)) return name;
+  } else {
+    const int err = errno;
+    if (err == ENOTDIR) throw RuntimeError(errc::kPathNotFound);
+    if (err != ENOENT) ThrowErrno(err);
+  }
   return FindIgnoringCase(directory, name);
 }
 
@@ -380,6 +415,11 @@ std::string ResolvePath(std::string_view path) {
     if (!part.empty() && part != "." && part != "..") {
       const auto found = ResolveComponent(LookupDirectory(resolved), part);
       if (!found && !last) throw RuntimeError(errc::kPathNotFound);
+      // A file would be made under the name as spelled; where a program
+      // has that name, the door may not touch it.
+      if (!found && IsProgramAt(JoinPath(LookupDirectory(resolved), part))) {
+        throw RuntimeError(errc::kPermissionDenied);
+      }
       if (found) spelled = *found;
     }
     if (i > 0) resolved += '/';

@@ -3,6 +3,11 @@
 // Names are case-insensitive: every component of a path is matched against
 // its directory without regard to case, so "QLEXOR.DIC" finds "qlexor.dic".
 // A file that does not exist yet is created under the name as spelled.
+// A program (an executable file starting with an ELF header or "#!") is
+// never taken for a file: the door's own program kept in the door
+// directory as "qlexor" is not the bulletin "QLEXOR", and a program spelled
+// exactly as a file's name is refused with 70 rather than read, replaced,
+// renamed or deleted.
 // Failures throw RuntimeError with the DOS error number (53 file not found,
 // 76 path not found, 70 permission denied, 61 disk full, 62 input past end).
 #pragma once
@@ -17,8 +22,10 @@
 namespace platform {
 
 // The path as it stands on disk: each existing component in its on-disk
-// spelling, the rest as given. Throws 76 when a directory on the way is
-// missing, 64 for an empty name.
+// spelling, the rest as given; the exact spelling wins over other cases.
+// Throws 76 when a directory on the way is missing, 64 for an empty name,
+// 70 when no file has the last component's name but a program is spelled
+// exactly so (the door may neither use it nor make a file in its place).
 std::string ResolvePath(std::string_view path);
 
 bool FileExists(std::string_view path);

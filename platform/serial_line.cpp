@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 #include "platform/error.h"
 #include "platform/signals.h"
@@ -16,7 +18,7 @@ namespace platform {
 
 namespace {
 
-constexpr int kDeviceUnavailable = 68;
+using errc::kDeviceUnavailable;
 constexpr int kSendWaitMilliseconds = 100;  // one bounded wait for room to send
 constexpr int kDrainStepMilliseconds = 10;  // one bounded wait for the line to drain
 constexpr int kFlushChunks = 64;            // reads of pending input per FlushInput
@@ -89,6 +91,7 @@ struct SerialLine::State {
   int outFd = -1;
   bool ownsFd = false;      // direct form: the kit opened the device
   int irq = 0;              // kept, unused
+  InheritedDescriptors handedOver;  // what OpenInherited may take
 
   int termiosFd = -1;       // where the saved settings go back at close
   termios saved{};
@@ -262,6 +265,10 @@ void SerialLine::State::Release() {
 
 SerialLine::SerialLine() : state_(new State) {}
 
+SerialLine::SerialLine(InheritedDescriptors handedOver) : state_(new State) {
+  state_->handedOver = std::move(handedOver);
+}
+
 SerialLine::~SerialLine() {
   ClosePort();
   delete state_;
@@ -287,7 +294,15 @@ void SerialLine::OpenPort(int port, int& irqOrAnswer, int flowControl, bool foss
 void SerialLine::OpenInherited(int handle) {
   ClosePort();
   InstallHangupHandlers();
-  if (handle < 0 || !IsOpenDescriptor(handle)) throw RuntimeError(kDeviceUnavailable);
+  const std::string named = "handle " + std::to_string(handle);
+  switch (state_->handedOver.KindOf(handle)) {
+    case DescriptorKind::kNotHandedOver:
+      throw RuntimeError(kDeviceUnavailable, 0, named + " was not open when the program started");
+    case DescriptorKind::kOther:
+      throw RuntimeError(kDeviceUnavailable, 0, named + " is not a socket or a terminal");
+    case DescriptorKind::kSocket:
+    case DescriptorKind::kTerminal: break;
+  }
   state_->OpenHandedOver(handle, handle);
 }
 

@@ -102,6 +102,30 @@ TEST_F(Door32SysTest, CommTypesAndHandles) {
   }
 }
 
+// Line 10 as boards write it: the number of the format, or its name (the
+// word ANSI from Maximus NG); either goes back as the board wrote it.
+TEST_F(Door32SysTest, EmulationNumbersAndWords) {
+  struct Case {
+    const char* line10;
+    bool ansi;
+  };
+  const Case cases[] = {
+      {"0", false},     {"1", true},       {"2", true},      {"3", true},     {"4", true},
+      {"ASCII", false}, {"ascii", false},  {"ANSI", true},   {"ansi", true},  {"Ansi", true},
+      {"AVATAR", true}, {"Avatar", true},  {"RIP", true},    {"rip", true},   {"", false},
+      {"VT100", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line10);
+    const std::string bytes =
+        std::string("2\n9\n38400\nBoard\n1\nAda\nada\n10\n60\n") + c.line10 + "\n1\n";
+    DoorSession s = Read(bytes);
+    EXPECT_EQ(s.AnsiTerminal, c.ansi);
+    EXPECT_EQ(s.ColourAllowed, c.ansi);
+    EXPECT_EQ(WriteBack(s), bytes);
+  }
+}
+
 TEST_F(Door32SysTest, AMissingFileIsShownAndIsError53) {
   DoorSession session;
   session.DropFilePath = dir.File("DOOR32.SYS");

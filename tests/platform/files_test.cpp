@@ -178,6 +178,100 @@ TEST_F(FilesTest, RenameOverTakesTheTargetsPlaceWhateverItsSpelling) {
   EXPECT_FALSE(dir.Exists("Door/QLEXOR.TOT"));
 }
 
+// The start of a program as the system runs it: an ELF header.
+const std::string kElfStart = std::string("\x7f" "ELF\x02\x01\x01\x00", 8) + std::string(8, '\0');
+
+// The door's program kept in the door directory under a name that differs
+// from the plain bulletin's only in case, in the forms sysops keep it (a
+// file of its own, a script that starts it, a link to the installed one),
+// and files of the door's that carry execute bits because they were copied
+// from a DOS disk. A program is never read, replaced, renamed or deleted as
+// the bulletin "QLEXOR"; the door's own files are found as always.
+TEST_F(FilesTest, AProgramIsNeverTakenForTheFileOfItsName) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    fs::perms mode;
+    bool linked;  // "qlexor" is a link to the file elsewhere
+    bool program;
+  } cases[] = {
+      {"the door's program", kElfStart + "code", fs::perms(0755), false, true},
+      {"a script that starts it", "#!/bin/sh\nexec qlexor \"$@\"\n", fs::perms(0700), false, true},
+      {"a link to the installed program", kElfStart + "code", fs::perms(0755), true, true},
+      {"a bulletin with execute bits", "\x1b[1;31;40mTop ten\r\n", fs::perms(0777), false, false},
+      {"a plain bulletin with execute bits", "Top ten\r\n", fs::perms(0755), false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir door;
+    const std::string file = c.linked ? dir.File("Door/installed") : door.File("qlexor");
+    std::ofstream(file, std::ios::binary) << c.bytes;
+    fs::permissions(file, c.mode);
+    if (c.linked) fs::create_symlink(file, door.File("qlexor"));
+    const std::string plain = door.File("QLEXOR");
+
+    EXPECT_EQ(platform::FileExists(plain), !c.program);
+    EXPECT_EQ(ErrorOf([&] { platform::ReadWholeFile(plain); }), c.program ? 53 : 0);
+    platform::ReplaceFile(plain, "This month's top ten\r\n");
+    platform::RenameFile(plain, door.File("QLEXOR.Old"));
+    EXPECT_EQ(ErrorOf([&] { platform::DeleteFile(plain); }), 53);
+    EXPECT_EQ(door.Read("QLEXOR.Old"), "This month's top ten\r\n");
+    if (c.program) {
+      EXPECT_EQ(Names(door.path()), (std::set<std::string>{"QLEXOR.Old", "qlexor"}));
+      EXPECT_EQ(door.Read("qlexor"), c.bytes);
+      EXPECT_EQ(fs::is_symlink(door.File("qlexor")), c.linked);
+      EXPECT_EQ(fs::status(file).permissions(), c.mode);
+    } else {
+      EXPECT_EQ(Names(door.path()), (std::set<std::string>{"QLEXOR.Old"}));
+    }
+  }
+}
+
+// Where the door's program has exactly the name of one of the door's files
+// (the plain bulletin "QLEXOR"), no file of that name can be made: every
+// operation on it is refused with 70 and the program stays as it was.
+TEST_F(FilesTest, AProgramSpelledAsTheFileIsRefused) {
+  dir.Write("Door/QLEXOR", kElfStart + "code");
+  fs::permissions(dir.File("Door/QLEXOR"), fs::perms(0755));
+  dir.Write("Door/QLEXOR.TMP", "new list");
+  const std::string plain = dir.File("DOOR/QLEXOR");
+  const std::string other = dir.File("DOOR/QLEXOR.TMP");
+  const std::pair<const char*, std::function<void()>> operations[] = {
+      {"read", [&] { platform::ReadWholeFile(plain); }},
+      {"length", [&] { platform::FileLength(plain); }},
+      {"replace", [&] { platform::ReplaceFile(plain, "top ten"); }},
+      {"append", [&] { platform::AppendToFile(plain, "top ten"); }},
+      {"touch", [&] { platform::TouchFile(plain); }},
+      {"delete", [&] { platform::DeleteFile(plain); }},
+      {"rename away", [&] { platform::RenameFile(plain, dir.File("Door/QLEXOR.Old")); }},
+      {"rename onto", [&] { platform::RenameFile(other, plain); }},
+      {"rename over", [&] { platform::RenameOver(other, plain); }},
+      {"record file", [&] { platform::RecordFile(plain, 100); }},
+  };
+  for (const auto& [what, operation] : operations) {
+    EXPECT_EQ(ErrorOf(operation), 70) << what;
+  }
+  EXPECT_FALSE(platform::FileExists(plain));
+  EXPECT_EQ(dir.Read("Door/QLEXOR"), kElfStart + "code");
+  EXPECT_EQ(Names(dir.File("Door")),
+            (std::set<std::string>{"QLEXOR", "QLEXOR.HI", "QLEXOR.TMP", "Sub"}));
+  // A file of the name in another case is the door's file.
+  dir.Write("Door/qlexor", "Top ten");
+  EXPECT_EQ(platform::ReadWholeFile(plain), "Top ten");
+}
+
+// A program the door's user may run but not read is a program all the same.
+TEST_F(FilesTest, AnExecutableTheDoorCannotReadIsAProgram) {
+  dir.Write("Door/qlexor", kElfStart + "code");
+  fs::permissions(dir.File("Door/qlexor"), fs::perms(0111));
+  testsupport::OpenToEveryone(dir.File("Door"));
+  EXPECT_EQ(ErrorInUnprivilegedChild([&] { platform::ReplaceFile(dir.File("Door/QLEXOR"), "x"); }),
+            0);
+  EXPECT_EQ(dir.Read("Door/QLEXOR"), "x");
+  fs::permissions(dir.File("Door/qlexor"), fs::perms(0755));
+  EXPECT_EQ(dir.Read("Door/qlexor"), kElfStart + "code");
+}
+
 TEST_F(FilesTest, ReadAppendTouch) {
   EXPECT_EQ(platform::ReadWholeFile(dir.File("DOOR/QLEXOR.HI")), "\"03\"\r\n");
   platform::AppendToFile(dir.File("Door/GWERKS.ERR"), "one\r\n");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/clock.h"
@@ -193,6 +194,21 @@ TEST_F(MonthEnd, AMissingBulletinIsSkippedAndTheRolloverCompletes) {
   EXPECT_EQ(dir.Read("QLEXOR.HI"), "\"03\"\r\n\"Ann\"\r\n300\r\n");
   EXPECT_EQ(dir.Read("QLEXOR.USR"), "");
   EXPECT_EQ(dir.Read("QLEXOR.TOT"), kEmptyList);
+  EXPECT_EQ(LineOf(dir.Read("QLEXOR"), 3), Blanks(26) + "Ann with high points of 300");
+}
+
+// The door's program kept in the door directory as "qlexor", and no plain
+// bulletin this month: the program is neither kept as last month's bulletin
+// nor written over by the new one.
+TEST_F(MonthEnd, TheDoorsProgramBesideTheBulletinsIsLeftAlone) {
+  const std::string program = std::string("\x7f" "ELF\x02\x01\x01", 7) + "code";
+  platform::DeleteFile("QLEXOR");
+  dir.Write("qlexor", program);
+  std::filesystem::permissions(dir.File("qlexor"), std::filesystem::perms(0755));
+  records::MonthRollover(clock, "C:\\BBS\\QLEXOR.CFG", 1);
+  EXPECT_FALSE(dir.Exists("QLEXOR.Old"));
+  EXPECT_EQ(dir.Read("QLEXORG.Old"), "February colour");
+  EXPECT_EQ(dir.Read("qlexor"), program);
   EXPECT_EQ(LineOf(dir.Read("QLEXOR"), 3), Blanks(26) + "Ann with high points of 300");
 }
 

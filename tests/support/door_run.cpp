@@ -52,11 +52,34 @@ void OnStandardIo(int fd) {
   if (fd > STDERR_FILENO) close(fd);
 }
 
+// A pseudo-terminal's slave, cooked, on standard input and output, as the
+// controlling terminal: the sysop's terminal, or a caller's handed over.
+void TerminalOnStandardIo(const std::string& slaveName) {
+  const int fd = open(slaveName.c_str(), O_RDWR);
+  ioctl(fd, TIOCSCTTY, 0);
+  MakeCooked(fd);
+  OnStandardIo(fd);
+}
+
+// Standard input and output that lead nowhere; what the door prints goes to
+// the log.
+void NothingOnStandardIo(int log) {
+  OnStandardIo(open("/dev/null", O_RDWR));
+  dup2(log, STDOUT_FILENO);
+}
+
+void SetLimit(int resource, long long value) {
+  const rlimit limit{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
+  if (setrlimit(resource, &limit) != 0) _exit(121);
+}
+
 }  // namespace
 
 DoorRun::DoorRun(DoorRunOptions options)
     : options_(std::move(options)), screen_(25, 80, InputOf(options_)) {
   logPath_ = options_.directory + "/.door-run.log";
+  clockPath_ = options_.directory + "/.door-run.clock";
+  if (options_.movableClock) MoveClockTo(options_.fakeTime);
   callerFd_ = pty_.master();
   if (options_.line == DoorLine::kStandardSocket || options_.line == DoorLine::kInheritedSocket) {
     int pair[2];
@@ -78,6 +101,13 @@ DoorRun::~DoorRun() {
   }
   if (callerFd_ >= 0 && callerFd_ != pty_.master()) close(callerFd_);
   unlink(logPath_.c_str());
+  unlink(clockPath_.c_str());
+}
+
+// The fake clock reads its start from the file at every call, so a new
+// start takes effect at once.
+void DoorRun::MoveClockTo(const std::string& time) {
+  std::ofstream(clockPath_, std::ios::trunc) << "@" << time << "\n";
 }
 
 void DoorRun::RunChild() {
@@ -85,23 +115,21 @@ void DoorRun::RunChild() {
   const int log = open(logPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   dup2(log, STDERR_FILENO);
   switch (options_.line) {
-    case DoorLine::kSerialPort: {
+    case DoorLine::kSerialPort:
       setenv("GATEWERKS_COM1", pty_.slaveName().c_str(), 1);
       if (options_.sysopTerminal) {
-        const int fd = open(sysopPty_.slaveName().c_str(), O_RDWR);
-        ioctl(fd, TIOCSCTTY, 0);
-        MakeCooked(fd);
-        OnStandardIo(fd);
+        TerminalOnStandardIo(sysopPty_.slaveName());
       } else {
-        OnStandardIo(open("/dev/null", O_RDWR));
-        dup2(log, STDOUT_FILENO);
+        NothingOnStandardIo(log);
       }
       break;
-    }
     case DoorLine::kInheritedSocket:
       close(callerFd_);
-      OnStandardIo(open("/dev/null", O_RDWR));
-      dup2(log, STDOUT_FILENO);
+      if (options_.sysopTerminal) {
+        TerminalOnStandardIo(sysopPty_.slaveName());
+      } else {
+        NothingOnStandardIo(log);
+      }
       dup2(childEnd_, options_.inheritedHandle);
       break;
     case DoorLine::kStandardSocket:
@@ -109,13 +137,9 @@ void DoorRun::RunChild() {
       OnStandardIo(childEnd_);
       break;
     case DoorLine::kStandardCooked:
-    case DoorLine::kSysopTerminal: {
-      const int fd = open(pty_.slaveName().c_str(), O_RDWR);
-      ioctl(fd, TIOCSCTTY, 0);
-      MakeCooked(fd);
-      OnStandardIo(fd);
+    case DoorLine::kSysopTerminal:
+      TerminalOnStandardIo(pty_.slaveName());
       break;
-    }
   }
   // Nothing of the test's is left open in the door: a line the test closes
   // must be gone for the door too.
@@ -128,10 +152,10 @@ void DoorRun::RunChild() {
   } else {
     setenv("TERM", options_.term.c_str(), 1);
   }
-  if (options_.fileSizeLimit >= 0) {
-    const rlimit limit{static_cast<rlim_t>(options_.fileSizeLimit),
-                       static_cast<rlim_t>(options_.fileSizeLimit)};
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(121);
+  if (options_.fileSizeLimit >= 0) SetLimit(RLIMIT_FSIZE, options_.fileSizeLimit);
+  if (options_.descriptorLimit >= 0) SetLimit(RLIMIT_NOFILE, options_.descriptorLimit);
+  if (options_.unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+    _exit(122);
   }
   for (const auto& [name, value] : options_.environment) setenv(name.c_str(), value.c_str(), 1);
   // The fake clock is preloaded into the door itself (not run through the
@@ -139,9 +163,16 @@ void DoorRun::RunChild() {
   // process): it starts at the given time and runs.
   if (!options_.fakeTime.empty()) {
     setenv("LD_PRELOAD", kFakeTimeLibrary, 1);
-    setenv("FAKETIME", ("@" + options_.fakeTime).c_str(), 1);
+    if (options_.movableClock) {
+      setenv("FAKETIME_TIMESTAMP_FILE", clockPath_.c_str(), 1);
+      setenv("FAKETIME_NO_CACHE", "1", 1);
+    } else {
+      setenv("FAKETIME", ("@" + options_.fakeTime).c_str(), 1);
+    }
   }
-  const std::string program = std::string(QL_BINARY_DIR) + "/" + options_.program;
+  const std::string program = options_.program.starts_with('/')
+                                  ? options_.program
+                                  : std::string(QL_BINARY_DIR) + "/" + options_.program;
   std::vector<std::string> words;
   words.push_back(program);
   words.insert(words.end(), options_.arguments.begin(), options_.arguments.end());

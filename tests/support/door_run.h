@@ -30,15 +30,18 @@ struct DoorRunOptions {
   std::vector<std::string> arguments;  // the command line after the program name
   DoorLine line = DoorLine::kStandardSocket;
   std::string fakeTime;                // "2024-03-14 12:00:00": the clock starts there; "" real
+  bool movableClock = false;           // with fakeTime: MoveClockTo may set it later
   bool answersProbe = true;            // the caller's terminal answers ESC "[6n"
   std::vector<std::pair<std::string, std::string>> environment;
-  std::string program = "qlexor";      // in the build directory
+  std::string program = "qlexor";      // in the build directory, or an absolute path
   int inheritedHandle = 9;             // kInheritedSocket: the door's descriptor
   bool telnetClient = false;           // the caller's side speaks telnet
   bool callerUtf8 = false;             // the caller's terminal reads UTF-8
-  bool sysopTerminal = false;          // kSerialPort: standard I/O is the sysop's terminal
+  bool sysopTerminal = false;          // kSerialPort, kInheritedSocket: standard I/O is the sysop's terminal
   std::string term = "xterm-256color"; // TERM for the program; "" leaves it unset
   long long fileSizeLimit = -1;        // RLIMIT_FSIZE: the disk "fills up" there; -1 none
+  int descriptorLimit = -1;            // RLIMIT_NOFILE: descriptors the door may hold; -1 as it is
+  bool unprivileged = false;           // run as nobody when the tests run as root (root ignores permissions)
 };
 
 class DoorRun {
@@ -64,6 +67,9 @@ class DoorRun {
   // The caller's end of the line goes away.
   void HangUp();
   void Signal(int signal);
+  // The door's clock (movableClock) jumps to `time` ("2024-03-14 12:07:00")
+  // and runs on from there.
+  void MoveClockTo(const std::string& time);
   // The sysop's terminal (kSysopTerminal) takes a new size, as a window does.
   void ResizeTerminal(int rows, int columns) { pty_.SetWindowSize(rows, columns); }
 
@@ -95,6 +101,7 @@ class DoorRun {
   int callerFd_ = -1;  // the test's end of the line
   int childEnd_ = -1;  // the socket end the door gets
   std::string logPath_;
+  std::string clockPath_;
   VtermScreen screen_;
   VtermScreen sysopScreen_{25, 80, VtermScreen::Input::kUtf8};
   int telnetState_ = 0;  // of the caller's telnet: 0 data, 1 after IAC, 2 option, 3 sub, 4 sub IAC
