@@ -47,7 +47,6 @@ std::string DoorVersion() { return "qlexor (Q-Lexor) 1.4\n"; }
 std::string DoorUsage() {
   return "Usage: qlexor CONFIG [/FD] [/nn] [options]\n"
          "       qlexor LOCAL | qlexor CONFIG LOCAL | qlexor NEW\n"
-         "       qlexor LEAGUE | qlexor JOIN\n"
          "\n"
          "The word-game door. A BBS starts it for a caller from the door directory:\n"
          "  qlexor QLEXOR.CFG      the caller on the serial port the drop file names\n"
@@ -57,8 +56,7 @@ std::string DoorUsage() {
          "  qlexor QLEXOR.CFG /FD  the caller on standard input and output\n"
          "  qlexor LOCAL           a game at the console, with QLEXOR.CFG\n"
          "  qlexor NEW             start the month's statistics afresh\n"
-         "  qlexor LEAGUE          exchange the league's packets (the timed event)\n"
-         "  qlexor JOIN            make the board's league keys, print the public key\n"
+         "  qlexor LEAGUE | JOIN   the league's exchange (timed event) | the board's keys\n"
          "\n"
          "The configuration's first line names the drop file; its name picks the kind:\n"
          "  DOOR.SYS, DOOR32.SYS, PCBOARD.SYS, USERS.SYS, CALLINFO.BBS, DORINFOx.DEF,\n"
