@@ -30,10 +30,11 @@ FUZZ_SECONDS ?= 300
 PROGRAM_PACKAGES := cmake g++ make pkg-config libncurses-dev libsodium-dev
 DEB_PACKAGES     := dpkg-dev
 # What the tests and the end-to-end runs need besides; clang and its
-# run-time libraries (libFuzzer, the sanitizers) for the fuzz targets. The
-# tests build the Debian package too.
+# run-time libraries (libFuzzer, the sanitizers) for the fuzz targets; binkd
+# to carry a league's packets between two boards. The tests build the
+# Debian package too.
 TEST_PACKAGES    := $(PROGRAM_PACKAGES) $(DEB_PACKAGES) libgtest-dev libvterm-dev tmux \
-                    faketime clang-14 libclang-rt-14-dev
+                    faketime clang-14 libclang-rt-14-dev binkd
 
 .PHONY: all deps program-deps deb-deps node-deps configure build programs fuzz-build \
         test test-long fuzz play bench install deb clean

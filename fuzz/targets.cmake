@@ -1,6 +1,7 @@
 # The fuzz targets: one for each reader of what comes into the door from
 # outside (the board's drop files and records, the sysop's configuration
-# and dictionary, the game's shared files, the bytes of a terminal), with
+# and dictionary, the game's shared files, the bytes of a terminal, the
+# league's packets and settings), with
 # the folders (from the top of the source tree) their runs start from.
 #
 # ql_fuzz_target(name source [KIND drop-file type FILE file name] SEEDS folders...)
@@ -30,3 +31,5 @@ ql_fuzz_target(lists lists_fuzz.cpp SEEDS fuzz/seeds/lists)
 ql_fuzz_target(ansi_screen ansi_screen_fuzz.cpp SEEDS fuzz/seeds/ansi_screen examples)
 ql_fuzz_target(key_decoder key_decoder_fuzz.cpp SEEDS fuzz/seeds/key_decoder)
 ql_fuzz_target(telnet telnet_fuzz.cpp SEEDS fuzz/seeds/telnet)
+ql_fuzz_target(league_packet league_packet_fuzz.cpp SEEDS fuzz/seeds/league_packet)
+ql_fuzz_target(league_settings league_settings_fuzz.cpp SEEDS fuzz/seeds/league_settings)

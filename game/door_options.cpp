@@ -56,6 +56,7 @@ std::string DoorUsage() {
          "  qlexor QLEXOR.CFG /FD  the caller on standard input and output\n"
          "  qlexor LOCAL           a game at the console, with QLEXOR.CFG\n"
          "  qlexor NEW             start the month's statistics afresh\n"
+         "  qlexor LEAGUE | JOIN   the league's exchange (timed event) | the board's keys\n"
          "\n"
          "The configuration's first line names the drop file; its name picks the kind:\n"
          "  DOOR.SYS, DOOR32.SYS, PCBOARD.SYS, USERS.SYS, CALLINFO.BBS, DORINFOx.DEF,\n"

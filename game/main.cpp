@@ -1,6 +1,7 @@
 // qlexor: the word-game door a BBS starts for a caller.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "doorkit/line_layers.h"
 #include "game/door_options.h"
 #include "game/program.h"
+#include "league/commands.h"
 #include "platform/clock.h"
 #include "platform/command_line.h"
 #include "platform/event_wait.h"
@@ -39,6 +41,18 @@ bool AnswerOptions(const game::DoorOptions& options) {
   return options.help || options.version;
 }
 
+// The league's command words are answered on the sysop's terminal, apart
+// from any session. True when the command line was one.
+bool AnswerLeagueWord(const game::DoorOptions& options, const platform::Clock& clock,
+                      int& exitStatus) {
+  const std::optional<league::WordAnswer> answer =
+      league::AnswerLeagueWord(game::CommandWord(options.commandTail), clock);
+  if (!answer) return false;
+  std::fputs(answer->text.c_str(), answer->exitStatus == 0 ? stdout : stderr);
+  exitStatus = answer->exitStatus;
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,6 +61,8 @@ int main(int argc, char** argv) {
   platform::InheritedDescriptors handedOver = platform::InheritedDescriptors::OpenNow();
   const game::DoorOptions options = game::ParseDoorOptions(argc, argv);
   if (AnswerOptions(options)) return 0;
+  platform::SystemClock clock;
+  if (int status = 0; AnswerLeagueWord(options, clock, status)) return status;
   // Before curses takes the terminal, so that a hang-up or SIGTERM from the
   // BBS always ends the door in order.
   platform::InstallHangupHandlers();
@@ -60,7 +76,6 @@ int main(int argc, char** argv) {
   doorkit::CallerLine& connection = options.telnet ? static_cast<doorkit::CallerLine&>(telnet) : serial;
   doorkit::Utf8Layer line(connection);
   line.SetCallerUtf8(options.charset == game::Charset::kUtf8);
-  platform::SystemClock clock;
   platform::PollWait wait;
   doorkit::Door door(doorkit::DoorServices{*console, line, clock, wait});
   door.startUp.AskCharset = options.charset == game::Charset::kAuto;

@@ -573,6 +573,67 @@ void TouchFile(std::string_view path) {
   Descriptor file(OpenOrThrow(ResolvePath(path), O_WRONLY | O_CREAT));
 }
 
+bool CreateNewFile(std::string_view path, std::string_view bytes, NewFileAccess access) {
+  const std::string target = ResolvePath(path);
+  const bool ownerOnly = access == NewFileAccess::kOwnerOnly;
+  const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                      ownerOnly ? S_IRUSR | S_IWUSR : kNewFileMode);
+  if (fd < 0) {
+    if (errno == EEXIST) return false;
+    ThrowErrno(errno);
+  }
+  Descriptor file(fd);
+  try {
+    // The umask may only narrow the mode; an owner-only file stays so even
+    // under a umask that would open it.
+    if (ownerOnly && fchmod(fd, S_IRUSR | S_IWUSR) != 0) ThrowErrno(errno);
+    WriteAll(fd, bytes);
+    SyncOrThrow(fd);
+  } catch (...) {
+    unlink(target.c_str());
+    throw;
+  }
+  return true;
+}
+
+bool OpenToOthers(std::string_view path) {
+  struct stat info {};
+  if (stat(ResolvePath(path).c_str(), &info) != 0) ThrowErrno(errno);
+  return (info.st_mode & (S_IRWXG | S_IRWXO)) != 0;
+}
+
+std::vector<std::string> ListFiles(std::string_view directory) {
+  const std::string resolved = ResolvePath(directory);
+  DIR* dir = opendir(resolved.c_str());
+  if (!dir) ThrowErrno(errno == ENOENT ? ENOTDIR : errno);
+  std::vector<std::string> names;
+  while (const dirent* entry = readdir(dir)) {
+    struct stat info {};
+    const std::string name = entry->d_name;
+    if (stat(JoinPath(resolved, name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+      names.push_back(name);
+    }
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void MakeDirectory(std::string_view path) {
+  const std::string target = ResolvePath(path);
+  if (mkdir(target.c_str(), 0777) == 0 || (errno == EEXIST && IsDirectory(target))) return;
+  ThrowErrno(errno == ENOENT ? ENOTDIR : errno);
+}
+
+std::string AbsolutePath(std::string_view path) {
+  const std::string resolved = ResolvePath(path);
+  if (resolved.front() == '/') return resolved;
+  std::string here(PATH_MAX, '\0');
+  if (getcwd(here.data(), here.size()) == nullptr) ThrowErrno(errno);
+  here.resize(here.find('\0'));
+  return resolved == "." ? here : JoinPath(here, resolved);
+}
+
 // ---------------------------------------------------------------------------
 // TextLines
 

@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -74,6 +75,27 @@ void TouchFile(std::string_view path);
 // Where a text ends: at its first Ctrl-Z, as DOS texts do, or at its last
 // byte (a Ctrl-Z is then a character like any other).
 enum class TextEnd { kAtCtrlZ, kAtLastByte };
+
+// Who may read a file made by CreateNewFile.
+enum class NewFileAccess {
+  kShared,     // as the umask allows
+  kOwnerOnly,  // the owner alone (a secret key), whatever the umask
+};
+// Creates a file that must not exist yet, with its whole content; false
+// (and nothing written) when the name is taken. A file that cannot be
+// written whole is removed again.
+bool CreateNewFile(std::string_view path, std::string_view bytes, NewFileAccess access);
+// True when the group or other users have any access to the file.
+bool OpenToOthers(std::string_view path);
+// The names of the plain files of a directory (links to files included),
+// in byte order. 76 when the directory is missing.
+std::vector<std::string> ListFiles(std::string_view directory);
+// Makes a directory (readable by all, as the umask allows); nothing when it
+// is there already. 76 when the directory it goes in is missing.
+void MakeDirectory(std::string_view path);
+// The path from the root, through the current directory when it is
+// relative; each existing component in its on-disk spelling.
+std::string AbsolutePath(std::string_view path);
 
 // The lines of a DOS text: a line ends at CR (with the LF after it), or at a
 // lone LF; a Ctrl-Z ends the text unless told otherwise. A last line without

@@ -133,6 +133,7 @@ TEST(DebianPackage, UnpackedItHoldsBothProgramsAndWhatTheyNeed) {
     EXPECT_EQ(FileText(root + "/usr/share/qlexor/" + name), SourceFile("examples/" + name)) << name;
   }
   EXPECT_TRUE(fs::exists(root + "/usr/share/doc/qlexor/boards.md"));
+  EXPECT_TRUE(fs::exists(root + "/usr/share/doc/qlexor/league.md"));
 
   // Made for this machine, and depending on the package of every library
   // either program loads.

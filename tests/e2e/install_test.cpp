@@ -34,7 +34,8 @@ TEST(Install, PutsEveryFileWhereTheHelpAndTheManualPageSendTheSysop) {
   ASSERT_EQ(std::system(install.c_str()), 0) << install;
   for (const char* file :
        {"bin/qlexor", "bin/qlconfig", "share/man/man1/qlexor.1", "share/man/man1/qlconfig.1",
-        "share/doc/qlexor/boards.md", "share/qlexor/QLEXOR.CFG", "share/qlexor/QLEXOR.Dic",
+        "share/doc/qlexor/boards.md", "share/doc/qlexor/league.md", "share/qlexor/QLEXOR.CFG",
+        "share/qlexor/QLEXOR.Dic",
         "share/qlexor/QLEXOR.HLP", "share/qlexor/install-xtrn.ini"}) {
     EXPECT_TRUE(std::filesystem::is_regular_file(prefix.File(file))) << file;
   }
@@ -45,6 +46,7 @@ TEST(Install, PutsEveryFileWhereTheHelpAndTheManualPageSendTheSysop) {
     EXPECT_NE(manual.find(place), std::string::npos) << place;
   }
   EXPECT_NE(manual.find("share/qlexor/install\\-xtrn.ini"), std::string::npos);
+  EXPECT_NE(manual.find("share/doc/qlexor/league.md"), std::string::npos);
 }
 
 }  // namespace
