@@ -1,5 +1,7 @@
 # Front door of the project: `make play` plays a local game, `make test` runs
-# every test. Both install what a fresh Debian 12 machine is missing.
+# every test. Both install what a fresh Debian 12 machine is missing; `make
+# play`, `make install` and `make deb` (the Debian package) build the two
+# programs alone and need none of the test tools.
 # `make test SANITIZE=1` runs every test with AddressSanitizer and UBSan in a
 # build of its own (build-sanitize).
 PREFIX  ?= /usr/local
@@ -23,19 +25,27 @@ endif
 FUZZ_BUILD   ?= $(BUILD)/fuzz
 FUZZ_SECONDS ?= 300
 
-# Debian packages the build, the tests and the end-to-end runs need; clang
-# and its run-time libraries (libFuzzer, the sanitizers) for the fuzz targets.
-PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev \
-            libvterm-dev tmux faketime clang-14 libclang-rt-14-dev
-APT_LINE := apt-get install -y --no-install-recommends $(PACKAGES)
+# Debian packages the two programs need to build (libsodium for the
+# league's signatures), and dpkg-shlibdeps for the Debian package.
+PROGRAM_PACKAGES := cmake g++ make pkg-config libncurses-dev libsodium-dev
+DEB_PACKAGES     := dpkg-dev
+# What the tests and the end-to-end runs need besides; clang and its
+# run-time libraries (libFuzzer, the sanitizers) for the fuzz targets; binkd
+# to carry a league's packets between two boards. The tests build the
+# Debian package too.
+TEST_PACKAGES    := $(PROGRAM_PACKAGES) $(DEB_PACKAGES) libgtest-dev libvterm-dev tmux \
+                    faketime clang-14 libclang-rt-14-dev binkd
 
-.PHONY: all deps node-deps configure build fuzz-build test test-long fuzz play bench install clean
+.PHONY: all deps program-deps deb-deps node-deps configure build programs fuzz-build \
+        test test-long fuzz play bench install deb clean
 
 all: build
 
-deps:
+# Installs the Debian packages of $(1) that are missing when run as root;
+# otherwise names them with the apt-get line that installs them.
+define install-missing
 	@missing=""; \
-	for p in $(PACKAGES); do \
+	for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -44,18 +54,34 @@ deps:
 	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
 	  else \
 	    echo "Missing packages:$$missing"; \
-	    echo "Run as root:  apt-get update && $(APT_LINE)"; \
+	    echo "Run as root:  apt-get update && apt-get install -y --no-install-recommends$$missing"; \
 	    exit 1; \
 	  fi; \
 	fi
+endef
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+deps:
+	$(call install-missing,$(TEST_PACKAGES))
 
+program-deps:
+	$(call install-missing,$(PROGRAM_PACKAGES))
+
+deb-deps:
+	$(call install-missing,$(PROGRAM_PACKAGES) $(DEB_PACKAGES))
+
+# The build folder serves both: a fresh one is configured for the two
+# programs alone by `make play`, `make install` and `make deb`, and with the
+# tests by `make test` (the programs are built the same either way).
 $(FUZZ_BUILD)/CMakeCache.txt:
 	CC=clang-14 CXX=clang++-14 cmake -S fuzz -B $(FUZZ_BUILD)
 
-configure: deps $(BUILD)/CMakeCache.txt
+programs: program-deps
+	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DQL_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD) --target qlexor qlconfig -j $(JOBS)
+
+configure: deps
+	@grep -qx 'QL_TESTS:BOOL=ON' $(BUILD)/CMakeCache.txt 2>/dev/null || \
+	  cmake -S . -B $(BUILD) -DQL_TESTS=ON $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -93,7 +119,7 @@ fuzz: fuzz-build
 
 # A ready door directory: the examples are copied in (player files already
 # there are kept), and the game starts in local mode on this terminal.
-play: build
+play: programs
 	mkdir -p $(BUILD)/demo
 	cp examples/* $(BUILD)/demo/
 	cd $(BUILD)/demo && ../qlexor LOCAL
@@ -102,8 +128,12 @@ bench: build
 	cmake --build $(BUILD) --target benchmarks -j $(JOBS)
 	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done; true
 
-install: build
+install: programs
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package, made in $(BUILD)/: install it with dpkg -i.
+deb: deb-deps programs
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)

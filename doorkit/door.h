@@ -11,6 +11,7 @@
 
 #include "doorkit/caller_line.h"
 #include "dropfiles/door_session.h"
+#include "dropfiles/player_name.h"
 #include "platform/clock.h"
 #include "platform/command_line.h"
 #include "platform/event_wait.h"
@@ -47,9 +48,17 @@ struct StartUpValues {
   bool UseFossil = false;
   bool SessionStarted = false;
   bool AskCharset = false;  // find out whether the caller's terminal shows UTF-8
+  // The player's name: the real name the drop file gives, or its handle.
+  dropfiles::PlayerNameSource PlayerName = dropfiles::PlayerNameSource::kRealName;
 
   // True when a word of the command line is "LOCAL".
   bool LocalCommandLine() const { return platform::HasCommandWord(CommandLine, "LOCAL"); }
+  // True when the caller is on standard input and output: "/FD" on the
+  // command line (known before start-up reads it), or a drop file that
+  // puts him there; never in a local session.
+  bool CallerOnStandardIo() const {
+    return !LocalCommandLine() && (UseFossil || platform::HasCommandWord(CommandLine, "/FD"));
+  }
 };
 
 // Where the next text goes, standing for both screens (rows 1 to 23,

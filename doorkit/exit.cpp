@@ -1,6 +1,7 @@
 #include "doorkit/exit.h"
 
 #include <algorithm>
+#include <string>
 
 #include "doorkit/banner_font.h"
 #include "doorkit/display.h"
@@ -31,12 +32,40 @@ std::string LogStamp(const Door& door) {
   return " ON " + platform::DateText(now) + " AT " + platform::TimeText(now);
 }
 
-// Appends one line; when the log cannot be written the entry is lost.
-void AppendToErrorLog(std::string_view line) {
+// Appends one line; when the log cannot be written (a read-only or full
+// door directory) the line goes to standard error, so that it is not lost.
+void AppendToErrorLog(Door& door, std::string_view line) {
   try {
     platform::AppendToFile(kErrorLog, std::string(line) + "\r\n");
   } catch (const platform::RuntimeError&) {
+    door.console.ReportOnStandardError(line);
   }
+}
+
+// The door's name for the caller: its title, or "the door" before it has one.
+std::string DoorName(const Door& door) {
+  const std::string title(platform::Trim(door.session.DoorTitle));
+  return title.empty() ? "the door" : title;
+}
+
+// The caller's one line about a run-time error.
+std::string StopText(const Door& door, int errorCode) {
+  return "Sorry, " + DoorName(door) + " had to stop: " +
+         std::string(platform::ErrorMessage(errorCode)) + " (error " + std::to_string(errorCode) + ").";
+}
+
+// Standard input and output are the caller's line: an open port there, for
+// a caller who is to be told something before the session is up.
+bool OpenStandardIoLine(Door& door) {
+  if (!door.startUp.CallerOnStandardIo()) return false;
+  try {
+    int answer = 0;
+    // Flow control is the board's own on this connection.
+    door.line.OpenPort(door.session.ComPort, answer, 0, true);
+  } catch (const platform::RuntimeError&) {
+    return false;
+  }
+  return door.line.IsOpen();
 }
 
 // Blanks that centre a line of `visible` characters on a terminal without
@@ -90,15 +119,17 @@ void DoorExit(Door& door, std::string_view answer) {
     if (result == dropfiles::WriteBackResult::kNotWritten) ShowWriteBackFailure(door);
   }
   if (door.error.PendingErrorCode != 0) {
-    AppendToErrorLog("Gatewerks: ERROR # " + LogNumber(door.error.PendingErrorCode) + " AT LINE " +
-                     LogNumber(door.error.PendingErrorLocation) + LogStamp(door));
+    AppendToErrorLog(door, "Gatewerks: ERROR # " + LogNumber(door.error.PendingErrorCode) +
+                               " AT LINE " + LogNumber(door.error.PendingErrorLocation) +
+                               LogStamp(door));
   }
   if (!door.session.LocalMode) CloseCallersPort(door);
   throw platform::ProgramEnd{0};
 }
 
-void ErrorTrap(Door& door, int errorCode, int locationNumber) {
+void ErrorTrap(Door& door, int errorCode, int locationNumber, std::string_view detail) {
   const std::string_view message = platform::ErrorMessage(errorCode);
+  TellCaller(door, StopText(door, errorCode));
   ClearLocalWindow(door);
   door.console.Beep();
   DrawErrorBanner(door);
@@ -106,10 +137,23 @@ void ErrorTrap(Door& door, int errorCode, int locationNumber) {
   door.console.screen().SetTextAttribute(platform::Attribute(15, 0));
   door.console.Write("  Aborting......." + door.texts.LineEnd);
   WaitForLocalKey(door, 2);
-  AppendToErrorLog("Gatewerks: ERROR # " + LogNumber(errorCode) + " in Line" +
-                   LogNumber(locationNumber) + LogStamp(door));
+  AppendToErrorLog(door, "Gatewerks: ERROR # " + LogNumber(errorCode) + " in Line" +
+                             LogNumber(locationNumber) + LogStamp(door));
+  if (!detail.empty()) LogNote(door, detail);
   if (door.line.IsOpen()) CloseCallersPort(door);
   throw platform::ProgramEnd{0};
+}
+
+void EndWithoutSession(Door& door, std::string_view reason, std::string_view callerReason) {
+  TellCaller(door, "Sorry, " + DoorName(door) + " cannot start: " + std::string(callerReason));
+  LogNote(door, reason);
+  if (door.line.IsOpen()) CloseCallersPort(door);
+  throw platform::ProgramEnd{0};
+}
+
+void TellCaller(Door& door, std::string_view text) {
+  if (!door.line.IsOpen() && !OpenStandardIoLine(door)) return;
+  door.line.SendText(door.texts.LineEnd + std::string(text) + door.texts.LineEnd);
 }
 
 void BigBanner(platform::ScreenModel& screen, std::string_view text, std::string_view fill,
@@ -141,8 +185,8 @@ void ShowDropFileNotice(Door& door, std::string_view text) {
   WaitForLocalKey(door, 4);
 }
 
-void LogSessionRefused(Door& door, std::string_view reason) {
-  AppendToErrorLog("Gatewerks: " + std::string(reason) + LogStamp(door));
+void LogNote(Door& door, std::string_view note) {
+  AppendToErrorLog(door, "Gatewerks: " + std::string(note) + LogStamp(door));
 }
 
 }  // namespace doorkit

@@ -13,6 +13,7 @@
 #include "doorkit/sysop.h"
 #include "dropfiles/door32_sys.h"
 #include "dropfiles/drop_file_kinds.h"
+#include "dropfiles/player_name.h"
 #include "platform/clock.h"
 #include "platform/command_line.h"
 #include "platform/cursor_report.h"
@@ -81,7 +82,8 @@ void SetStartValues(Door& door) {
   throw platform::ProgramEnd{0};
 }
 
-// A drop-file name none of the readers knows.
+// A drop-file name none of the readers knows: said on the local console,
+// in the error log, and to a caller already on the line.
 [[noreturn]] void UnknownDropFile(Door& door) {
   door.console.Beep();
   ConsoleLine(door, "");
@@ -89,7 +91,31 @@ void SetStartValues(Door& door) {
   ConsoleLine(door, "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,");
   ConsoleLine(door, "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS");
   Delay(door, 3);
-  throw platform::ProgramEnd{0};
+  const std::string& path = door.session.DropFilePath;
+  const std::string reason =
+      path.empty() ? "line 1 of " + door.startUp.CommandTail + " names no drop file"
+                   : "the drop file " + path + " is of no kind the door reads";
+  EndWithoutSession(door, "Configuration error! " + reason,
+                    "its configuration names no drop file it reads.");
+}
+
+// The PCBOARD.SYS that USERS.SYS comes with is too short to read: said on
+// the local console, logged, and told to a caller on the line.
+[[noreturn]] void ShortPcboardSys(Door& door) {
+  ShowDropFileNotice(door, "Error reading PCBOARD.SYS");
+  EndWithoutSession(door,
+                    "the PCBOARD.SYS beside " + door.session.DropFilePath +
+                        " is too short, session not started",
+                    "the board's drop file cannot be read.");
+}
+
+// A caller who comes with no time left is sent back at the first key wait;
+// the sysop reads why in the log.
+void NoteNoTimeLeft(Door& door) {
+  const dropfiles::DoorSession& s = door.session;
+  if (s.LocalMode || s.TimeLeftAtEntry > 0) return;
+  LogNote(door, s.DropFilePath + " gives the caller " + std::to_string(s.TimeLeftAtEntry) +
+                    " minutes left: the session ends at once");
 }
 
 // Configuration lines 5 and 6 of the GTUSER.BBS form: the port and the node.
@@ -116,15 +142,19 @@ void ReadDropFile(Door& door, platform::TextLines& config, const Environment& en
       .clock = door.clock,
       .environment = environment,
       .dropFileNotice = [&door] { ShowDropFileNotice(door); },
-      .shortPcboardSysNotice = [&door] { ShowDropFileNotice(door, "Error reading PCBOARD.SYS"); },
+      .shortPcboardSysNotice = [&door] { ShortPcboardSys(door); },
   };
   try {
     dropfiles::ReadDropFile(type, door.session, context);
   } catch (const dropfiles::SessionRefused& refused) {
-    LogSessionRefused(door, refused.reason);
-    throw platform::ProgramEnd{0};
+    EndWithoutSession(door, refused.reason, "the board's drop file gives no connection.");
   }
 }
+
+// The caller's name as the door stores and shows it: a name in a drop file
+// can carry escape sequences, which must never reach a terminal through the
+// bulletins, the lists or the scoreboard. The drop file goes back as read.
+void MakeCallerNameSafe(dropfiles::DoorSession& s) { s.UserName = platform::SafeName(s.UserName); }
 
 // With "/FD" the person is on standard input and output, even when the drop
 // file names port 0 (a local logon on the board, and what some boards write
@@ -175,11 +205,22 @@ ProbeAnswer AwaitCursorReports(Door& door, std::size_t count) {
   return answer;
 }
 
+// The connection a DOOR32.SYS names by its handle; the error log learns
+// which handle it was when the door did not inherit it.
+void OpenInheritedConnection(Door& door) {
+  try {
+    door.line.OpenInherited(door.session.CommHandle);
+  } catch (const platform::RuntimeError& error) {
+    throw platform::RuntimeError(error.code(), error.location(),
+                                 "DOOR32.SYS socket " + error.detail());
+  }
+}
+
 }  // namespace
 
 void OpenCallersPort(Door& door) {
   if (dropfiles::HasInheritedHandle(door.session) && !door.startUp.UseFossil) {
-    door.line.OpenInherited(door.session.CommHandle);
+    OpenInheritedConnection(door);
     return;
   }
   int irqOrAnswer = door.startUp.IrqNumber;
@@ -264,13 +305,16 @@ void StartDoorWith(Door& door, platform::TextLines* config, const Environment& e
     *config = platform::TextFileReader(door.startUp.CommandTail);
     ReadSessionConfigLines(door, *config, environment);
     ReadDropFile(door, *config, environment);
+    dropfiles::ChoosePlayerName(door.session, door.startUp.PlayerName);
   }
+  MakeCallerNameSafe(door.session);
   dropfiles::DoorSession& s = door.session;
   if (s.UserFirstName.empty() && Contains(s.UserName, " ")) {
     s.UserFirstName = s.UserName.substr(0, s.UserName.find(' '));
   }
   s.LocalMode = s.ConnectSpeed == "LOCAL";
   ServeStandardIo(door);
+  NoteNoTimeLeft(door);
   SuitTodaysTerminals(door);
   // A board that starts the door with its local display off.
   door.console.SetShown(s.ScreenDisplay);

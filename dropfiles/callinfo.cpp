@@ -10,6 +10,11 @@ namespace dropfiles {
 
 namespace {
 
+// Through line 9, the minutes used: the last line the door writes back
+// into. (A file that ends before line 35 is given its node line there, as
+// the format asks.)
+constexpr int kLinesNeeded = 9;
+
 // The lines of the format: the writer gives back at least this many, so
 // that every value keeps its line number.
 constexpr int kFullLength = 36;
@@ -82,8 +87,9 @@ std::string LastDateOfLine(std::string_view line) {
 
 void ReadCallInfo(DoorSession& session, const ReaderContext& context) {
   session.DropFileType = DropFileType::kCallInfo;
-  RequireDropFile(session.DropFilePath, location::kCallInfo, context.dropFileNotice);
-  session.DropFileAsRead = DropFileLines::Read(session.DropFilePath);
+  session.DropFileAsRead = ReadTextDropFile(
+      session.DropFilePath, {.location = location::kCallInfo, .linesNeeded = kLinesNeeded},
+      context.dropFileNotice);
   const DropFileLines& in = session.DropFileAsRead;
   ReadCallerLines(session, in, context.clock.Now());
   ReadAccountLines(session, in);

@@ -1,20 +1,34 @@
 #include "dropfiles/door32_sys.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "dropfiles/text_drop_file.h"
+#include "platform/text.h"
 
 namespace dropfiles {
 
 namespace {
 
-constexpr int kLines = 11;
+// Through line 9, the minutes left: the last line the door writes back into.
+constexpr int kLinesNeeded = 9;
+
+// Line 10, the caller's emulation: a number, or the word some boards write
+// in its place, in any case. A word no board writes is taken as ASCII.
+std::int32_t EmulationOf(std::string_view line) {
+  const std::string word = platform::UpperCase(platform::Trim(line));
+  const std::string_view names[] = {"ASCII", "ANSI", "AVATAR", "RIP"};
+  for (std::int32_t number = 0; number < std::ssize(names); ++number) {
+    if (word == names[number]) return number;
+  }
+  return Int32Of(line);
+}
 
 // Line 10: 0 ASCII; 1 ANSI, 2 AVATAR, 3 RIP and 4 MAX terminals all take
 // ANSI cursor control and colour.
 void ReadEmulation(DoorSession& s, std::string_view line) {
   s.GraphicsText = std::string(line);
-  const bool ansi = Int32Of(line) >= 1;
+  const bool ansi = EmulationOf(line) >= 1;
   s.AnsiTerminal = ansi;
   s.ColourAllowed = ansi;
 }
@@ -32,8 +46,9 @@ void SetStartValues(DoorSession& s, const platform::LocalTime& now) {
 
 void ReadDoor32Sys(DoorSession& s, const ReaderContext& context) {
   s.DropFileType = DropFileType::kDoor32Sys;
-  RequireDropFile(s.DropFilePath, location::kDoor32Sys, context.dropFileNotice);
-  s.DropFileAsRead = DropFileLines::Read(s.DropFilePath);
+  s.DropFileAsRead = ReadTextDropFile(
+      s.DropFilePath, {.location = location::kDoor32Sys, .linesNeeded = kLinesNeeded},
+      context.dropFileNotice);
   const DropFileLines& in = s.DropFileAsRead;
   SetStartValues(s, context.clock.Now());
   s.CommType = Int32Of(in.Line(1));
@@ -57,7 +72,8 @@ void ReadDoor32Sys(DoorSession& s, const ReaderContext& context) {
 
 void WriteDoor32Sys(DoorSession& session, const platform::LocalTime& /*now*/) {
   const DropFileLines& asRead = session.DropFileAsRead;
-  DropFileRewrite out(asRead, kLines, DropFileRewrite::LineEnds::kAsRead);
+  // Nothing is added: the file goes back with the lines the board wrote.
+  DropFileRewrite out(asRead, kLinesNeeded);
   out.Int32(8, session.SecurityLevel);
   out.Int32(9, MinutesLeftForBoard(session, asRead.Line(9)));
   out.WriteTo(session.DropFilePath);

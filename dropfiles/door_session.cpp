@@ -142,7 +142,18 @@ void RequireDropFile(std::string_view path, int locationCode,
                      const std::function<void()>& notice) {
   if (platform::FileReadable(path)) return;
   if (notice) notice();
-  throw platform::RuntimeError(platform::errc::kFileNotFound, locationCode);
+  const bool notAFile = platform::FileExists(path) && !platform::IsRegularFile(path);
+  throw platform::RuntimeError(
+      notAFile ? platform::errc::kFileAccessError : platform::errc::kFileNotFound, locationCode);
+}
+
+DropFileLines ReadTextDropFile(std::string_view path, const TextDropFileForm& form,
+                               const std::function<void()>& notice) {
+  RequireDropFile(path, form.location, notice);
+  DropFileLines lines = DropFileLines::Read(path, form.blanks);
+  if (lines.Count() >= form.linesNeeded) return lines;
+  if (notice) notice();
+  throw platform::RuntimeError(platform::errc::kInputPastEnd, form.location);
 }
 
 }  // namespace dropfiles

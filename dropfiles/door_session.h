@@ -249,8 +249,25 @@ std::string CodeFromConnectSpeed(std::string_view connectSpeed);
 // The guard the drop-file readers call before opening: when the file cannot
 // be read, the notice is shown (through the callback, which the door kit
 // supplies) and run-time error 53 is thrown with the reader's location code.
+// A path that names no regular file (a FIFO, a device, a directory) gets
+// the notice and error 75 instead.
 void RequireDropFile(std::string_view path, int locationCode,
                      const std::function<void()>& notice);
+
+// How a reader takes its text drop file: the location code of its errors,
+// the lines the door needs (every line up to the last one it writes back
+// into), and whether the blanks around each line are stripped.
+struct TextDropFileForm {
+  int location = 0;
+  int linesNeeded = 0;
+  LineBlanks blanks = LineBlanks::kStripped;
+};
+// The lines of a text drop file, after RequireDropFile. A file that ends
+// before the lines the door needs was not written whole (or not for a door):
+// the notice, then error 62 with the reader's location code. The door then
+// never writes into it, so the board gets its file back untouched.
+DropFileLines ReadTextDropFile(std::string_view path, const TextDropFileForm& form,
+                               const std::function<void()>& notice);
 
 // Location codes of the readers.
 namespace location {

@@ -11,6 +11,10 @@ namespace dropfiles {
 
 namespace {
 
+// Through line 20, the graphics mode: the last line of the caller's account
+// the door writes back into (the 31- and 32-line forms end later).
+constexpr int kLinesNeeded = 20;
+
 // The lines of the format; a file without directory paths ends earlier.
 constexpr int kFullLength = 52;
 constexpr int kWithoutPaths = 32;
@@ -106,8 +110,9 @@ std::string DashedDate(std::string_view date) {
 
 void ReadDoorSys(DoorSession& session, const ReaderContext& context) {
   session.DropFileType = DropFileType::kDoorSys;
-  RequireDropFile(session.DropFilePath, location::kDoorSys, context.dropFileNotice);
-  session.DropFileAsRead = DropFileLines::Read(session.DropFilePath);
+  session.DropFileAsRead = ReadTextDropFile(
+      session.DropFilePath, {.location = location::kDoorSys, .linesNeeded = kLinesNeeded},
+      context.dropFileNotice);
   const DropFileLines& in = session.DropFileAsRead;
   ReadCallerLines(session, in);
   ReadAccountLines(session, in);
@@ -136,6 +141,8 @@ void WriteDoorSys(DoorSession& session, const platform::LocalTime& /*now*/) {
   }
   out.Int32(19, minutesLeft);
   out.Text(20, session.GraphicsText);
+  // The time of the call: an empty line gets the time the door started;
+  // one the board filled in goes back as it was written.
   out.Text(44, session.LogonTimeText);
   out.WriteTo(session.DropFilePath);
 }

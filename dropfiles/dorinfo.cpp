@@ -8,6 +8,9 @@ namespace dropfiles {
 
 namespace {
 
+// Through line 12, the minutes left: the last line the door writes back into.
+constexpr int kLinesNeeded = 12;
+
 // The lines the writer always gives back: security and minutes left are on
 // lines 11 and 12. Line 13 and any after it go back when the file had them.
 constexpr int kWrittenLength = 12;
@@ -63,8 +66,9 @@ std::int16_t DorinfoNodeOf(std::string_view path) {
 
 void ReadDorinfo(DoorSession& session, const ReaderContext& context) {
   session.DropFileType = DropFileType::kDorinfo;
-  RequireDropFile(session.DropFilePath, location::kDorinfo, context.dropFileNotice);
-  session.DropFileAsRead = DropFileLines::Read(session.DropFilePath);
+  session.DropFileAsRead = ReadTextDropFile(
+      session.DropFilePath, {.location = location::kDorinfo, .linesNeeded = kLinesNeeded},
+      context.dropFileNotice);
   const DropFileLines& in = session.DropFileAsRead;
   ReadLineLines(session, in);
   ReadCallerLines(session, in);

@@ -9,6 +9,10 @@ namespace dropfiles {
 
 namespace {
 
+// Through line 11, the security level: the last line the door writes back
+// into.
+constexpr int kLinesNeeded = 11;
+
 // The file ends after line 32 when the board gives no line 33.
 constexpr int kWithoutLine33 = 32;
 
@@ -95,8 +99,9 @@ std::string LogonTimeOfSeconds(std::int32_t seconds) {
 void ReadSfDoors(DoorSession& session, const ReaderContext& context) {
   session.DropFileType = DropFileType::kSfDoors;
   SetStartValues(session, context.clock.Now());
-  RequireDropFile(session.DropFilePath, location::kSfDoors, context.dropFileNotice);
-  session.DropFileAsRead = DropFileLines::Read(session.DropFilePath);
+  session.DropFileAsRead = ReadTextDropFile(
+      session.DropFilePath, {.location = location::kSfDoors, .linesNeeded = kLinesNeeded},
+      context.dropFileNotice);
   ReadCallerLines(session, session.DropFileAsRead);
   ReadAccountLines(session, session.DropFileAsRead);
 }

@@ -24,6 +24,15 @@ Int Saturated(std::string_view line) {
   return static_cast<Int>(platform::RoundHalfEven(number));
 }
 
+constexpr char kEndOfFileMark = 26;  // Ctrl-Z
+
+// Entry n (1-based) of a file's lines; "" past the end.
+const std::string& LineOf(const std::vector<std::string>& lines, int n) {
+  static const std::string kEmpty;
+  if (n < 1 || n > static_cast<int>(lines.size())) return kEmpty;
+  return lines[static_cast<std::size_t>(n - 1)];
+}
+
 // "am" or "pm" after a time, in any case; "" when neither.
 std::string HalfOfDay(std::string_view rest) {
   const std::string lower = platform::LowerCase(platform::Trim(rest));
@@ -39,26 +48,33 @@ DropFileLines DropFileLines::Read(std::string_view path, LineBlanks blanks) {
 }
 
 DropFileLines DropFileLines::FromText(std::string text, LineBlanks blanks) {
-  const std::string_view content = std::string_view(text).substr(0, text.find('\x1a'));
-  const std::size_t firstLf = content.find('\n');
-  const bool lfOnly = firstLf != std::string_view::npos && (firstLf == 0 || content[firstLf - 1] != '\r');
-  const bool lastLineEnded = content.empty() || content.back() == '\n' || content.back() == '\r';
-  platform::TextLines reader(std::move(text));
-  std::vector<std::string> lines;
+  DropFileLines result;
+  const std::size_t lastByte = text.find_last_not_of(kEndOfFileMark);
+  const std::size_t marks = lastByte == std::string::npos ? 0 : lastByte + 1;
+  result.endOfFileMarks_ = text.substr(marks);
+  text.resize(marks);
+  platform::TextLines reader(std::move(text), platform::TextEnd::kAtLastByte);
   while (!reader.AtEnd()) {
-    const std::string line = reader.ReadLine();
-    lines.emplace_back(blanks == LineBlanks::kStripped ? platform::Trim(line) : line);
+    std::string lineEnd;
+    std::string line = reader.ReadLine(lineEnd);
+    result.lines_.emplace_back(blanks == LineBlanks::kStripped ? platform::Trim(line) : line);
+    result.rawLines_.push_back(std::move(line));
+    result.lineEnds_.push_back(std::move(lineEnd));
   }
-  DropFileLines result(std::move(lines));
-  result.lfOnly_ = lfOnly;
-  result.lastLineEnded_ = lastLineEnded;
   return result;
 }
 
-const std::string& DropFileLines::Line(int n) const {
-  static const std::string kEmpty;
-  if (n < 1 || n > Count()) return kEmpty;
-  return lines_[static_cast<std::size_t>(n - 1)];
+const std::string& DropFileLines::Line(int n) const { return LineOf(lines_, n); }
+
+const std::string& DropFileLines::RawLine(int n) const { return LineOf(rawLines_, n); }
+
+const std::string& DropFileLines::LineEnd(int n) const { return LineOf(lineEnds_, n); }
+
+std::string DropFileLines::BoardsLineEnd() const {
+  // Only the last line can lack an end; the one before it has one.
+  if (!LineEnd(Count()).empty()) return LineEnd(Count());
+  if (Count() >= 2) return LineEnd(Count() - 1);
+  return "\r\n";
 }
 
 std::int16_t Int16Of(std::string_view line) { return Saturated<std::int16_t>(line); }
@@ -101,8 +117,8 @@ int ClockMinutesOf(std::string_view text) {
   return hour * 60 + minute;
 }
 
-DropFileRewrite::DropFileRewrite(const DropFileLines& asRead, int minimum, LineEnds ends)
-    : asRead_(asRead), lines_(asRead.lines()), ends_(ends) {
+DropFileRewrite::DropFileRewrite(const DropFileLines& asRead, int minimum) : asRead_(asRead) {
+  for (int n = 1; n <= asRead.Count(); ++n) lines_.push_back(asRead.RawLine(n));
   if (minimum > Count()) lines_.resize(static_cast<std::size_t>(minimum));
 }
 
@@ -112,6 +128,7 @@ std::string* DropFileRewrite::Slot(int n) {
 }
 
 void DropFileRewrite::Text(int n, std::string_view text) {
+  if (n <= asRead_.Count() && asRead_.Line(n) == text) return;
   if (std::string* line = Slot(n)) *line = std::string(text);
 }
 
@@ -130,13 +147,21 @@ void DropFileRewrite::Flag(int n, bool value) {
   Text(n, value ? "Y" : "N");
 }
 
+std::string DropFileRewrite::EndOf(int n) const {
+  const int lastRead = asRead_.Count();
+  const std::string& end = asRead_.LineEnd(n);
+  // A line the board wrote ends as it did; so does its last line, with or
+  // without an end, unless the format adds lines after it. Lines the format
+  // adds end as the board ends its lines, the last of them included, so
+  // that every added line, empty or not, is a line of the file.
+  if (n < lastRead || (n == lastRead && (n == Count() || !end.empty()))) return end;
+  return asRead_.BoardsLineEnd();
+}
+
 std::string DropFileRewrite::Bytes() const {
-  if (ends_ == LineEnds::kDos) return platform::CrLfLines(lines_);
-  const std::string end = asRead_.LinesEndWithLf() ? "\n" : "\r\n";
   std::string bytes;
-  for (const std::string& line : lines_) bytes += line + end;
-  if (!asRead_.LastLineEnded() && !lines_.empty()) bytes.resize(bytes.size() - end.size());
-  return bytes;
+  for (int n = 1; n <= Count(); ++n) bytes += Line(n) + EndOf(n);
+  return bytes + asRead_.EndOfFileMarks();
 }
 
 void DropFileRewrite::WriteTo(std::string_view path) const {

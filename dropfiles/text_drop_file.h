@@ -23,11 +23,16 @@ enum class LineBlanks { kStripped, kKept };
 
 // The lines of a text drop file, numbered from 1. A line that is not in the
 // file reads as empty.
+//
+// Ctrl-Z ends a drop file only as its last bytes (DOS boards end their files
+// with one); inside the file it is a character of its line, so a name that
+// holds one cannot cut the file short. Each line is kept as the board wrote
+// it too, blanks and line end included, with the Ctrl-Z after the last line,
+// so that what the door does not change goes back byte for byte.
 class DropFileLines {
  public:
   DropFileLines() = default;
-  explicit DropFileLines(std::vector<std::string> lines) : lines_(std::move(lines)) {}
-  // Reads a text file (CR, CR LF or LF line ends, Ctrl-Z ends the text).
+  // Reads a text file (CR, CR LF or LF line ends).
   // Throws RuntimeError 53 when it cannot be read.
   static DropFileLines Read(std::string_view path, LineBlanks blanks = LineBlanks::kStripped);
   // The same from the file's bytes.
@@ -39,15 +44,23 @@ class DropFileLines {
   int Count() const { return static_cast<int>(lines_.size()); }
   const std::vector<std::string>& lines() const { return lines_; }
 
-  // How the board ended its lines: a lone LF (a board on Linux) or CR LF,
-  // and whether the last line had an end.
-  bool LinesEndWithLf() const { return lfOnly_; }
-  bool LastLineEnded() const { return lastLineEnded_; }
+  // Line n exactly as the board wrote it, blanks included, without its end.
+  const std::string& RawLine(int n) const;
+  // The end of line n as the board wrote it: CR LF, a lone CR or LF, or ""
+  // for a last line without one.
+  const std::string& LineEnd(int n) const;
+  // The board's own line end for lines a format adds after its last one:
+  // the end of the last line it ended (so that an added line never joins
+  // the end before it into one CR LF); CR LF when it ended none.
+  std::string BoardsLineEnd() const;
+  // The Ctrl-Z bytes that ended the file; "" when there were none.
+  const std::string& EndOfFileMarks() const { return endOfFileMarks_; }
 
  private:
   std::vector<std::string> lines_;
-  bool lfOnly_ = false;
-  bool lastLineEnded_ = true;
+  std::vector<std::string> rawLines_;
+  std::vector<std::string> lineEnds_;
+  std::string endOfFileMarks_;
 };
 
 // The leading number of a line (blanks skipped, an optional sign, digits; a
@@ -70,19 +83,19 @@ bool YesFlag(std::string_view line);
 // text is no such time.
 int ClockMinutesOf(std::string_view text);
 
-// The rewritten lines of a text drop file: the lines as read, with the
-// values the session changed put in. Lines are written with CR LF.
+// The rewritten lines of a text drop file: the lines as the board wrote
+// them, with the values the session changed put in. Every line keeps its
+// own line end, and a Ctrl-Z that ended the file ends it again.
 class DropFileRewrite {
  public:
-  // How the lines are ended: CR LF after each, as DOS boards expect, or as
-  // the board ended them (LF or CR LF, the last line with or without).
-  enum class LineEnds { kDos, kAsRead };
   // Starts from the lines as read. The file keeps every line it had and has
-  // at least `minimum` lines (missing ones empty); a line past that count is
-  // not written, so setting it does nothing.
-  DropFileRewrite(const DropFileLines& asRead, int minimum, LineEnds ends = LineEnds::kDos);
+  // at least `minimum` lines (missing ones empty, ended as the board ends
+  // its lines); a line past that count is not written, so setting it does
+  // nothing.
+  DropFileRewrite(const DropFileLines& asRead, int minimum);
 
-  // Line n becomes the text.
+  // Line n holds the text: the line as read when it already reads as this
+  // text, otherwise the text.
   void Text(int n, std::string_view text);
   // How a format spells a number it writes: plain ("10", "-3"), or with a
   // blank before a number that is not negative (" 10", "-3").
@@ -98,7 +111,7 @@ class DropFileRewrite {
   int Count() const { return static_cast<int>(lines_.size()); }
   const std::string& Line(int n) const { return lines_.at(static_cast<std::size_t>(n - 1)); }
 
-  // The file's bytes, the lines ended as chosen.
+  // The file's bytes.
   std::string Bytes() const;
   // Replaces the file (a temporary file renamed over it, so the board never
   // reads half a file). Throws RuntimeError on a file error.
@@ -107,9 +120,10 @@ class DropFileRewrite {
  private:
   // Line n, or nullptr when the file will not have it.
   std::string* Slot(int n);
+  // The end written after line n.
+  std::string EndOf(int n) const;
   const DropFileLines& asRead_;
   std::vector<std::string> lines_;
-  LineEnds ends_;
 };
 
 }  // namespace dropfiles

@@ -10,6 +10,9 @@ namespace dropfiles {
 
 namespace {
 
+// Through line 7, the minutes left: the last line the door writes back into.
+constexpr int kLinesNeeded = 7;
+
 constexpr int kFormatLength = 18;
 
 // The file gives no date of the last call.
@@ -79,16 +82,25 @@ void ReadBoardLines(DoorSession& s, const DropFileLines& in) {
   s.SysopLastName = name.rest;
 }
 
+// The 20-line form (TriBBS 5 on, and Synchronet): line 19 is the caller's
+// handle, line 20 the RIP flag. Both go back as read.
+void ReadHandleLine(DoorSession& s, const DropFileLines& in) {
+  s.UserAlias = std::string(platform::Trim(in.Line(19)));
+}
+
 }  // namespace
 
 void ReadTriBbs(DoorSession& session, const ReaderContext& context) {
   session.DropFileType = DropFileType::kTriBbs;
-  RequireDropFile(session.DropFilePath, location::kTriBbs, context.dropFileNotice);
-  session.DropFileAsRead = DropFileLines::Read(session.DropFilePath, LineBlanks::kKept);
+  session.DropFileAsRead = ReadTextDropFile(
+      session.DropFilePath,
+      {.location = location::kTriBbs, .linesNeeded = kLinesNeeded, .blanks = LineBlanks::kKept},
+      context.dropFileNotice);
   const DropFileLines& in = session.DropFileAsRead;
   ReadCallerLines(session, in);
   ReadLineLines(session, in);
   ReadBoardLines(session, in);
+  ReadHandleLine(session, in);
   SetStartValues(session, context.clock.Now());
 }
 

@@ -10,6 +10,9 @@ namespace dropfiles {
 
 namespace {
 
+// Through line 8, the minutes left: the only line the door writes back into.
+constexpr int kLinesNeeded = 8;
+
 // Boards write 18 lines; a file is given back with at least those.
 constexpr int kBoardLength = 18;
 // Line 6 starts with the logon time, HH:MM, followed by the date.
@@ -62,9 +65,10 @@ void ReadLines(DoorSession& s, const DropFileLines& in) {
 
 void ReadUserInfo(DoorSession& session, const ReaderContext& context) {
   session.DropFileType = DropFileType::kUserInfo;
-  RequireDropFile(session.DropFilePath, location::kUserInfo, context.dropFileNotice);
   // The lines kept for the write-back are USERINFO.DAT's, not the DOOR.SYS's.
-  session.DropFileAsRead = DropFileLines::Read(session.DropFilePath);
+  session.DropFileAsRead = ReadTextDropFile(
+      session.DropFilePath, {.location = location::kUserInfo, .linesNeeded = kLinesNeeded},
+      context.dropFileNotice);
   ReadLines(session, session.DropFileAsRead);
 }
 

@@ -1,13 +1,16 @@
 # The fuzz targets: one for each reader of what comes into the door from
 # outside (the board's drop files and records, the sysop's configuration
-# and dictionary, the game's shared files, the bytes of a terminal), with
+# and dictionary, the game's shared files, the bytes of a terminal, the
+# league's packets and settings), with
 # the folders (from the top of the source tree) their runs start from.
 #
 # ql_fuzz_target(name source [KIND drop-file type FILE file name] SEEDS folders...)
 # is defined by the project that includes this list: fuzz/CMakeLists.txt
 # builds the targets, the main project runs each briefly as a test.
 ql_fuzz_target(door_sys drop_file_fuzz.cpp KIND kDoorSys FILE DOOR.SYS
-               SEEDS tests/data/dropfiles/DOOR.SYS)
+               SEEDS tests/data/dropfiles/DOOR.SYS fuzz/seeds/door_sys)
+ql_fuzz_target(door32_sys drop_file_fuzz.cpp KIND kDoor32Sys FILE DOOR32.SYS
+               SEEDS tests/data/dropfiles/DOOR32.SYS fuzz/seeds/door32_sys)
 ql_fuzz_target(callinfo drop_file_fuzz.cpp KIND kCallInfo FILE CALLINFO.BBS
                SEEDS tests/data/dropfiles/CALLINFO.BBS)
 ql_fuzz_target(dorinfo drop_file_fuzz.cpp KIND kDorinfo FILE DORINFO1.DEF
@@ -27,4 +30,7 @@ ql_fuzz_target(high_score high_score_fuzz.cpp SEEDS fuzz/seeds/high_score)
 ql_fuzz_target(lists lists_fuzz.cpp SEEDS fuzz/seeds/lists)
 ql_fuzz_target(ansi_screen ansi_screen_fuzz.cpp SEEDS fuzz/seeds/ansi_screen examples)
 ql_fuzz_target(key_decoder key_decoder_fuzz.cpp SEEDS fuzz/seeds/key_decoder)
+ql_fuzz_target(telnet telnet_fuzz.cpp SEEDS fuzz/seeds/telnet)
+ql_fuzz_target(league_packet league_packet_fuzz.cpp SEEDS fuzz/seeds/league_packet)
+ql_fuzz_target(league_settings league_settings_fuzz.cpp SEEDS fuzz/seeds/league_settings)
 ql_fuzz_target(cursor_report cursor_report_fuzz.cpp SEEDS fuzz/seeds/cursor_report)

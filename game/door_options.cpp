@@ -14,6 +14,8 @@ bool ApplyOption(const std::string& option, DoorOptions& options) {
     options.version = true;
   } else if (option == "--telnet") {
     options.telnet = true;
+  } else if (option == "--alias") {
+    options.alias = true;
   } else if (option == "--utf8" || option == "--charset=utf8") {
     options.charset = Charset::kUtf8;
   } else if (option == "--charset=cp437") {
@@ -40,33 +42,38 @@ DoorOptions ParseDoorOptions(int argc, char** argv) {
 
 std::string DoorVersion() { return "qlexor (Q-Lexor) 1.4\n"; }
 
+// Short enough that a 25-row terminal still shows how to start the door
+// once the whole text has been printed.
 std::string DoorUsage() {
   return "Usage: qlexor CONFIG [/FD] [/nn] [options]\n"
          "       qlexor LOCAL | qlexor CONFIG LOCAL | qlexor NEW\n"
          "\n"
          "The word-game door. A BBS starts it for a caller from the door directory:\n"
-         "  qlexor QLEXOR.CFG           the caller on the serial port the drop file names\n"
-         "                              (COMn is $GATEWERKS_COMn, else /dev/ttyS<n-1>)\n"
-         "  qlexor QLEXOR.CFG /FD       the caller on standard input and output\n"
-         "  qlexor LOCAL                a game at the console, with QLEXOR.CFG\n"
-         "  qlexor NEW                  start the month's statistics afresh\n"
+         "  qlexor QLEXOR.CFG      the caller on the serial port the drop file names\n"
+         "                         (COMn is $GATEWERKS_COMn, else /dev/ttyS<n-1>), or on\n"
+         "                         the socket a DOOR32.SYS names with comm type 1 or 2\n"
+         "                         (line 1) and a handle above 2 (line 2)\n"
+         "  qlexor QLEXOR.CFG /FD  the caller on standard input and output\n"
+         "  qlexor LOCAL           a game at the console, with QLEXOR.CFG\n"
+         "  qlexor NEW             start the month's statistics afresh\n"
+         "  qlexor LEAGUE | JOIN   the league's exchange (timed event) | the board's keys\n"
          "\n"
          "The configuration's first line names the drop file; its name picks the kind:\n"
          "  DOOR.SYS, DOOR32.SYS, PCBOARD.SYS, USERS.SYS, CALLINFO.BBS, DORINFOx.DEF,\n"
          "  SFDOORS.DAT, USERINFO.DAT, GTUSER.BBS, TRIBBS.SYS\n"
-         "A DOOR32.SYS with a socket handle puts the caller on that socket.\n"
          "\n"
          "Options:\n"
-         "  --telnet          the connection is raw telnet: take its commands out and\n"
-         "                    double byte 255 (for boards that hand over the socket)\n"
-         "  --utf8            the caller's terminal is UTF-8 (the door sends the PC\n"
-         "                    characters as UTF-8 and reads UTF-8 back)\n"
+         "  --telnet          the board hands over the raw telnet connection and speaks\n"
+         "                    no telnet on it (Maximus NG): the door speaks telnet\n"
+         "  --utf8            the caller's terminal is UTF-8\n"
          "  --charset=auto    ask the caller's terminal whether it is UTF-8\n"
          "  --charset=cp437   the PC character set as it is (the default)\n"
-         "  -h, --help        this text\n"
-         "  --version         the version\n"
-         "\n"
-         "Set-up and the door entries of the boards: the qlexor(1) manual page.\n";
+         "  --alias           the player is known by the caller's handle from the drop\n"
+         "                    file, not the real name (boards whose callers use handles)\n"
+         "  -h, --help, --version   this text; the version\n"
+         "The door entry of each board: qlexor(1), and boards.md, installed as\n"
+         "PREFIX/share/doc/qlexor/boards.md (/usr/local/share/doc/qlexor/boards.md by\n"
+         "default; docs/boards.md in the source tree).\n";
 }
 
 }  // namespace game

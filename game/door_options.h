@@ -1,7 +1,7 @@
 // The door's command line. A board starts it the DOS way (the configuration
 // path, "/FD", "/05", "LOCAL", "NEW"); today's boards and sysops add options:
-// --help, --version, the caller's character set and telnet's rules on an
-// inherited connection.
+// --help, --version, the caller's character set, telnet's rules on an
+// inherited connection, and the caller's handle as the player's name.
 #pragma once
 
 #include <string>
@@ -17,6 +17,7 @@ struct DoorOptions {
   bool help = false;
   bool version = false;
   bool telnet = false;  // the connection is raw telnet: the door speaks its rules
+  bool alias = false;   // the player's name is the handle the drop file carries
   Charset charset = Charset::kCp437;
   std::string commandTail;  // the DOS-style words, joined by blanks
   std::string unknown;      // the first option the door does not know; "" when none

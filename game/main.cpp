@@ -1,16 +1,20 @@
 // qlexor: the word-game door a BBS starts for a caller.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "doorkit/caller_line.h"
 #include "doorkit/door.h"
 #include "doorkit/line_layers.h"
 #include "game/door_options.h"
 #include "game/program.h"
+#include "league/commands.h"
 #include "platform/clock.h"
 #include "platform/command_line.h"
 #include "platform/event_wait.h"
+#include "platform/inherited_descriptors.h"
 #include "platform/local_console.h"
 #include "platform/serial_line.h"
 #include "platform/signals.h"
@@ -37,17 +41,34 @@ bool AnswerOptions(const game::DoorOptions& options) {
   return options.help || options.version;
 }
 
+// The league's command words are answered on the sysop's terminal, apart
+// from any session. True when the command line was one.
+bool AnswerLeagueWord(const game::DoorOptions& options, const platform::Clock& clock,
+                      int& exitStatus) {
+  const std::optional<league::WordAnswer> answer =
+      league::AnswerLeagueWord(game::CommandWord(options.commandTail), clock);
+  if (!answer) return false;
+  std::fputs(answer->text.c_str(), answer->exitStatus == 0 ? stdout : stderr);
+  exitStatus = answer->exitStatus;
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First of all, before the door opens anything of its own: the
+  // descriptors the board handed over (a DOOR32.SYS names the caller's).
+  platform::InheritedDescriptors handedOver = platform::InheritedDescriptors::OpenNow();
   const game::DoorOptions options = game::ParseDoorOptions(argc, argv);
   if (AnswerOptions(options)) return 0;
+  platform::SystemClock clock;
+  if (int status = 0; AnswerLeagueWord(options, clock, status)) return status;
   // Before curses takes the terminal, so that a hang-up or SIGTERM from the
   // BBS always ends the door in order.
   platform::InstallHangupHandlers();
   std::unique_ptr<platform::LocalConsole> console =
       platform::LocalConsole::Open(CallerOnStandardIo(options.commandTail));
-  platform::SerialLine port;
+  platform::SerialLine port(std::move(handedOver));
   doorkit::SerialCallerLine serial(port);
   // Layers on the line for today's boards: telnet's rules when the board
   // hands over the raw connection, UTF-8 when the caller's terminal shows it.
@@ -55,10 +76,11 @@ int main(int argc, char** argv) {
   doorkit::CallerLine& connection = options.telnet ? static_cast<doorkit::CallerLine&>(telnet) : serial;
   doorkit::Utf8Layer line(connection);
   line.SetCallerUtf8(options.charset == game::Charset::kUtf8);
-  platform::SystemClock clock;
   platform::PollWait wait;
   doorkit::Door door(doorkit::DoorServices{*console, line, clock, wait});
   door.startUp.AskCharset = options.charset == game::Charset::kAuto;
+  door.startUp.PlayerName =
+      options.alias ? dropfiles::PlayerNameSource::kHandle : dropfiles::PlayerNameSource::kRealName;
   // Returning from here (never leaving by an exception) releases the
   // console, which gives the sysop's terminal back.
   const int exitCode = game::RunDoor(door, options.commandTail);

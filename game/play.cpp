@@ -5,6 +5,7 @@
 #include "doorkit/input.h"
 #include "game/board.h"
 #include "game/round.h"
+#include "league/commands.h"
 #include "platform/text.h"
 #include "records/game_files.h"
 #include "records/stats_panel.h"
@@ -99,6 +100,10 @@ void ShowHelp(Game& game) {
 void ShowScoreboard(Game& game) {
   doorkit::ClearScreen(game.door, 0);
   doorkit::ShowAnsiFile(game.door, std::string(records::kColourBulletin), 1, 0);
+  if (const std::optional<std::string> league = league::BulletinForCallers()) {
+    doorkit::ClearScreen(game.door, 0);
+    doorkit::ShowAnsiFile(game.door, *league, 1, 0);
+  }
 }
 
 }  // namespace game

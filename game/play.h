@@ -44,7 +44,8 @@ RoundOutcome PlayRound(Game& game);
 void Redraw(Game& game);
 // The help text on a clear screen, then the game screen again.
 void ShowHelp(Game& game);
-// The colour bulletin on a clear screen (it ends with a press of ENTER).
+// The colour bulletin on a clear screen (it ends with a press of ENTER),
+// and the league's after it where the board is in a league.
 void ShowScoreboard(Game& game);
 
 }  // namespace game

@@ -54,6 +54,9 @@ bool PrepareFiles(Game& game, std::string_view commandTail) {
   game.message.colourCodes = 1;
   game.commandLine = CommandWord(commandTail);
   game.commandWord = game.commandLine;
+  // Known from the start, so that a failure before the session is up can
+  // still tell a caller on standard input and output.
+  game.door.startUp.CommandLine = game.commandLine;
   const bool fresh = records::PrepareHighScoreFile(
       game.door.clock, game.commandWord, game.config.minPlaysForScoreboard,
       [&] { ConsoleLine(game.door, "Initializing program....."); });
@@ -169,7 +172,7 @@ int RunDoor(doorkit::Door& door, std::string_view commandTail) {
     try {
       RunDoorProgram(door, commandTail);
     } catch (const platform::RuntimeError& error) {
-      doorkit::ErrorTrap(door, error.code(), error.location());
+      doorkit::ErrorTrap(door, error.code(), error.location(), error.detail());
     } catch (const platform::HangupWhileWaiting&) {
       // Hung up while waiting for another node's lock: a loss of carrier.
       if (!door.startUp.SessionStarted) return 0;

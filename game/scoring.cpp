@@ -2,6 +2,7 @@
 
 #include "doorkit/boxit.h"
 #include "game/letters.h"
+#include "league/commands.h"
 #include "platform/text.h"
 #include "records/high_score.h"
 #include "records/lists.h"
@@ -59,13 +60,15 @@ void ShowResults(Game& game, const RoundScores& scores) {
   ShowAt(game, 10, 44, platform::NumberText(scores.total));
 }
 
-// The player's record, the champion and the lists, in this order.
+// The player's record, the champion and the lists, in this order; then the
+// board's standing goes to the league, where there is one.
 void UpdateRecords(Game& game) {
   records::SaveRound(game.player, game.round.RoundTotal);
   records::UpdateChampion(game.door.session.UserName, game.player.HighPoints);
   records::UpdateLists(game.door.clock, game.door.session.UserName,
                        platform::NumberText(game.round.RoundTotal),
                        game.config.minPlaysForScoreboard);
+  league::ExchangeAfterRound(game.door.clock);
 }
 
 // Covers the results box and its shadow with the red of the game screen.

@@ -22,7 +22,8 @@ constexpr std::pair<int, std::string_view> kMessages[] = {
     {55, "File already OPEN"},    {57, "Device I/O Error"},
     {58, "File Already Exists"},  {61, "Disk Full"},
     {62, "Input Past End"},       {63, "Bad record number"},
-    {64, "Bad file name"},        {68, "Device unavailable"},
+    {64, "Bad file name"},        {67, "Too many files"},
+    {68, "Device unavailable"},
     {70, "Permission denied"},    {75, "Path/File access error"},
     {76, "Path not found"},
 };
@@ -49,16 +50,19 @@ int ErrorCodeForErrno(int err) {
     case ENAMETOOLONG:
     case EINVAL: return errc::kBadFileName;
     case EEXIST: return errc::kFileAlreadyExists;
+    case EMFILE:
+    case ENFILE: return errc::kTooManyFiles;
     case EISDIR:
     case ENOTEMPTY:
     case ELOOP:
     case EBUSY:
-    case ETXTBSY: return 75;  // Path/File access error
+    case ETXTBSY: return errc::kFileAccessError;
     default: return errc::kDeviceIoError;
   }
 }
 
-RuntimeError::RuntimeError(int code, int location) : code_(code), location_(location) {}
+RuntimeError::RuntimeError(int code, int location, std::string detail)
+    : code_(code), location_(location), detail_(std::move(detail)) {}
 
 const char* RuntimeError::what() const noexcept { return ErrorMessage(code_).data(); }
 

@@ -23,7 +23,10 @@ inline constexpr int kFileAlreadyExists = 58;
 inline constexpr int kDiskFull = 61;
 inline constexpr int kInputPastEnd = 62;
 inline constexpr int kBadFileName = 64;
+inline constexpr int kTooManyFiles = 67;
+inline constexpr int kDeviceUnavailable = 68;
 inline constexpr int kPermissionDenied = 70;
+inline constexpr int kFileAccessError = 75;
 inline constexpr int kPathNotFound = 76;
 }  // namespace errc
 
@@ -36,14 +39,18 @@ int ErrorCodeForErrno(int err);
 
 class RuntimeError : public std::exception {
  public:
-  explicit RuntimeError(int code, int location = 0);
+  // `detail` says what the number alone cannot (which descriptor, say); the
+  // error log gives it a line of its own.
+  explicit RuntimeError(int code, int location = 0, std::string detail = {});
   int code() const { return code_; }
   int location() const { return location_; }
+  const std::string& detail() const { return detail_; }
   const char* what() const noexcept override;
 
  private:
   int code_;
   int location_;
+  std::string detail_;
 };
 
 // Throws the RuntimeError for an errno value.

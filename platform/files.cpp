@@ -63,33 +63,68 @@ std::string JoinPath(const std::string& directory, const std::string& name) {
 // The directory to look in for a path built so far ("" is the current one).
 std::string LookupDirectory(const std::string& soFar) { return soFar.empty() ? "." : soFar; }
 
-// The entry of a directory whose name equals `name` without regard to case;
-// of several, the one that sorts first, so the choice does not depend on the
-// order in which the directory lists its entries.
+// True for a program: a regular file with an execute bit that starts the
+// way the system runs it, with an ELF header or "#!". A program is never one
+// of the door's files, whatever its name: sysops keep the door's program in
+// the door directory, where "qlexor" differs from the plain bulletin "QLEXOR"
+// only in case. An executable file the door may not read is no file of the
+// door's either. Data files copied from a DOS disk often carry execute bits;
+// their first bytes tell them apart.
+bool IsProgram(const std::string& path, const struct stat& info) {
+  if (!S_ISREG(info.st_mode) || (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0) return false;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return true;
+  char start[4] = {};
+  ssize_t got = 0;
+  do {
+    got = read(fd, start, sizeof start);
+  } while (got < 0 && errno == EINTR);
+  close(fd);
+  const std::string_view head(start, got > 0 ? static_cast<std::size_t>(got) : 0);
+  return head.starts_with("\x7f" "ELF") || head.starts_with("#!");
+}
+
+// True when the entry at `path` exists and is a program.
+bool IsProgramAt(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && IsProgram(path, info);
+}
+
+// The entry of a directory whose name equals `name` without regard to case,
+// programs left out; of several, the one that sorts first, so the choice
+// does not depend on the order in which the directory lists its entries.
 std::optional<std::string> FindIgnoringCase(const std::string& directory,
                                             const std::string& name) {
   DIR* dir = opendir(directory.c_str());
   if (!dir) return std::nullopt;
   const std::string wanted = UpperCase(name);
-  std::optional<std::string> found;
+  std::vector<std::string> matches;
   while (const dirent* entry = readdir(dir)) {
-    const std::string candidate = entry->d_name;
-    if (UpperCase(candidate) != wanted) continue;
-    if (!found || candidate < *found) found = candidate;
+    if (UpperCase(entry->d_name) == wanted) matches.emplace_back(entry->d_name);
   }
   closedir(dir);
-  return found;
+  std::sort(matches.begin(), matches.end());
+  for (const std::string& match : matches) {
+    if (!IsProgramAt(JoinPath(directory, match))) return match;
+  }
+  return std::nullopt;
 }
 
-// The on-disk spelling of one component inside `directory`, or nothing when
-// there is no such entry. Other failures than a missing entry are raised.
+// The on-disk spelling of one component inside `directory`: the name as
+// spelled when it is there, else the entry of the name in another case;
+// nothing when there is no such entry but a program. Other failures than a
+// missing entry are raised.
 std::optional<std::string> ResolveComponent(const std::string& directory,
                                             const std::string& name) {
+  const std::string exact = JoinPath(directory, name);
   struct stat info {};
-  if (stat(JoinPath(directory, name).c_str(), &info) == 0) return name;
-  const int err = errno;
-  if (err == ENOTDIR) throw RuntimeError(errc::kPathNotFound);
-  if (err != ENOENT) ThrowErrno(err);
+  if (stat(exact.c_str(), &info) == 0) {
+    if (!IsProgram(exact, info)) return name;
+  } else {
+    const int err = errno;
+    if (err == ENOTDIR) throw RuntimeError(errc::kPathNotFound);
+    if (err != ENOENT) ThrowErrno(err);
+  }
   return FindIgnoringCase(directory, name);
 }
 
@@ -111,6 +146,12 @@ class Descriptor {
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   int get() const { return fd_; }
+  // The descriptor, no longer closed here.
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
 
  private:
   int fd_;
@@ -137,7 +178,9 @@ void WriteAll(int fd, std::string_view bytes) {
   }
 }
 
-std::string ReadAll(int fd) {
+// The rest of an open file, up to `limit` bytes; a file that turns out
+// longer (one that grows while it is read) is 75.
+std::string ReadAll(int fd, std::int64_t limit) {
   std::string bytes;
   char buffer[65536];
   while (true) {
@@ -148,7 +191,24 @@ std::string ReadAll(int fd) {
     }
     if (got == 0) return bytes;
     bytes.append(buffer, static_cast<std::size_t>(got));
+    if (static_cast<std::int64_t>(bytes.size()) > limit) {
+      throw RuntimeError(errc::kFileAccessError);
+    }
   }
+}
+
+// Opens a file that is to be read as a file. The open never waits (a FIFO
+// nobody writes would hold a blocking open for ever), and only a regular
+// file is taken: a FIFO, a device or a directory is 75. The descriptor is
+// left blocking, as a regular file's always behaves.
+int OpenRegularFile(const std::string& path, int flags) {
+  Descriptor file(OpenOrThrow(path, flags | O_NONBLOCK));
+  struct stat info {};
+  if (fstat(file.get(), &info) != 0) ThrowErrno(errno);
+  if (!S_ISREG(info.st_mode)) throw RuntimeError(errc::kFileAccessError);
+  const int flagsNow = fcntl(file.get(), F_GETFL);
+  if (flagsNow < 0 || fcntl(file.get(), F_SETFL, flagsNow & ~O_NONBLOCK) != 0) ThrowErrno(errno);
+  return file.Release();
 }
 
 void SyncOrThrow(int fd) {
@@ -381,6 +441,11 @@ std::string ResolvePath(std::string_view path) {
     if (!part.empty() && part != "." && part != "..") {
       const auto found = ResolveComponent(LookupDirectory(resolved), part);
       if (!found && !last) throw RuntimeError(errc::kPathNotFound);
+      // A file would be made under the name as spelled; where a program
+      // has that name, the door may not touch it.
+      if (!found && IsProgramAt(JoinPath(LookupDirectory(resolved), part))) {
+        throw RuntimeError(errc::kPermissionDenied);
+      }
       if (found) spelled = *found;
     }
     if (i > 0) resolved += '/';
@@ -392,13 +457,22 @@ std::string ResolvePath(std::string_view path) {
   return resolved;
 }
 
-bool FileExists(std::string_view path) {
+// What the path names, links followed; nothing when there is nothing.
+static std::optional<struct stat> StatusOf(std::string_view path) {
   try {
     struct stat info {};
-    return stat(ResolvePath(path).c_str(), &info) == 0;
+    if (stat(ResolvePath(path).c_str(), &info) == 0) return info;
   } catch (const RuntimeError&) {
-    return false;
+    // A directory on the way is missing: nothing is there.
   }
+  return std::nullopt;
+}
+
+bool FileExists(std::string_view path) { return StatusOf(path).has_value(); }
+
+bool IsRegularFile(std::string_view path) {
+  const std::optional<struct stat> status = StatusOf(path);
+  return status && S_ISREG(status->st_mode);
 }
 
 bool IsSymbolicLink(std::string_view path) {
@@ -412,11 +486,8 @@ bool IsSymbolicLink(std::string_view path) {
 
 bool FileReadable(std::string_view path) {
   try {
-    const int fd = open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    Descriptor file(fd);
-    struct stat info {};
-    return fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
+    Descriptor file(OpenRegularFile(ResolvePath(path), O_RDONLY));
+    return true;
   } catch (const RuntimeError&) {
     return false;
   }
@@ -456,8 +527,11 @@ void RenameOver(std::string_view from, std::string_view to) {
 }
 
 std::string ReadWholeFile(std::string_view path) {
-  Descriptor file(OpenOrThrow(ResolvePath(path), O_RDONLY));
-  return ReadAll(file.get());
+  Descriptor file(OpenRegularFile(ResolvePath(path), O_RDONLY));
+  struct stat info {};
+  if (fstat(file.get(), &info) != 0) ThrowErrno(errno);
+  if (info.st_size > kWholeFileLimit) throw RuntimeError(errc::kFileAccessError);
+  return ReadAll(file.get(), kWholeFileLimit);
 }
 
 void ReplaceFile(std::string_view path, std::string_view bytes) {
@@ -500,12 +574,74 @@ void TouchFile(std::string_view path) {
   Descriptor file(OpenOrThrow(ResolvePath(path), O_WRONLY | O_CREAT));
 }
 
+bool CreateNewFile(std::string_view path, std::string_view bytes, NewFileAccess access) {
+  const std::string target = ResolvePath(path);
+  const bool ownerOnly = access == NewFileAccess::kOwnerOnly;
+  const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                      ownerOnly ? S_IRUSR | S_IWUSR : kNewFileMode);
+  if (fd < 0) {
+    if (errno == EEXIST) return false;
+    ThrowErrno(errno);
+  }
+  Descriptor file(fd);
+  try {
+    // The umask may only narrow the mode; an owner-only file stays so even
+    // under a umask that would open it.
+    if (ownerOnly && fchmod(fd, S_IRUSR | S_IWUSR) != 0) ThrowErrno(errno);
+    WriteAll(fd, bytes);
+    SyncOrThrow(fd);
+  } catch (...) {
+    unlink(target.c_str());
+    throw;
+  }
+  return true;
+}
+
+bool OpenToOthers(std::string_view path) {
+  struct stat info {};
+  if (stat(ResolvePath(path).c_str(), &info) != 0) ThrowErrno(errno);
+  return (info.st_mode & (S_IRWXG | S_IRWXO)) != 0;
+}
+
+std::vector<std::string> ListFiles(std::string_view directory) {
+  const std::string resolved = ResolvePath(directory);
+  DIR* dir = opendir(resolved.c_str());
+  if (!dir) ThrowErrno(errno == ENOENT ? ENOTDIR : errno);
+  std::vector<std::string> names;
+  while (const dirent* entry = readdir(dir)) {
+    struct stat info {};
+    const std::string name = entry->d_name;
+    if (stat(JoinPath(resolved, name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+      names.push_back(name);
+    }
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void MakeDirectory(std::string_view path) {
+  const std::string target = ResolvePath(path);
+  if (mkdir(target.c_str(), 0777) == 0 || (errno == EEXIST && IsDirectory(target))) return;
+  ThrowErrno(errno == ENOENT ? ENOTDIR : errno);
+}
+
+std::string AbsolutePath(std::string_view path) {
+  const std::string resolved = ResolvePath(path);
+  if (resolved.front() == '/') return resolved;
+  std::string here(PATH_MAX, '\0');
+  if (getcwd(here.data(), here.size()) == nullptr) ThrowErrno(errno);
+  here.resize(here.find('\0'));
+  return resolved == "." ? here : JoinPath(here, resolved);
+}
+
 // ---------------------------------------------------------------------------
 // TextLines
 
-TextLines::TextLines(std::string text) : text_(std::move(text)) {
-  const std::size_t end = text_.find(kCtrlZ);
-  if (end != std::string::npos) text_.resize(end);
+TextLines::TextLines(std::string text, TextEnd end) : text_(std::move(text)) {
+  if (end == TextEnd::kAtLastByte) return;
+  const std::size_t ctrlZ = text_.find(kCtrlZ);
+  if (ctrlZ != std::string::npos) text_.resize(ctrlZ);
 }
 
 bool TextLines::AtEnd() const { return pos_ >= text_.size(); }
@@ -536,12 +672,18 @@ static void SkipBlanks(const std::string& text, std::size_t& pos) {
 }
 
 std::string TextLines::ReadLine() {
+  std::string lineEnd;
+  return ReadLine(lineEnd);
+}
+
+std::string TextLines::ReadLine(std::string& lineEnd) {
   if (AtEnd()) throw RuntimeError(errc::kInputPastEnd);
   std::size_t end = pos_;
   while (end < text_.size() && !IsLineEndAt(text_, end)) ++end;
   std::string line = text_.substr(pos_, end - pos_);
   pos_ = end;
   SkipLineEnd(text_, pos_);
+  lineEnd = text_.substr(end, pos_ - end);
   return line;
 }
 
@@ -614,7 +756,7 @@ static int RecordOpenFlags(RecordOpen open) {
 RecordFile::RecordFile(std::string_view path, std::size_t recordLength, RecordOpen open)
     : length_(recordLength) {
   if (recordLength == 0) throw RuntimeError(errc::kIllegalFunctionCall);
-  fd_ = OpenOrThrow(ResolvePath(path), RecordOpenFlags(open));
+  fd_ = OpenRegularFile(ResolvePath(path), RecordOpenFlags(open));
 }
 
 RecordFile::~RecordFile() {

@@ -3,6 +3,11 @@
 // Names are case-insensitive: every component of a path is matched against
 // its directory without regard to case, so "QLEXOR.DIC" finds "qlexor.dic".
 // A file that does not exist yet is created under the name as spelled.
+// A program (an executable file starting with an ELF header or "#!") is
+// never taken for a file: the door's own program kept in the door
+// directory as "qlexor" is not the bulletin "QLEXOR", and a program spelled
+// exactly as a file's name is refused with 70 rather than read, replaced,
+// renamed or deleted.
 // Failures throw RuntimeError with the DOS error number (53 file not found,
 // 76 path not found, 70 permission denied, 61 disk full, 62 input past end).
 #pragma once
@@ -12,19 +17,26 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
 // The path as it stands on disk: each existing component in its on-disk
-// spelling, the rest as given. Throws 76 when a directory on the way is
-// missing, 64 for an empty name.
+// spelling, the rest as given; the exact spelling wins over other cases.
+// Throws 76 when a directory on the way is missing, 64 for an empty name,
+// 70 when no file has the last component's name but a program is spelled
+// exactly so (the door may neither use it nor make a file in its place).
 std::string ResolvePath(std::string_view path);
 
 bool FileExists(std::string_view path);
+// True when the path names a regular file, links followed (not a directory,
+// a FIFO or a device).
+bool IsRegularFile(std::string_view path);
 // True when the name itself is a symbolic link (whether or not it points to
 // a file).
 bool IsSymbolicLink(std::string_view path);
-// True when the file can be opened for reading (a directory cannot).
+// True when the path names a regular file (links followed) that can be
+// opened for reading: a directory, a FIFO or a device is no file to read.
 bool FileReadable(std::string_view path);
 std::int64_t FileLength(std::string_view path);  // 53 when missing
 void DeleteFile(std::string_view path);          // 53 when missing
@@ -41,7 +53,12 @@ void RenameOver(std::string_view from, std::string_view to);
 // link stays a link. The new file keeps the old one's mode (and owner, where
 // the door may give it); a file the door may not write is 70, as DOS says of
 // a read-only file.
+//
+// A file is read only when it is a regular file (links followed) of at most
+// kWholeFileLimit bytes: a FIFO, a device (a link to /dev/zero), a directory
+// or a larger file is error 75 at once, never a wait or an endless read.
 std::string ReadWholeFile(std::string_view path);
+inline constexpr std::int64_t kWholeFileLimit = std::int64_t{16} << 20;
 void ReplaceFile(std::string_view path, std::string_view bytes);
 
 // A replacement killed half-way can leave its temporary file (".NAME.<pid>.
@@ -55,15 +72,44 @@ void AppendToFile(std::string_view path, std::string_view bytes);
 // Creates an empty file when there is none; leaves an existing one alone.
 void TouchFile(std::string_view path);
 
+// Where a text ends: at its first Ctrl-Z, as DOS texts do, or at its last
+// byte (a Ctrl-Z is then a character like any other).
+enum class TextEnd { kAtCtrlZ, kAtLastByte };
+
+// Who may read a file made by CreateNewFile.
+enum class NewFileAccess {
+  kShared,     // as the umask allows
+  kOwnerOnly,  // the owner alone (a secret key), whatever the umask
+};
+// Creates a file that must not exist yet, with its whole content; false
+// (and nothing written) when the name is taken. A file that cannot be
+// written whole is removed again.
+bool CreateNewFile(std::string_view path, std::string_view bytes, NewFileAccess access);
+// True when the group or other users have any access to the file.
+bool OpenToOthers(std::string_view path);
+// The names of the plain files of a directory (links to files included),
+// in byte order. 76 when the directory is missing.
+std::vector<std::string> ListFiles(std::string_view directory);
+// Makes a directory (readable by all, as the umask allows); nothing when it
+// is there already. 76 when the directory it goes in is missing.
+void MakeDirectory(std::string_view path);
+// The path from the root, through the current directory when it is
+// relative; each existing component in its on-disk spelling.
+std::string AbsolutePath(std::string_view path);
+
 // The lines of a DOS text: a line ends at CR (with the LF after it), or at a
-// lone LF; a Ctrl-Z ends the text. A last line without a line end counts; a
-// text that ends with a line end has no empty line after it.
+// lone LF; a Ctrl-Z ends the text unless told otherwise. A last line without
+// a line end counts; a text that ends with a line end has no empty line
+// after it.
 class TextLines {
  public:
-  explicit TextLines(std::string text);
+  explicit TextLines(std::string text, TextEnd end = TextEnd::kAtCtrlZ);
   bool AtEnd() const;
   // The next whole line, blanks included. Throws 62 past the end.
   std::string ReadLine();
+  // The same, and the line end that followed it ("\r\n", "\r", "\n", or ""
+  // for a last line without one) into `lineEnd`.
+  std::string ReadLine(std::string& lineEnd);
   // The next item: blanks before it skipped; a quoted item runs to the
   // closing quote; a plain item runs to a comma or the line end (blanks
   // after it kept). The comma or line end after the item is consumed. An
@@ -98,6 +144,7 @@ enum class RecordOpen {
 };
 
 // A file of fixed-length records; record n lives at offset (n - 1) x length.
+// Only a regular file (links followed) is opened; anything else is 75.
 class RecordFile {
  public:
   RecordFile(std::string_view path, std::size_t recordLength,

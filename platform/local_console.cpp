@@ -1,5 +1,8 @@
 #include "platform/local_console.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <string>
 
 #include "platform/cp437.h"
@@ -50,6 +53,8 @@ std::string RowsUpToCursor(const ScreenModel& screen) {
 // console's own screen is gone.
 LocalConsole::~LocalConsole() {
   if (terminal_ != nullptr) terminal_->SetClosingText(RowsUpToCursor(screen_));
+  terminal_.reset();
+  WritePendingReports();
 }
 
 void LocalConsole::Write(std::string_view bytes) {
@@ -82,6 +87,24 @@ void LocalConsole::LetGoOfTerminal() {
   if (terminal_ == nullptr) return;
   if (keyboard_ == terminal_.get()) keyboard_ = &noKeyboard_;
   terminal_.reset();
+  WritePendingReports();
+}
+
+void LocalConsole::ReportOnStandardError(std::string_view line) {
+  pendingReports_.append(line);
+  pendingReports_ += '\n';
+  if (terminal_ == nullptr) WritePendingReports();
+}
+
+void LocalConsole::WritePendingReports() {
+  std::string_view rest = pendingReports_;
+  while (!rest.empty()) {
+    const ssize_t n = write(STDERR_FILENO, rest.data(), rest.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // nowhere to write it: lost, as nothing else can be done
+    rest.remove_prefix(static_cast<std::size_t>(n));
+  }
+  pendingReports_.clear();
 }
 
 void LocalConsole::Beep() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/keyboard.h"
@@ -45,16 +46,23 @@ class LocalConsole {
   // Gives the terminal back and goes on headless: the door found out that
   // standard input and output are the caller's line, not the sysop's.
   void LetGoOfTerminal();
+  // A line for standard error (where a board keeps what its doors say):
+  // written once the sysop's terminal is given back, so that the console's
+  // screen does not cover it; at once when there is no terminal.
+  void ReportOnStandardError(std::string_view line);
 
  private:
   explicit LocalConsole(std::unique_ptr<Terminal> terminal);
   // The screen, or an empty one while the display is off.
   void PresentAll();
+  // Writes the reports kept back while the terminal was held.
+  void WritePendingReports();
   ScreenModel screen_;
   std::unique_ptr<Terminal> terminal_;
   NoKeyboard noKeyboard_;
   Keyboard* keyboard_;
   bool shown_ = true;
+  std::string pendingReports_;
 };
 
 }  // namespace platform

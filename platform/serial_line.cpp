@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/error.h"
@@ -18,7 +20,7 @@ namespace platform {
 
 namespace {
 
-constexpr int kDeviceUnavailable = 68;
+using errc::kDeviceUnavailable;
 constexpr int kFlushChunks = 64;            // reads of pending input per FlushInput
 
 // The device of COM<port>: GATEWERKS_COM<port> when set, else /dev/ttyS<port-1>.
@@ -117,6 +119,7 @@ struct SerialLine::State {
   int outFd = -1;
   bool ownsFd = false;      // direct form: the kit opened the device
   int irq = 0;              // kept, unused
+  InheritedDescriptors handedOver;  // what OpenInherited may take
 
   int termiosFd = -1;       // where the saved settings go back at close
   termios saved{};
@@ -316,6 +319,10 @@ void SerialLine::State::Release() {
 
 SerialLine::SerialLine() : state_(new State) {}
 
+SerialLine::SerialLine(InheritedDescriptors handedOver) : state_(new State) {
+  state_->handedOver = std::move(handedOver);
+}
+
 SerialLine::~SerialLine() {
   ClosePort();
   delete state_;
@@ -343,7 +350,15 @@ void SerialLine::OpenPort(int port, int& irqOrAnswer, int flowControl, bool foss
 void SerialLine::OpenInherited(int handle) {
   ClosePort();
   InstallHangupHandlers();
-  if (handle < 0 || !IsOpenDescriptor(handle)) throw RuntimeError(kDeviceUnavailable);
+  const std::string named = "handle " + std::to_string(handle);
+  switch (state_->handedOver.KindOf(handle)) {
+    case DescriptorKind::kNotHandedOver:
+      throw RuntimeError(kDeviceUnavailable, 0, named + " was not open when the program started");
+    case DescriptorKind::kOther:
+      throw RuntimeError(kDeviceUnavailable, 0, named + " is not a socket or a terminal");
+    case DescriptorKind::kSocket:
+    case DescriptorKind::kTerminal: break;
+  }
   state_->OpenHandedOver(handle, handle);
   NoteOpen(this);
 }

@@ -43,6 +43,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/inherited_descriptors.h"
+
 namespace platform {
 
 inline constexpr int kFossilSignature = 6484;  // 0x1954
@@ -65,7 +67,10 @@ void WriteQueuedOnOpenLines();
 
 class SerialLine {
  public:
+  // A line that takes no handed-over descriptor (OpenInherited refuses all).
   SerialLine();
+  // A line that takes one of the descriptors the program was started with.
+  explicit SerialLine(InheritedDescriptors handedOver);
   ~SerialLine();  // closes the port
   SerialLine(const SerialLine&) = delete;
   SerialLine& operator=(const SerialLine&) = delete;
@@ -83,7 +88,9 @@ class SerialLine {
   // Opens the connection a board handed over as an open descriptor (the
   // socket or terminal a DOOR32.SYS names), as the FOSSIL form opens
   // standard I/O: never closed here, its flags and settings given back at
-  // ClosePort. Error 68 when the descriptor is not open.
+  // ClosePort. Error 68, the handle named in its detail, when the
+  // descriptor was not among those handed over, or is no socket or
+  // terminal.
   void OpenInherited(int handle);
   void ClosePort();
   // True from a successful OpenPort (port 0 included) to ClosePort.

@@ -30,14 +30,20 @@ bool TelnetDecoder::DoorWants(std::uint8_t option) {
 std::string TelnetDecoder::Opening() {
   std::string out;
   for (std::uint8_t option : {kEcho, kSuppressGoAhead, kBinary}) {
-    doorOn_.set(option);
-    out += Say(kWill, option);
+    AskToEnable(door_[option], kWill, option, out);
   }
   for (std::uint8_t option : {kSuppressGoAhead, kBinary}) {
-    callerOn_.set(option);
-    out += Say(kDo, option);
+    AskToEnable(caller_[option], kDo, option, out);
   }
   return out;
+}
+
+// The door's own request to turn an option on; the caller's answer settles it.
+void TelnetDecoder::AskToEnable(Side& side, std::uint8_t verb, std::uint8_t option,
+                                std::string& out) {
+  if (side.state != Q::kNo) return;
+  side.state = Q::kWantYes;
+  out += Say(verb, option);
 }
 
 void TelnetDecoder::Push(std::string_view bytes, std::string& data, std::string& replies) {
@@ -59,7 +65,7 @@ void TelnetDecoder::Push(std::uint8_t byte, std::string& data, std::string& repl
       }
       return;
     case State::kIac:
-      Command(byte, replies);
+      Command(byte);
       if (byte == kIac) data += static_cast<char>(kIac);
       return;
     case State::kOption:
@@ -67,58 +73,84 @@ void TelnetDecoder::Push(std::uint8_t byte, std::string& data, std::string& repl
       state_ = State::kData;
       return;
     case State::kSubnegotiation:
-      if (byte == kIac) state_ = State::kSubnegotiationIac;
-      return;
     case State::kSubnegotiationIac:
-      state_ = byte == kSe ? State::kData : State::kSubnegotiation;
+      InSubnegotiation(byte, data, replies);
       return;
   }
 }
 
 // The byte after IAC: a doubled IAC is a data byte, an option verb waits for
 // its option, SB starts a subnegotiation; any other command is dropped.
-void TelnetDecoder::Command(std::uint8_t byte, std::string& /*replies*/) {
+void TelnetDecoder::Command(std::uint8_t byte) {
   if (byte >= kWill && byte <= kDont) {
     verb_ = byte;
     state_ = State::kOption;
   } else if (byte == kSb) {
     state_ = State::kSubnegotiation;
+    subnegotiationBytes_ = 0;
   } else {
     state_ = State::kData;
   }
 }
 
-// An option request: agreed or refused, answered only when it changes what
-// the door does, so that two sides never answer each other for ever.
+// A subnegotiation is taken out up to IAC SE; one that runs past the limit
+// ends there, and what follows is the caller's data again.
+void TelnetDecoder::InSubnegotiation(std::uint8_t byte, std::string& data, std::string& replies) {
+  ++subnegotiationBytes_;
+  if (state_ == State::kSubnegotiationIac) {
+    state_ = byte == kSe ? State::kData : State::kSubnegotiation;
+    return;
+  }
+  if (subnegotiationBytes_ > kSubnegotiationLimit) {
+    state_ = State::kData;
+    Push(byte, data, replies);
+    return;
+  }
+  if (byte == kIac) state_ = State::kSubnegotiationIac;
+}
+
+// An option request from the caller: DO and DONT are about the door's side,
+// WILL and WONT about the caller's.
 void TelnetDecoder::Option(std::uint8_t option, std::string& replies) {
   switch (verb_) {
-    case kDo:
-      if (DoorWill(option)) {
-        if (!doorOn_.test(option)) replies += Say(kWill, option);
-        doorOn_.set(option);
-      } else if (!wontSent_.test(option)) {
-        wontSent_.set(option);
-        replies += Say(kWont, option);
-      }
-      return;
-    case kDont:
-      if (doorOn_.test(option)) replies += Say(kWont, option);
-      doorOn_.reset(option);
-      return;
-    case kWill:
-      if (DoorWants(option)) {
-        if (!callerOn_.test(option)) replies += Say(kDo, option);
-        callerOn_.set(option);
-      } else if (!dontSent_.test(option)) {
-        dontSent_.set(option);
-        replies += Say(kDont, option);
-      }
-      return;
-    case kWont:
-      if (callerOn_.test(option)) replies += Say(kDont, option);
-      callerOn_.reset(option);
-      return;
+    case kDo: return Enable(door_[option], DoorWill(option), {kWill, kWont}, option, replies);
+    case kDont: return Disable(door_[option], {kWill, kWont}, option, replies);
+    case kWill: return Enable(caller_[option], DoorWants(option), {kDo, kDont}, option, replies);
+    case kWont: return Disable(caller_[option], {kDo, kDont}, option, replies);
   }
+}
+
+// A request to turn an option on: agreed when the door wants it (and has
+// answers left for it), refused once otherwise; an answer to the door's own
+// request, or a request for what is already on, is not answered.
+void TelnetDecoder::Enable(Side& side, bool wanted, Verbs verbs, std::uint8_t option,
+                           std::string& replies) {
+  if (side.state == Q::kWantYes) {
+    side.state = Q::kYes;
+  } else if (side.state == Q::kNo && !wanted) {
+    Answer(side, 1, verbs.refuse, option, replies);
+  } else if (side.state == Q::kNo && side.answers < kAnswersPerOption) {
+    side.state = Q::kYes;
+    Answer(side, kAnswersPerOption, verbs.agree, option, replies);
+  }
+}
+
+// A demand to turn an option off: always followed; answered when the
+// option was on (and answers are left for it), not when it refuses the
+// door's own request or the option is already off.
+void TelnetDecoder::Disable(Side& side, Verbs verbs, std::uint8_t option, std::string& replies) {
+  const bool wasOn = side.state == Q::kYes;
+  side.state = Q::kNo;
+  if (wasOn) Answer(side, kAnswersPerOption, verbs.refuse, option, replies);
+}
+
+// One answer about one side of an option, while `allowed` answers are not
+// yet used up.
+void TelnetDecoder::Answer(Side& side, int allowed, std::uint8_t verb, std::uint8_t option,
+                           std::string& replies) {
+  if (side.answers >= allowed) return;
+  ++side.answers;
+  replies += Say(verb, option);
 }
 
 std::string TelnetDecoder::Escape(std::string_view bytes) {

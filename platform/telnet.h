@@ -7,9 +7,19 @@
 // the door's answers out, a command split across reads handled. The door
 // asks to echo and to suppress go-ahead, and for binary both ways (CP437
 // bytes above 127 pass whole); any other option is refused once.
+//
+// Negotiation keeps each option's state on either side the way RFC 1143
+// does (no, yes, wanting no, wanting yes), so that an answer to the door's
+// own request is never answered again; and the door answers each option
+// only so many times, so that a caller who keeps flipping options (or
+// answers every answer with its opposite) cannot keep it talking. A
+// subnegotiation longer than any the door could need is ended where it
+// passes that length: a caller who never ends one loses only that much of
+// what he types.
 #pragma once
 
-#include <bitset>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,6 +34,13 @@ inline constexpr std::uint8_t kBinary = 0, kEcho = 1, kSuppressGoAhead = 3;
 
 class TelnetDecoder {
  public:
+  // The bytes a subnegotiation may hold (its option included); the next
+  // byte ends it and is the caller's data again.
+  static constexpr std::size_t kSubnegotiationLimit = 1024;
+  // The answers the door gives about one option on one side over a whole
+  // connection; one only for an option it does not do.
+  static constexpr int kAnswersPerOption = 8;
+
   TelnetDecoder();
 
   // What the door says first: it will echo and suppress go-ahead, and asks
@@ -41,17 +58,39 @@ class TelnetDecoder {
 
  private:
   enum class State { kData, kAfterCr, kIac, kOption, kSubnegotiation, kSubnegotiationIac };
-  void Command(std::uint8_t byte, std::string& replies);
+  // Where one side of one option stands: RFC 1143's states without its
+  // queue, and without "wanting no", since the door asks once, at the
+  // opening, and only to turn options on.
+  enum class Q : std::uint8_t { kNo, kYes, kWantYes };
+  // One side of one option: the door's (it does the option) or the
+  // caller's (the caller does it), and the answers given about it.
+  struct Side {
+    Q state = Q::kNo;
+    int answers = 0;
+  };
+  // The verbs that answer a request about one side: agreeing and refusing.
+  struct Verbs {
+    std::uint8_t agree;
+    std::uint8_t refuse;
+  };
+
+  void Command(std::uint8_t byte);
   void Option(std::uint8_t option, std::string& replies);
+  void InSubnegotiation(std::uint8_t byte, std::string& data, std::string& replies);
+  void AskToEnable(Side& side, std::uint8_t verb, std::uint8_t option, std::string& out);
+  static void Enable(Side& side, bool wanted, Verbs verbs, std::uint8_t option,
+                     std::string& replies);
+  static void Disable(Side& side, Verbs verbs, std::uint8_t option, std::string& replies);
+  static void Answer(Side& side, int allowed, std::uint8_t verb, std::uint8_t option,
+                     std::string& replies);
   static bool DoorWill(std::uint8_t option);
   static bool DoorWants(std::uint8_t option);
 
   State state_ = State::kData;
   std::uint8_t verb_ = 0;
-  std::bitset<256> doorOn_;    // options the door has agreed to do
-  std::bitset<256> callerOn_;  // options the door has asked the caller to do
-  std::bitset<256> wontSent_;  // unwanted options the door refused to do
-  std::bitset<256> dontSent_;  // unwanted options the door refused the caller
+  std::size_t subnegotiationBytes_ = 0;
+  std::array<Side, 256> door_{};    // options the door does
+  std::array<Side, 256> caller_{};  // options the caller does
 };
 
 }  // namespace platform

@@ -53,6 +53,15 @@ std::string SevenDigitDecimal(double magnitude) {
 
 }  // namespace
 
+std::string SafeName(std::string_view name) {
+  std::string safe(name);
+  for (char& c : safe) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) c = kNameStandIn;
+  }
+  return safe;
+}
+
 std::string NumberText(std::int64_t value) {
   if (value < 0) return std::to_string(value);
   return " " + std::to_string(value);

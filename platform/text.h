@@ -36,6 +36,14 @@ std::int64_t RoundHalfEven(double value);
 std::string_view Trim(std::string_view text);
 std::string_view TrimRight(std::string_view text);
 std::string_view TrimLeft(std::string_view text);
+// A name from outside (a drop file, a stored player) as it may be shown and
+// stored: every control character (0 to 31) and DEL becomes "?", so that no
+// escape sequence in a name reaches a terminal; the PC letters 128 to 255
+// stay. The length is kept, so a name is cut to a field the same way before
+// and after.
+std::string SafeName(std::string_view name);
+inline constexpr char kNameStandIn = '?';
+
 // Letters a to z turned into capitals (other bytes unchanged).
 std::string UpperCase(std::string_view text);
 std::string LowerCase(std::string_view text);

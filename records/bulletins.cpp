@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "records/game_files.h"
+#include "records/player_record.h"
 #include "records/report_format.h"
 
 namespace records {
@@ -13,25 +14,12 @@ namespace {
 constexpr char kSingleLine = '\xC4';
 constexpr char kDoubleLine = '\xCD';
 
-// The six colour codes: bright foreground on black, or nothing at all.
-struct Colours {
-  std::string red, white, yellow, green, cyan, blue;
-};
-
 std::string ColourCode(bool colour, const char* number) {
   return colour ? std::string("\x1b[1;") + number + ";40m" : std::string();
 }
 
-Colours ColoursFor(bool colour) {
-  return Colours{ColourCode(colour, "31"), ColourCode(colour, "37"), ColourCode(colour, "33"),
-                 ColourCode(colour, "32"), ColourCode(colour, "36"), ColourCode(colour, "34")};
-}
-
 std::string Repeat(char c, std::size_t count) { return std::string(count, c); }
 std::string Blanks(std::size_t count) { return std::string(count, ' '); }
-
-// Three blanks and a single line across the screen.
-std::string Rule() { return Blanks(3) + Repeat(kSingleLine, 76); }
 
 // The number text of a score as the door shows it (" 151", " 12.5").
 std::string ScoreNumberText(double score) {
@@ -42,7 +30,7 @@ std::string ScoreNumberText(double score) {
 }
 
 std::string ChampionLine(const Champion& champion) {
-  return std::string(platform::TrimRight(champion.Name)) + " with high points of " +
+  return std::string(platform::TrimRight(ShownName(champion.Name))) + " with high points of " +
          ThousandsText(ScoreNumberText(champion.Score));
 }
 
@@ -52,23 +40,31 @@ std::string TitleText() {
          Repeat(kSingleLine, 4);
 }
 
-std::string PlaceLine(const Colours& c, int place, const AverageEntry& average,
+std::string PlaceLine(const BulletinColours& c, int place, const AverageEntry& average,
                       const BestScoreLine& best) {
-  return c.white + NumberField(place, kPlaceMask) + " " + c.yellow + TextField(average.Name, 24) +
-         NumberField(average.Average, kAverageMask) + " " + NumberField(average.Plays, kPlaysMask) +
-         Blanks(4) + c.green + Blanks(3) + TextField(best.Name, 24) + " " +
-         NumberField(best.Score, kScoreMask);
+  return c.white + NumberField(place, kPlaceMask) + " " + c.yellow +
+         TextField(ShownName(average.Name), 24) + NumberField(average.Average, kAverageMask) + " " +
+         NumberField(average.Plays, kPlaysMask) + Blanks(4) + c.green + Blanks(3) +
+         TextField(ShownName(best.Name), 24) + " " + NumberField(best.Score, kScoreMask);
 }
 
 }  // namespace
 
+BulletinColours ColoursFor(bool colour) {
+  return BulletinColours{ColourCode(colour, "31"), ColourCode(colour, "37"),
+                         ColourCode(colour, "33"), ColourCode(colour, "32"),
+                         ColourCode(colour, "36"), ColourCode(colour, "34")};
+}
+
+std::string BulletinRule() { return Blanks(3) + Repeat(kSingleLine, 76); }
+
 std::string BulletinText(const BulletinContent& content, bool colour) {
-  const Colours c = ColoursFor(colour);
+  const BulletinColours c = ColoursFor(colour);
   std::vector<std::string> lines;
-  lines.push_back(c.red + Rule());
+  lines.push_back(c.red + BulletinRule());
   lines.push_back(c.red + Centred("** Champion Q-Lexor Score ** "));
   lines.push_back(c.red + Centred(ChampionLine(content.champion)));
-  lines.push_back(c.red + Rule());
+  lines.push_back(c.red + BulletinRule());
   lines.push_back(c.white + Centred(TitleText()));
   lines.push_back(c.yellow + Blanks(4) + Repeat(kSingleLine, 37) + Blanks(4) + c.green +
                   Blanks(1) + Repeat(kSingleLine, 32));
@@ -88,10 +84,10 @@ std::string BulletinText(const BulletinContent& content, bool colour) {
   lines.push_back(c.cyan + Blanks(4) + Repeat(kSingleLine, 6) + " (Minimum " +
                   NumberField(content.minPlays, kMinimumMask) + " Plays Req'd) " +
                   Repeat(kSingleLine, 5));
-  lines.push_back(c.blue + Rule());
+  lines.push_back(c.blue + BulletinRule());
   lines.push_back(c.blue + Centred("Last update: " + platform::DateText(content.updated) + " at " +
                                    platform::TimeText(content.updated)));
-  lines.push_back(c.blue + Rule());
+  lines.push_back(c.blue + BulletinRule());
   return platform::CrLfLines(lines);
 }
 

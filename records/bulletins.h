@@ -22,6 +22,16 @@ struct BulletinContent {
   platform::LocalTime updated;
 };
 
+// The six colour codes of the bulletins: bright foreground on black in the
+// colour bulletin, nothing at all in the plain one.
+struct BulletinColours {
+  std::string red, white, yellow, green, cyan, blue;
+};
+BulletinColours ColoursFor(bool colour);
+
+// Three blanks and a single line across the screen.
+std::string BulletinRule();
+
 // The 22 lines of a bulletin, each ended by CR LF; colour selects the file
 // with the colour codes.
 std::string BulletinText(const BulletinContent& content, bool colour);

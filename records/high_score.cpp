@@ -5,6 +5,7 @@
 #include "records/bulletins.h"
 #include "records/game_files.h"
 #include "records/lists.h"
+#include "records/player_record.h"
 
 namespace records {
 namespace {
@@ -63,8 +64,9 @@ Champion ParseChampion(std::string text) {
 }
 
 void WriteHighScoreFile(std::string_view month, std::string_view name, double score) {
+  // A champion stored before names were made safe is kept shown as safe.
   const std::vector<std::string> lines{platform::WriteFormLine({std::string(month)}),
-                                       platform::WriteFormLine({std::string(name)}),
+                                       platform::WriteFormLine({ShownName(name)}),
                                        platform::WriteFormLine({score})};
   platform::ReplaceFile(kHighScoreFile, platform::CrLfLines(lines));
 }

@@ -98,7 +98,7 @@ std::vector<AverageEntry> RankPlayerFile(int minPlays, std::size_t places) {
 std::string AveragesText(const std::vector<AverageEntry>& entries) {
   std::vector<std::string> lines;
   for (const AverageEntry& entry : entries) {
-    lines.push_back(platform::WriteFormLine({entry.Name, entry.Average, entry.Plays}));
+    lines.push_back(platform::WriteFormLine({ShownName(entry.Name), entry.Average, entry.Plays}));
   }
   return platform::CrLfLines(lines);
 }
@@ -106,7 +106,7 @@ std::string AveragesText(const std::vector<AverageEntry>& entries) {
 std::string BestScoresText(const std::vector<BestScoreLine>& lines) {
   std::vector<std::string> text;
   for (const BestScoreLine& line : lines) {
-    text.push_back(platform::WriteFormLine({line.Name, line.Score, line.Reserved}));
+    text.push_back(platform::WriteFormLine({PlayerKey(line.Name), line.Score, line.Reserved}));
   }
   return platform::CrLfLines(text);
 }

@@ -56,7 +56,11 @@ std::vector<BestScoreLine> InsertBestScore(const std::vector<BestScoreLine>& lin
 // After a completed round (and at the end of a month rollover, with an empty
 // name and "0"): rewrites the averages list, inserts the round total into
 // the best-scores list, and writes the bulletins, each file replaced in one
-// step. 53 when "QLEXOR.TOT" is missing, 62 when it has fewer than ten
+// step. Every name is written as the door shows stored names (ShownName:
+// the safe-name rule, 20 characters at most), and in the best-scores list
+// in the one form of its player (PlayerKey, without the padding a stored
+// name has), the lines already there included: a list written before keeps
+// every score, each under its player's one form of the name. 53 when "QLEXOR.TOT" is missing, 62 when it has fewer than ten
 // lines.
 void UpdateLists(const platform::Clock& clock, std::string_view name,
                  std::string_view roundTotal, int minPlays);

@@ -42,7 +42,7 @@ struct Search {
 Search FindPlayer(std::string_view key) {
   Search search;
   search.count = ForEachPlayerRecord([&](std::int64_t number, RecordView record) {
-    if (platform::Trim(FieldText(record, kNameField)) != key) return true;
+    if (PlayerKey(FieldText(record, kNameField)) != key) return true;
     search.found = number;
     return false;
   });
@@ -134,8 +134,12 @@ PlayerRecordBytes FormatPlayerRecord(const PlayerRecord& record) {
   return bytes;
 }
 
+std::string ShownName(std::string_view name) {
+  return platform::SafeName(name.substr(0, std::min(name.size(), kNameWidth)));
+}
+
 std::string PlayerKey(std::string_view name) {
-  return std::string(platform::Trim(name.substr(0, std::min(name.size(), kNameWidth))));
+  return std::string(platform::Trim(ShownName(name)));
 }
 
 PlayerRecord LoadPlayer(const platform::Clock& clock, std::string_view name,
@@ -147,7 +151,7 @@ PlayerRecord LoadPlayer(const platform::Clock& clock, std::string_view name,
   if (search.found != 0) {
     PlayerRecord record = ParsePlayerRecord(ReadPlayerRecord(search.found));
     record.RecordNumber = search.found;
-    userName = record.Name;
+    userName = ShownName(record.Name);
     return record;
   }
   PlayerRecord record = NewPlayerRecord(givenName, platform::DateKey(clock.Now()));

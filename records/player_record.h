@@ -70,14 +70,23 @@ PlayerRecordBytes FormatPlayerRecord(const PlayerRecord& record);
 std::string_view FieldText(std::span<const std::uint8_t, kPlayerRecordLength> bytes,
                            PlayerField field);
 
+// A stored name as the door shows it and writes it into its other files:
+// its first 20 characters under the safe-name rule (platform::SafeName), so
+// that a name stored before the rule, escape sequences and all, reaches no
+// terminal and no name outgrows its field.
+std::string ShownName(std::string_view name);
+
 // The key a player is found by: the first 20 characters of the name, blanks
-// at both ends removed. Names match exactly (case counts).
+// at both ends removed, under the safe-name rule (so a player stored before
+// the rule is found by the name the door now takes from the drop file).
+// Names match exactly (case counts).
 std::string PlayerKey(std::string_view name);
 
 // Finds the first record whose name matches, or appends a new one at once
 // (" 0" counters, today's date key, blank reserved bytes). When a record is
-// found, userName becomes its stored 20-character name. Works on
-// "QLEXOR.USR" in the current directory, created when missing.
+// found, userName becomes its stored 20-character name as shown
+// (ShownName). Works on "QLEXOR.USR" in the current directory, created when
+// missing.
 PlayerRecord LoadPlayer(const platform::Clock& clock, std::string_view name,
                         std::string& userName);
 

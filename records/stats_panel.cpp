@@ -33,10 +33,14 @@ void DrawStatisticsPanel(doorkit::Door& door, doorkit::ScreenMessage& message,
   message.foreground = 16;
   // The plays line ends before "Total:" however long the configuration's
   // plays-per-day line is.
-  const std::string plays = "#PLAYS) Today:" + record.PlaysToday + " of " + std::string(playsPerDay);
+  // The fields as read from the player file, under the rule for what a
+  // stored text may bring to the terminal.
+  const std::string plays = "#PLAYS) Today:" + platform::SafeName(record.PlaysToday) + " of " +
+                            std::string(playsPerDay);
   doorkit::ShowAt(door, message, 20, 4, plays.substr(0, kTotalColumn - 1 - 4));
-  doorkit::ShowAt(door, message, 20, kTotalColumn, "Total:" + record.TotalPlays);
-  doorkit::ShowAt(door, message, 21, 4, "POINTS)  High:" + record.HighPoints);
+  doorkit::ShowAt(door, message, 20, kTotalColumn,
+                  "Total:" + platform::SafeName(record.TotalPlays));
+  doorkit::ShowAt(door, message, 21, 4, "POINTS)  High:" + platform::SafeName(record.HighPoints));
   doorkit::ShowAt(door, message, 21, 31,
                   "  Avg:" + platform::SingleNumberText(PanelAverage(record)));
 }

@@ -4,15 +4,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/child_run.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -20,15 +19,7 @@ namespace {
 using testsupport::TempDir;
 
 // Output of a shell command.
-std::string Capture(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return output;
-  std::array<char, 4096> buffer;
-  while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
-  pclose(pipe);
-  return output;
-}
+std::string Capture(const std::string& command) { return testsupport::RunCommand(command).output; }
 
 // One tmux server of its own, holding one pane in which qlconfig runs and,
 // after it, a line with its exit code.

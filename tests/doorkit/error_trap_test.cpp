@@ -12,6 +12,7 @@
 #include "platform/keys.h"
 #include "platform/screen_model.h"
 #include "support/input_fixture.h"
+#include "support/standard_error.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -84,22 +85,47 @@ TEST_F(ErrorTrapTest, AKeyEndsTheWaitEarly) {
   EXPECT_EQ(temp.Read("GWERKS.ERR"), "Gatewerks: ERROR #  53  in Line 50  ON 03-14-2024 AT 12:00:00\r\n");
 }
 
-TEST_F(ErrorTrapTest, EntriesAreAppendedAndThePortReleasedWithoutWritingToTheCaller) {
+TEST_F(ErrorTrapTest, EntriesAreAppendedTheCallerToldInOneLineAndThePortReleased) {
   temp.Write("GWERKS.ERR", "earlier entry\r\n");
   Trap(70, 1);
   EXPECT_EQ(temp.Read("GWERKS.ERR"),
             "earlier entry\r\nGatewerks: ERROR #  70  in Line 1  ON 03-14-2024 AT 12:00:02\r\n");
   EXPECT_FALSE(line.IsOpen());
-  EXPECT_EQ(CallerBytes(), "");
+  EXPECT_EQ(CallerBytes(), "\r\nSorry, Q-Lexor had to stop: Permission denied (error 70).\r\n");
 }
 
-TEST_F(ErrorTrapTest, ALogThatCannotBeWrittenLosesTheEntryOnly) {
-  temp.Write("GWERKS.ERR", "");
-  ::mkdir((temp.path() + "/sub").c_str(), 0700);
-  testsupport::ChangeDirectory into(temp.path() + "/sub");
-  ::chmod((temp.path() + "/sub").c_str(), 0500);
+TEST_F(ErrorTrapTest, ADetailGetsALogLineOfItsOwn) {
+  ExitCodeOf([&] { doorkit::ErrorTrap(door, 68, 0, "DOOR32.SYS socket handle 3 is not a socket or a terminal"); });
+  EXPECT_EQ(temp.Read("GWERKS.ERR"),
+            "Gatewerks: ERROR #  68  in Line 0  ON 03-14-2024 AT 12:00:02\r\n"
+            "Gatewerks: DOOR32.SYS socket handle 3 is not a socket or a terminal ON 03-14-2024 AT 12:00:02\r\n");
+}
+
+// Before the port is open, a caller is on the line only when the command
+// line says "/FD": standard input and output are opened to tell him.
+TEST_F(ErrorTrapTest, BeforeThePortIsOpenOnlyACallerOnStandardIoIsTold) {
+  struct Case {
+    const char* commandLine;
+    bool told;
+  };
+  const Case cases[] = {{"QLEXOR.CFG /FD", true}, {"QLEXOR.CFG", false}, {"LOCAL /FD", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.commandLine);
+    line.ClosePort();
+    ClearCallerBytes();
+    door.startUp.CommandLine = c.commandLine;
+    Trap(53, 30);
+    EXPECT_EQ(CallerBytes(), c.told ? "\r\nSorry, Q-Lexor had to stop: File not found (error 53).\r\n" : "");
+    EXPECT_FALSE(line.IsOpen());
+  }
+}
+
+// The log is a directory here, which no one can append to, root included.
+TEST_F(ErrorTrapTest, ALogThatCannotBeWrittenGoesToStandardError) {
+  ::mkdir((temp.path() + "/GWERKS.ERR").c_str(), 0700);
+  testsupport::StandardErrorCapture standardError;
   EXPECT_EQ(Trap(53, 0), 0);
-  ::chmod((temp.path() + "/sub").c_str(), 0700);
+  EXPECT_EQ(standardError.Taken(), "Gatewerks: ERROR #  53  in Line 0  ON 03-14-2024 AT 12:00:02\n");
 }
 
 TEST_F(ErrorTrapTest, TheDropFileNoticeWaitsFourSecondsOrForAKey) {

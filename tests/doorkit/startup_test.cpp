@@ -151,18 +151,37 @@ TEST_F(StartUp, AMissingConfigurationFileIsARunTimeError) {
   }
 }
 
+// Said on the local console, logged, and told to a caller who is on
+// standard input and output already ("/FD"); no caller can be reached
+// otherwise, since no drop file names his line.
 TEST_F(StartUp, AnUnknownDropFileName) {
   dir.Write("QLEXOR.CFG", "C:\\BBS\\CHAIN.TXT\r\nBoard\r\nAda\r\nLovelace\r\n5\r\n0\r\n1\r\n");
-  EXPECT_TRUE(Start("QLEXOR.CFG", EnvironmentOf({})));
-  const std::string screen = Screen();
-  EXPECT_NE(screen.find("Configuration error!  You must specify the path to one of the "
-                        "following:"),
-            std::string::npos)
-      << screen;
-  EXPECT_NE(screen.find("USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,"),
-            std::string::npos);
-  EXPECT_NE(screen.find("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS"),
-            std::string::npos);
+  // Each time after the three seconds' wait (a tick is 1/18.2 second).
+  for (const bool fossil : {false, true}) {
+    SCOPED_TRACE(fossil ? "/FD" : "no /FD");
+    line.ClosePort();
+    ClearCallerBytes();
+    console.screen().ClearWindow();
+    EXPECT_TRUE(Start(fossil ? "QLEXOR.CFG /FD" : "QLEXOR.CFG", EnvironmentOf({})));
+    const std::string screen = Screen();
+    EXPECT_NE(screen.find("Configuration error!  You must specify the path to one of the "
+                          "following:"),
+              std::string::npos)
+        << screen;
+    EXPECT_NE(screen.find("USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,"),
+              std::string::npos);
+    EXPECT_NE(screen.find("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS"),
+              std::string::npos);
+    EXPECT_EQ(CallerBytes(), fossil ? "\r\nSorry, Q-Lexor cannot start: its configuration names no "
+                                      "drop file it reads.\r\n"
+                                    : "");
+    EXPECT_FALSE(line.IsOpen());
+  }
+  EXPECT_EQ(dir.Read("GWERKS.ERR"),
+            "Gatewerks: Configuration error! the drop file C:\\BBS\\CHAIN.TXT is of no kind the door "
+            "reads ON 03-14-2024 AT 12:00:02\r\n"
+            "Gatewerks: Configuration error! the drop file C:\\BBS\\CHAIN.TXT is of no kind the door "
+            "reads ON 03-14-2024 AT 12:00:05\r\n");
 }
 
 // "C:\NODE1\DOOR.SYS" on a board whose drive C: is a directory here.
@@ -205,7 +224,9 @@ TEST_F(StartUp, AShortPcboardSysBesideUsersSysIsSaidOnTheConsole) {
   EXPECT_TRUE(Start("QLEXOR.CFG", EnvironmentOf({})));
   EXPECT_EQ(RowText(19, 20, 44), "Error reading PCBOARD.SYS");
   EXPECT_EQ(console.screen().Bells(), 1);
-  EXPECT_FALSE(dir.Exists("GWERKS.ERR"));
+  EXPECT_EQ(dir.Read("GWERKS.ERR"),
+            "Gatewerks: the PCBOARD.SYS beside USERS.SYS is too short, session not started ON "
+            "03-14-2024 AT 12:00:04\r\n");
   EXPECT_FALSE(dir.Exists("USERS.SYS"));
 }
 
@@ -218,7 +239,8 @@ TEST_F(StartUp, ADropFileGivingPortZeroWithASpeedStartsALocalSession) {
     const char* bytes;
   };
   const Case cases[] = {
-      {"SFDOORS.DAT", "27\r\nJOHN Q DOE\r\nSECRET\r\nJOHN\r\n14400\r\n0\r\n45\r\n"},
+      {"SFDOORS.DAT",
+       "27\r\nJOHN Q DOE\r\nSECRET\r\nJOHN\r\n14400\r\n0\r\n45\r\n88\r\nL9\r\nTRUE\r\n100\r\n"},
       {"TRIBBS.SYS", "7\r\nAda Lovelace\r\nENGINE\r\n50\r\nN\r\nY\r\n45\r\n555-0100\r\n"
                      "London\r\n12/10/15\r\n2\r\n0\r\n14400\r\n57600\r\n"},
   };

@@ -279,7 +279,9 @@ TEST_F(CallInfoTest, AThirtyLineFileIsNodeOneAndComesBackWithThirtySixLines) {
 TEST_F(CallInfoTest, WithoutThePortLineTheFileIsAnIllegalFunctionCall) {
   EXPECT_EQ(ReadErrorCode(CrLf(FirstLines(CallInfoLines(), 28))), 5);
   EXPECT_EQ(ReadErrorCode(CrLf(With(CallInfoLines(), 29, "CO"))), 5);
-  EXPECT_EQ(ReadErrorCode(""), 5);
+  // A file without even the lines the door writes back into is no drop file
+  // written whole: input past the end.
+  EXPECT_EQ(ReadErrorCode(""), platform::errc::kInputPastEnd);
 }
 
 TEST_F(CallInfoTest, AMissingFileShowsTheNoticeThenFileNotFoundAt20) {
@@ -312,7 +314,7 @@ TEST_F(CallInfoTest, LowerCaseNameAndAnyLineEnds) {
     EXPECT_EQ(session.CallInfoLine36, "0");
     NothingChanged(12);
     dropfiles::WriteCallInfo(session, clock.Now());
-    EXPECT_EQ(dir.Read("callinfo.bbs"), CrLf(CallInfoLines()));
+    EXPECT_EQ(dir.Read("callinfo.bbs"), bytes) << "every line ends as the board ended it";
     EXPECT_FALSE(dir.Exists("CALLINFO.BBS"));
   }
 }
@@ -330,7 +332,7 @@ TEST_F(CallInfoTest, WritesBackWhatTheSessionChangedAndNothingElse) {
   EXPECT_EQ(Written(), expected);
 }
 
-TEST_F(CallInfoTest, RoundTripGivesEveryLineBackWithOnlyItsBlanksStripped) {
+TEST_F(CallInfoTest, RoundTripGivesEveryLineBackAsTheBoardWroteIt) {
   std::vector<std::string> lines = CallInfoLines();
   lines[0] = "  Ada Lovelace  ";
   lines[3] = " 110";
@@ -339,12 +341,12 @@ TEST_F(CallInfoTest, RoundTripGivesEveryLineBackWithOnlyItsBlanksStripped) {
   lines.push_back("");
   lines.push_back("and one more");
   Read(lines);
+  EXPECT_EQ(session.UserName, "Ada Lovelace");
+  EXPECT_EQ(session.SecurityLevel, 110);
   NothingChanged(12);
-  std::vector<std::string> expected = CallInfoLines();
-  expected.push_back("a line after the format's last");
-  expected.push_back("");
-  expected.push_back("and one more");
-  EXPECT_EQ(Written(), expected);
+  // Blanks around a value the door did not change stay where the board put
+  // them.
+  EXPECT_EQ(Written(), lines);
 }
 
 TEST_F(CallInfoTest, SpeedCodeGoesBackAsReadEvenWhenTheSessionBecameLocal) {

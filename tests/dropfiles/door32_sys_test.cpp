@@ -102,6 +102,30 @@ TEST_F(Door32SysTest, CommTypesAndHandles) {
   }
 }
 
+// Line 10 as boards write it: the number of the format, or its name (the
+// word ANSI from Maximus NG); either goes back as the board wrote it.
+TEST_F(Door32SysTest, EmulationNumbersAndWords) {
+  struct Case {
+    const char* line10;
+    bool ansi;
+  };
+  const Case cases[] = {
+      {"0", false},     {"1", true},       {"2", true},      {"3", true},     {"4", true},
+      {"ASCII", false}, {"ascii", false},  {"ANSI", true},   {"ansi", true},  {"Ansi", true},
+      {"AVATAR", true}, {"Avatar", true},  {"RIP", true},    {"rip", true},   {"", false},
+      {"VT100", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line10);
+    const std::string bytes =
+        std::string("2\n9\n38400\nBoard\n1\nAda\nada\n10\n60\n") + c.line10 + "\n1\n";
+    DoorSession s = Read(bytes);
+    EXPECT_EQ(s.AnsiTerminal, c.ansi);
+    EXPECT_EQ(s.ColourAllowed, c.ansi);
+    EXPECT_EQ(WriteBack(s), bytes);
+  }
+}
+
 TEST_F(Door32SysTest, AMissingFileIsShownAndIsError53) {
   DoorSession session;
   session.DropFilePath = dir.File("DOOR32.SYS");
@@ -126,6 +150,40 @@ TEST_F(Door32SysTest, MinutesLeftGoBackInTheBoardsOwnForm) {
   crlf.SecurityLevel = 20;
   Spend(crlf, 1);
   EXPECT_EQ(WriteBack(crlf), "2\r\n9\r\n38400\r\nBoard\r\n1\r\nAda\r\nada\r\n20\r\n59\r\n1\r\n1\r\n");
+}
+
+// A Ctrl-Z in the caller's name is a character of the name, not the end of
+// the file: the alias, the security level and the minutes after it are
+// read, and the file goes back whole.
+TEST_F(Door32SysTest, ACtrlZInTheNameIsPartOfTheName) {
+  const std::string board =
+      "2\r\n9\r\n38400\r\nBoard\r\n1\r\nAda\x1aLovelace\r\nada\r\n30\r\n60\r\n1\r\n1\r\n";
+  DoorSession s = Read(board);
+  EXPECT_EQ(s.UserName, "Ada\x1aLovelace");
+  EXPECT_EQ(s.UserAlias, "ada");
+  EXPECT_EQ(s.SecurityLevel, 30);
+  EXPECT_EQ(s.TimeLeftAtEntry, 60);
+  Spend(s, 1);
+  EXPECT_EQ(WriteBack(s),
+            "2\r\n9\r\n38400\r\nBoard\r\n1\r\nAda\x1aLovelace\r\nada\r\n30\r\n59\r\n1\r\n1\r\n");
+}
+
+// An empty or three-line DOOR32.SYS names no caller the door could serve
+// and give back: it is not read, and the board's file stays as it was.
+TEST_F(Door32SysTest, AFileWithoutTheMinutesLeftIsNotRead) {
+  for (const std::string& board : {std::string(), std::string("2\r\n9\r\n38400\r\n"),
+                                   std::string("2\n9\n38400\nBoard\n1\nAda\nada\n30\n")}) {
+    notices = 0;
+    try {
+      Read(board);
+      ADD_FAILURE() << "read: " << board;
+    } catch (const platform::RuntimeError& error) {
+      EXPECT_EQ(error.code(), platform::errc::kInputPastEnd);
+      EXPECT_EQ(error.location(), dropfiles::location::kDoor32Sys);
+    }
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(dir.Read("DOOR32.SYS"), board);
+  }
 }
 
 TEST_F(Door32SysTest, RealFilesComeBackAsTheBoardWroteThem) {

@@ -3,10 +3,14 @@
 // guard.
 #include "dropfiles/door_session.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <utility>
 
 #include "platform/clock.h"
 #include "platform/error.h"
@@ -205,16 +209,28 @@ TEST(RequireDropFileTest, ReadableFilePassesSilently) {
   EXPECT_EQ(notices, 0);
 }
 
-TEST(RequireDropFileTest, UnreadableFileShowsTheNoticeThenFileNotFound) {
+// A path with no file is "file not found"; one that names something other
+// than a regular file (a directory, a FIFO nobody writes, a link to an
+// endless device) is "path/file access error" at once, never a wait in an
+// open or an endless read.
+TEST(RequireDropFileTest, UnreadableFileShowsTheNoticeThenItsError) {
   testsupport::TempDir dir;
-  const std::string paths[] = {dir.File("DOOR.SYS"), dir.File("NODIR/DOOR.SYS"), dir.path()};
-  for (const std::string& path : paths) {
+  ASSERT_EQ(mkfifo(dir.File("FIFO.SYS").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir.File("ZERO.SYS"));
+  const std::pair<std::string, int> cases[] = {
+      {dir.File("DOOR.SYS"), platform::errc::kFileNotFound},
+      {dir.File("NODIR/DOOR.SYS"), platform::errc::kFileNotFound},
+      {dir.path(), platform::errc::kFileAccessError},
+      {dir.File("FIFO.SYS"), platform::errc::kFileAccessError},
+      {dir.File("ZERO.SYS"), platform::errc::kFileAccessError},
+  };
+  for (const auto& [path, code] : cases) {
     int notices = 0;
     try {
       dropfiles::RequireDropFile(path, dropfiles::location::kDoorSys, [&] { ++notices; });
       ADD_FAILURE() << "no error for " << path;
     } catch (const platform::RuntimeError& error) {
-      EXPECT_EQ(error.code(), 53) << path;
+      EXPECT_EQ(error.code(), code) << path;
       EXPECT_EQ(error.location(), 30) << path;
     }
     EXPECT_EQ(notices, 1) << path;

@@ -62,8 +62,9 @@ class DoorSysTest : public ::testing::Test {
     dropfiles::WriteDoorSys(session, kStart);
     return dir.Read("DOOR.SYS");
   }
+  // The lines written back, each as it stands, whatever its line end.
   std::vector<std::string> WrittenLines(DoorSession& session) {
-    return testsupport::CrLfLinesOf(WriteBack(session));
+    return testsupport::LinesOfAnyEnds(WriteBack(session));
   }
   dropfiles::ReaderContext Context() {
     return {.clock = clock,
@@ -227,6 +228,23 @@ TEST_F(DoorSysTest, FilesOfEveryLineEndAndAnyNameCase) {
   }
 }
 
+// A Ctrl-Z inside a line is a character of that line: the 52 lines after
+// it are all read, and all 52 go back.
+TEST_F(DoorSysTest, ACtrlZInsideALineIsPartOfTheLine) {
+  std::vector<std::string> lines = FullLines();
+  lines[10] = "Lewis\x1aville, Tx.";
+  DoorSession s = Read(CrLf(lines));
+  EXPECT_EQ(s.City, "Lewis\x1aville, Tx.");
+  EXPECT_EQ(s.SecurityLevel, 110);
+  EXPECT_EQ(s.TimeLeftAtEntry, 126);
+  EXPECT_EQ(s.MessagesLeft, 10283);
+  Spend(s, 1);
+  lines[16] = "03-14-88";  // the date's dashes
+  lines[17] = "7500";      // seconds and minutes left
+  lines[18] = "125";
+  EXPECT_EQ(WriteBack(s), CrLf(lines));
+}
+
 TEST_F(DoorSysTest, ALowerCaseFileIsRewrittenUnderItsOwnName) {
   DoorSession s = Read(CrLf(FullLines()), "door.sys");
   Spend(s, 1);
@@ -250,9 +268,11 @@ TEST_F(DoorSysTest, AMissingFileIsShownAndIsError53AtLocation30) {
 }
 
 TEST_F(DoorSysTest, APortLineShorterThanThreeCharactersIsError5) {
-  for (const std::string& bytes : {std::string("CO\r\n2400\r\n"), std::string()}) {
+  for (const char* port : {"CO", ""}) {
+    std::vector<std::string> lines = FullLines();
+    lines[0] = port;
     try {
-      Read(bytes);
+      Read(CrLf(lines));
       FAIL() << "port line accepted";
     } catch (const platform::RuntimeError& error) {
       EXPECT_EQ(error.code(), platform::errc::kIllegalFunctionCall);
@@ -265,6 +285,18 @@ TEST_F(DoorSysTest, NothingChangedGivesBackEveryLine) {
   lines[16] = "03-14-88";  // the one normalisation a full file gets: dashes
   DoorSession s = Read(CrLf(FullLines()));
   EXPECT_EQ(WriteBack(s), CrLf(lines));
+}
+
+// The time of the call: a board that left it empty learns when the door
+// started; one it filled in keeps its own spelling.
+TEST_F(DoorSysTest, AnEmptyLogonTimeGoesBackAsTheStartTime) {
+  std::vector<std::string> lines = FullLines();
+  lines[43] = "";
+  DoorSession s = Read(CrLf(lines));
+  EXPECT_EQ(WrittenLines(s)[43], "12:00");
+  lines[43] = "4:59 pm";
+  s = Read(CrLf(lines));
+  EXPECT_EQ(WrittenLines(s)[43], "4:59 pm");
 }
 
 TEST_F(DoorSysTest, TimeSpentInTheDoorAndTheSysopsChanges) {
@@ -359,9 +391,8 @@ TEST_F(DoorSysTest, LengthOfTheFileWrittenBack) {
 }
 
 // Real files boards wrote, each read and given back. With nothing changed
-// but the format's normalisations (dashes in an eight-character date,
-// blanks stripped, line ends CR LF) every line comes back as the board wrote
-// it.
+// but the format's one normalisation (dashes in an eight-character date)
+// every line comes back as the board wrote it, line end included.
 TEST_F(DoorSysTest, RealFilesComeBackAsTheBoardWroteThem) {
   struct Case {
     const char* file;
@@ -385,12 +416,15 @@ TEST_F(DoorSysTest, RealFilesComeBackAsTheBoardWroteThem) {
     DoorSession s = Read(sample);
     EXPECT_EQ(s.UserName, c.name);
     EXPECT_EQ(s.TimeLeftAtEntry, c.timeLeft);
-    std::vector<std::string> expected = dropfiles::DropFileLines::FromText(sample).lines();
+    std::vector<std::string> expected = testsupport::LinesOfAnyEnds(sample);
     expected.resize(c.lineCount);
     for (const auto& [line, text] : c.changedLines) {
       expected[static_cast<std::size_t>(line - 1)] = text;
     }
     EXPECT_EQ(WrittenLines(s), expected);
+    if (c.changedLines.empty()) {
+      EXPECT_EQ(dir.Read("DOOR.SYS"), sample) << "line ends as the board wrote them";
+    }
   }
 }
 

@@ -14,6 +14,7 @@
 #include "dropfiles/write_back.h"
 #include "platform/error.h"
 #include "support/drop_file_fixture.h"
+#include "support/text_drop_files.h"
 
 namespace {
 
@@ -188,8 +189,12 @@ TEST_F(DorinfoTest, AMissingFileShowsTheNoticeThenFileNotFoundAt40) {
 
 TEST_F(DorinfoTest, AShortPortLineIsAnIllegalFunctionCall) {
   EXPECT_EQ(ReadErrorCode(CrLf(With(DorinfoLines(), 4, "CO"))), 5);
-  EXPECT_EQ(ReadErrorCode(CrLf(FirstLines(DorinfoLines(), 3))), 5);
-  EXPECT_EQ(ReadErrorCode(""), 5);
+  EXPECT_EQ(ReadErrorCode(CrLf(With(DorinfoLines(), 4, ""))), 5);
+  // A file that ends before the minutes left (line 12), the last line the
+  // door writes back into, was not written whole: input past the end.
+  EXPECT_EQ(ReadErrorCode(CrLf(FirstLines(DorinfoLines(), 3))), platform::errc::kInputPastEnd);
+  EXPECT_EQ(ReadErrorCode(CrLf(FirstLines(DorinfoLines(), 11))), platform::errc::kInputPastEnd);
+  EXPECT_EQ(ReadErrorCode(""), platform::errc::kInputPastEnd);
 }
 
 TEST_F(DorinfoTest, WritesBackWhatTheSessionChangedWithABlankBeforeTheNumber) {
@@ -220,7 +225,7 @@ TEST_F(DorinfoTest, TimeUsedUpIsWrittenAsZero) {
   EXPECT_EQ(Written().at(11), " 0");
 }
 
-TEST_F(DorinfoTest, TheFileKeepsItsLinesAndHasAtLeastTwelve) {
+TEST_F(DorinfoTest, TheFileKeepsItsLines) {
   struct Case {
     const char* what;
     std::vector<std::string> lines;
@@ -232,8 +237,6 @@ TEST_F(DorinfoTest, TheFileKeepsItsLinesAndHasAtLeastTwelve) {
       {"12 lines stay 12", FirstLines(DorinfoLines(), 12), FirstLines(DorinfoLines(), 12)},
       {"an empty line 13 stays", With(DorinfoLines(), 13, ""), With(DorinfoLines(), 13, "")},
       {"lines past 13 stay", longer, longer},
-      {"11 lines get the minutes-left line", FirstLines(DorinfoLines(), 11),
-       With(FirstLines(DorinfoLines(), 12), 12, " 0")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -243,15 +246,17 @@ TEST_F(DorinfoTest, TheFileKeepsItsLinesAndHasAtLeastTwelve) {
   }
 }
 
-TEST_F(DorinfoTest, RoundTripGivesEveryLineBackWithOnlyItsBlanksStripped) {
+TEST_F(DorinfoTest, RoundTripGivesEveryLineBackAsTheBoardWroteIt) {
   std::vector<std::string> lines = DorinfoLines();
   lines[0] = "  Analytical Engine BBS ";
   lines[4] = " 2400 BAUD,N,8,1";
   lines[10] = " 110";
   lines[11] = " 45 ";
   Read(lines);
+  EXPECT_EQ(session.DropBbsName, "Analytical Engine BBS");
+  EXPECT_EQ(session.TimeLeftAtEntry, 45);
   NothingChanged();
-  EXPECT_EQ(Written(), DorinfoLines());
+  EXPECT_EQ(Written(), lines);
 }
 
 TEST_F(DorinfoTest, ReadAndWrittenThroughTheKindsTable) {
@@ -264,8 +269,8 @@ TEST_F(DorinfoTest, ReadAndWrittenThroughTheKindsTable) {
   EXPECT_EQ(WrittenLinesOf(dir.Read("DORINFO1.DEF")), With(DorinfoLines(), 12, " 40"));
 }
 
-// The real files: each is read, and written back as read (with CR LF) when
-// nothing changed, and with only the minutes left changed after five
+// The real files: each is read, and written back as read (byte for byte)
+// when nothing changed, and with only the minutes left changed after five
 // minutes in the door.
 struct Sample {
   const char* file;
@@ -316,10 +321,11 @@ class DorinfoSampleTest : public testsupport::DropFileFixture,
     PutDropFile(GetParam().diskName, sample, "DORINFO1.DEF");
     dropfiles::ReadDorinfo(session, Context());
   }
+  // The lines written back, each as it stands, in the board's line ends.
   std::vector<std::string> WrittenLines() {
     dropfiles::WriteDorinfo(session, clock.Now());
     EXPECT_EQ(dir.Exists("DORINFO1.DEF"), std::string(GetParam().diskName) == "DORINFO1.DEF");
-    return WrittenLinesOf(dir.Read(GetParam().diskName));
+    return testsupport::LinesOfAnyEnds(dir.Read(GetParam().diskName));
   }
   std::string sample;
 };
@@ -353,7 +359,7 @@ TEST_P(DorinfoSampleTest, Read) {
 TEST_P(DorinfoSampleTest, WrittenBackUnchangedGivesEveryLineAsRead) {
   session.TimeLeftMinutes = session.TimeLeftAtEntry;
   EXPECT_EQ(WrittenLines(), LinesOf(sample));
-  EXPECT_EQ(dir.Read(GetParam().diskName), CrLf(LinesOf(sample)));
+  EXPECT_EQ(dir.Read(GetParam().diskName), sample) << "byte for byte, line ends included";
 }
 
 TEST_P(DorinfoSampleTest, WrittenBackAfterFiveMinutesInTheDoor) {

@@ -259,13 +259,15 @@ TEST_F(SfDoorsTest, AShortFileReadsItsMissingLinesAsEmpty) {
 }
 
 TEST_F(SfDoorsTest, LineEndsOfEveryKind) {
-  const std::string lf = "27\nJOHN Q DOE\nSECRET\nJOHN\n14400\n2\n45\n";
-  const std::string mixed = "27\r\nJOHN Q DOE\nSECRET\r\nJOHN\n14400\r\n2\n45";
+  const std::string lf = "27\nJOHN Q DOE\nSECRET\nJOHN\n14400\n2\n45\n88\nL9\nTRUE\n100\n";
+  const std::string mixed =
+      "27\r\nJOHN Q DOE\nSECRET\r\nJOHN\n14400\r\n2\n45\r88\nL9\r\nTRUE\r100";
   for (const std::string& bytes : {lf, mixed}) {
     const DoorSession s = ReadBytes(bytes);
     EXPECT_EQ(s.UserName, "JOHN Q DOE");
     EXPECT_EQ(s.ComPort, 2);
     EXPECT_EQ(s.TimeLeftAtEntry, 45);
+    EXPECT_EQ(s.SecurityLevel, 100);
   }
 }
 
@@ -361,13 +363,14 @@ TEST_F(SfDoorsTest, AShortFileIsWrittenBackWithThirtyTwoLines) {
   EXPECT_EQ(WriteBack(s), expected);
 }
 
-TEST_F(SfDoorsTest, ReadThenWrittenWithNothingChangedGivesTheLinesBackStrippedWithCrLf) {
+TEST_F(SfDoorsTest, ReadThenWrittenWithNothingChangedGivesTheFileBackAsTheBoardWroteIt) {
   std::string bytes;
   for (const std::string& line : kBoardLines) bytes += "  " + line + " \n";
   DoorSession s = ReadBytes(bytes);
+  EXPECT_EQ(s.UserName, "JOHN Q DOE");
   SpendMinutes(s, 0);
   dropfiles::WriteSfDoors(s, clock.Now());
-  EXPECT_EQ(dir.Read("SFDOORS.DAT"), testsupport::CrLfFile(kBoardLines));
+  EXPECT_EQ(dir.Read("SFDOORS.DAT"), bytes);
 }
 
 }  // namespace

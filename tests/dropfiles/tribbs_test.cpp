@@ -235,10 +235,12 @@ TEST_F(TriBbsTest, SysopNameReplacesTheConfiguredOne) {
 }
 
 TEST_F(TriBbsTest, AShortFileReadsItsMissingLinesAsEmpty) {
-  const DoorSession s = Read({"7", "Ada Lovelace", "ENGINE", "50"});
+  // Through the minutes left (line 7), the last line the door writes back
+  // into; the rest is missing.
+  const DoorSession s = Read({"7", "Ada Lovelace", "ENGINE", "50", "N", "", "45"});
   EXPECT_EQ(s.SecurityLevel, 50);
   EXPECT_FALSE(s.AnsiTerminal);
-  EXPECT_EQ(s.TimeLeftAtEntry, 0);
+  EXPECT_EQ(s.TimeLeftAtEntry, 45);
   EXPECT_EQ(s.Node, 0);
   EXPECT_EQ(s.City, "");
   EXPECT_EQ(s.ComPort, 0);
@@ -363,15 +365,15 @@ TEST_F(TriBbsTest, AShortFileIsWrittenBackWithTheFormatsEighteenLines) {
   EXPECT_EQ(WriteBack(s), expected);
 }
 
-TEST_F(TriBbsTest, LineEndsComeBackAsCrLf) {
-  DoorSession s = ReadBytes("7\nAda Lovelace\r\nENGINE\n50\nN\nY\n45\n8\n9\n10\n2\n3\n14400\n"
+TEST_F(TriBbsTest, LineEndsComeBackAsTheBoardWroteThem) {
+  DoorSession s = ReadBytes("7\nAda Lovelace\r\nENGINE\n50\nN\nY\r45\n8\n9\n10\n2\n3\n14400\n"
                             "57600\nN\nY\nAnalytical BBS\nCharles Babbage");
   testsupport::StartDoorClock(s, clock.Now());
-  s.SecurityLevel = 50;
+  s.SecurityLevel = 60;
   dropfiles::WriteTriBbs(s, clock.Now());
   EXPECT_EQ(dir.Read("TRIBBS.SYS"),
-            "7\r\nAda Lovelace\r\nENGINE\r\n50\r\nN\r\nY\r\n45\r\n8\r\n9\r\n10\r\n2\r\n3\r\n"
-            "14400\r\n57600\r\nN\r\nY\r\nAnalytical BBS\r\nCharles Babbage\r\n");
+            "7\nAda Lovelace\r\nENGINE\n60\nN\nY\r45\n8\n9\n10\n2\n3\n14400\n"
+            "57600\nN\nY\nAnalytical BBS\nCharles Babbage");
 }
 
 // The published samples, with the values worked out from their lines.

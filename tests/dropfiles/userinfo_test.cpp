@@ -196,7 +196,7 @@ TEST_F(UserInfoTest, ErrorCorrectingIsAYesFlag) {
   for (const char* no : {"N", "YES", ""}) EXPECT_FALSE(Read(With(5, no)).ErrorCorrecting) << no;
 }
 
-TEST_F(UserInfoTest, NineteenLinesWithBlanksStripped) {
+TEST_F(UserInfoTest, NineteenLinesReadWithBlanksStrippedAndGivenBackAsWritten) {
   std::vector<std::string> lines = With(19, "  03/01/24  ");
   lines = With(1, "  ADA LOVELACE ", lines);
   lines = With(15, " COUNTESS", lines);
@@ -205,18 +205,20 @@ TEST_F(UserInfoTest, NineteenLinesWithBlanksStripped) {
   EXPECT_EQ(s.UserAlias, "COUNTESS");
   EXPECT_EQ(s.LastFileScanDate, "03/01/24");
   SpendMinutes(s, 0);
-  EXPECT_EQ(WriteBack(s), With(19, "03/01/24"));
+  EXPECT_EQ(WriteBack(s), lines);
 }
 
 TEST_F(UserInfoTest, AShortFileReadsItsMissingLinesAsEmpty) {
-  DoorSession s = Read({"ADA LOVELACE", "14400", "8"});
+  // Through the minutes left (line 8), the one line the door writes back
+  // into; the rest is missing.
+  DoorSession s = Read({"ADA LOVELACE", "14400", "8", "", "", "", "", "45"});
   EXPECT_EQ(s.UserName, "ADA LOVELACE");
-  EXPECT_EQ(s.TimeLeftAtEntry, 0);
+  EXPECT_EQ(s.TimeLeftAtEntry, 45);
   EXPECT_EQ(s.UserAlias, "");
   EXPECT_EQ(s.LogonTimeText, "14:32");
   SpendMinutes(s, 0);
   EXPECT_EQ(WriteBack(s), (std::vector<std::string>{"ADA LOVELACE", "14400", "8", "", "", "",
-                                                     "", "0", "", "", "", "", "", "", "", "",
+                                                     "", "45", "", "", "", "", "", "", "", "",
                                                      "", ""}));
 }
 

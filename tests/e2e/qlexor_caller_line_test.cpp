@@ -3,11 +3,10 @@
 // the terminal's answer, the port's renewal in the idle windows leaves the
 // line as it is, and a caller who stops reading cannot hold the node past
 // the session's limits. The door's clock is read from a file the test
-// rewrites (faketime), so that minutes pass in an instant.
+// moves (faketime), so that minutes pass in an instant.
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,8 +19,6 @@ namespace {
 using namespace std::chrono_literals;
 using testsupport::DoorLine;
 using testsupport::DoorRun;
-
-constexpr const char* kClockFile = ".clock";
 
 // A board's DOOR32.SYS for a caller on standard I/O with `minutes` left.
 std::string Door32Sys(int minutes) {
@@ -39,21 +36,14 @@ class CallerLine : public ::testing::Test {
  protected:
   CallerLine() { testsupport::PrepareDoorDirectory(dir.path(), "DOOR32.SYS"); }
 
-  // The door started by the board on standard I/O, its clock from the
-  // clock file, at first the real time.
+  // The door started by the board on standard I/O, its clock at first the
+  // real time and moved by the test.
   testsupport::DoorRunOptions Board(DoorLine line, int minutes = 60) {
     dir.Write("DOOR32.SYS", Door32Sys(minutes));
-    SetClock("+0");
     return {.directory = dir.path(),
             .arguments = {"QLEXOR.CFG", "/FD"},
             .line = line,
-            .fakeTimeFile = dir.File(kClockFile)};
-  }
-  // The door's clock in faketime's words, replaced in one step (the door
-  // reads the file at every look at its clock).
-  void SetClock(const std::string& words) {
-    dir.Write(std::string(kClockFile) + ".new", words + "\n");
-    std::filesystem::rename(dir.File(std::string(kClockFile) + ".new"), dir.File(kClockFile));
+            .movableClock = true};
   }
   // Line 9 of the DOOR32.SYS the door wrote back: the minutes left.
   int MinutesWrittenBack() const {
@@ -79,7 +69,9 @@ class Probe : public CallerLine, public ::testing::WithParamInterface<ProbeCase>
 // reaches the game as keys ("1" would place letters, "R" redraw the board).
 TEST_P(Probe, EndsOnTheTerminalsAnswerReadWhole) {
   testsupport::DoorRunOptions options = Board(DoorLine::kStandardSocket);
-  SetClock("2024-03-14 12:00:00");
+  options.movableClock = false;
+  options.fakeTime = "2024-03-14 12:00:00";
+  options.clockStopped = true;
   for (const std::string& option : GetParam().options) options.arguments.push_back(option);
   options.callerUtf8 = GetParam().callerUtf8;
   options.answerDelay = 150ms;
@@ -118,7 +110,7 @@ TEST_F(CallerLine, KeysInTheRenewalWindowsAreAnsweredWithoutEcho) {
     // The door waits for a key since a moment ago: its clock jumps to the
     // start of the window, and runs on through it for a while.
     ahead += idle;
-    SetClock("+" + std::to_string(ahead));
+    door.SetClock("+" + std::to_string(ahead));
     bool cooked = false;
     door.WaitFor([&] {
       cooked = cooked || door.LineCooked();
@@ -161,7 +153,7 @@ TEST_P(StoppedReader, TheFirstLimitEndsTheDoorAndTheBoardGetsItsFile) {
   DoorRun door(options);
   // The door has begun its first screen, which it cannot finish.
   ASSERT_TRUE(door.WaitFor([&] { return door.Unread() > 0; })) << door.Log();
-  SetClock("+" + std::to_string(c.jump));
+  door.SetClock("+" + std::to_string(c.jump));
   EXPECT_EQ(door.Exit(), 0) << door.Log();
   EXPECT_LT(MinutesWrittenBack(), c.minutes) << dir.Read("DOOR32.SYS");
   EXPECT_EQ(testsupport::PlaysOf(dir.path(), "Ada Caller"), " 0  ") << "the round is not counted";

@@ -291,8 +291,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EveryDropFile, ::testing::ValuesIn(RunCases()),
                          });
 
 // A USERS.SYS whose PCBOARD.SYS beside it is short: the door ends before
-// the session, sends nothing and writes nothing.
-TEST(ShortPcboardSys, EndsTheDoorWithNothingWritten) {
+// the session, says why to the caller and in its error log, and writes none
+// of the board's files.
+TEST(ShortPcboardSys, EndsTheDoorSayingWhyWithNoBoardFileWritten) {
   testsupport::TempDir dir;
   testsupport::PrepareDoorDirectory(dir.path(), "C:\\PCB\\NODE1\\USERS.SYS");
   std::filesystem::create_directories(dir.File("pcb/node1"));
@@ -307,11 +308,14 @@ TEST(ShortPcboardSys, EndsTheDoorWithNothingWritten) {
                 .line = DoorLine::kStandardSocket,
                 .environment = {{"GATEWERKS_DRIVE_C", dir.path()}}});
   EXPECT_EQ(door.Exit(), 0) << door.Log();
-  EXPECT_EQ(door.bytes(), "");
+  EXPECT_EQ(door.bytes(), "\r\nSorry, Q-Lexor cannot start: the board's drop file cannot be read.\r\n");
   EXPECT_EQ(dir.Read("pcb/node1/PCBOARD.SYS"), shortPcboardSys);
   EXPECT_EQ(dir.Read("pcb/main/users"), UsersFile());
   EXPECT_EQ(dir.Read("pcb/node1/users.sys"), testsupport::AsString(UsersSys()));
-  EXPECT_FALSE(dir.Exists("GWERKS.ERR"));
+  EXPECT_NE(dir.Read("GWERKS.ERR").find("Gatewerks: the PCBOARD.SYS beside " + dir.path() +
+                                        "/PCB/NODE1/USERS.SYS is too short, session not started ON "),
+            std::string::npos)
+      << dir.Read("GWERKS.ERR");
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 // the sysop's terminal, its screen read by a terminal emulator.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 
+#include "support/child_run.h"
 #include "support/door_run.h"
 #include "support/game_play.h"
 #include "support/temp_dir.h"
@@ -144,6 +146,79 @@ TEST_F(QlexorLocal, AResizedTerminalIsPaintedAgain) {
   ASSERT_TRUE(game.WaitForText(23, "ENTER"));
   game.Press("\r");
   EXPECT_EQ(game.Exit(), 0);
+}
+
+// The door's program kept in the door directory, as sysops keep a door's
+// executable, started from there under the two names a sysop gives it.
+class ProgramInDoorDirectory : public QlexorLocal {
+ protected:
+  // The program copied into the door directory as `name`; its path.
+  std::string KeepProgramAs(const std::string& name) {
+    std::filesystem::copy_file(std::string(QL_BINARY_DIR) + "/qlexor", dir.File(name));
+    return dir.File(name);
+  }
+  testsupport::DoorRunOptions LocalFrom(const std::string& program, const std::string& fakeTime) {
+    testsupport::DoorRunOptions options = Local(fakeTime);
+    options.program = program;
+    return options;
+  }
+  // Whether the file at `name` is still the program, byte for byte.
+  bool StillTheProgram(const std::string& name, const std::string& bytes) const {
+    return dir.Read(name) == bytes;
+  }
+  // What the program says to --version: it still starts.
+  static std::string VersionOf(const std::string& program) {
+    return testsupport::RunCommand("'" + program + "' --version").output;
+  }
+};
+
+// As "qlexor" it plays, writes its plain bulletin "QLEXOR" beside itself and
+// keeps that bulletin as last month's at the month's end.
+TEST_F(ProgramInDoorDirectory, UnderItsOwnNameItsBulletinGoesBesideIt) {
+  const std::string program = KeepProgramAs("qlexor");
+  const std::string bytes = dir.Read("qlexor");
+  {
+    DoorRun game(LocalFrom(program, "2026-01-31 23:58:00"));
+    ASSERT_TRUE(testsupport::BoardReady(game)) << game.screen().Text() << game.Log();
+    testsupport::PlayRound(game);
+    ASSERT_TRUE(game.WaitForText(11, "Press ENTER")) << game.screen().Text();
+    game.Press("q");
+    ASSERT_TRUE(testsupport::BoardReady(game));
+    game.Press("q");
+    ASSERT_TRUE(game.WaitForText(23, "ENTER"));
+    game.Press("\r");
+    EXPECT_EQ(game.Exit(), 0);
+  }
+  EXPECT_TRUE(StillTheProgram("qlexor", bytes));
+  const std::string januaryPlain = dir.Read("QLEXOR");
+  EXPECT_NE(januaryPlain.find("Last update: 01-31-2026"), std::string::npos) << januaryPlain;
+  {
+    DoorRun game(LocalFrom(program, "2026-02-01 00:05:00"));
+    ASSERT_TRUE(testsupport::BoardReady(game)) << game.screen().Text() << game.Log();
+    game.Press("q");
+    ASSERT_TRUE(game.WaitForText(23, "ENTER"));
+    game.Press("\r");
+    EXPECT_EQ(game.Exit(), 0);
+  }
+  EXPECT_EQ(dir.Read("QLEXOR.Old"), januaryPlain);
+  EXPECT_TRUE(StillTheProgram("qlexor", bytes));
+  EXPECT_EQ(VersionOf(program), "qlexor (Q-Lexor) 1.4\n");
+}
+
+// As "QLEXOR" it has the plain bulletin's own name: the door stops with
+// error 70 rather than write the bulletin over itself, and starts again.
+TEST_F(ProgramInDoorDirectory, UnderTheBulletinsNameItStopsRatherThanOverwriteItself) {
+  const std::string program = KeepProgramAs("QLEXOR");
+  const std::string bytes = dir.Read("QLEXOR");
+  DoorRun game(LocalFrom(program, ""));
+  EXPECT_TRUE(game.WaitFor([&] {
+    return game.screen().Text().find("Permission denied") != std::string::npos;
+  })) << game.screen().Text() << game.Log();
+  EXPECT_EQ(game.Exit(), 0);
+  EXPECT_TRUE(StillTheProgram("QLEXOR", bytes));
+  EXPECT_NE(dir.Read("GWERKS.ERR").find("ERROR #  70 "), std::string::npos)
+      << dir.Read("GWERKS.ERR");
+  EXPECT_EQ(VersionOf(program), "qlexor (Q-Lexor) 1.4\n");
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ TEST(DoorOptions, WordsAndOptions) {
     bool help, version, telnet;
     game::Charset charset;
     std::string unknown;
+    bool alias = false;
   };
   using game::Charset;
   const Case cases[] = {
@@ -40,6 +41,8 @@ TEST(DoorOptions, WordsAndOptions) {
       {"UnknownOptionIsNamedNotTakenForAFile", {"--colour", "QLEXOR.CFG", "--x"}, "QLEXOR.CFG",
        false, false, false, Charset::kCp437, "--colour"},
       {"DosSwitchesStayWords", {"LOCAL", "/05"}, "LOCAL /05", false, false, false, Charset::kCp437, ""},
+      {"HandleAsPlayersName", {"QLEXOR.CFG", "--alias", "/FD"}, "QLEXOR.CFG /FD", false, false,
+       false, Charset::kCp437, "", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -50,14 +53,16 @@ TEST(DoorOptions, WordsAndOptions) {
     EXPECT_EQ(o.telnet, c.telnet);
     EXPECT_EQ(o.charset, c.charset);
     EXPECT_EQ(o.unknown, c.unknown);
+    EXPECT_EQ(o.alias, c.alias);
   }
 }
 
 TEST(DoorOptions, TheUsageNamesEveryCommandLineKindAndOption) {
   const std::string usage = game::DoorUsage();
-  for (const char* part : {"qlexor QLEXOR.CFG /FD", "qlexor LOCAL", "qlexor NEW", "DOOR32.SYS",
+  for (const char* part : {"qlexor QLEXOR.CFG /FD", "qlexor LOCAL", "qlexor NEW", "qlexor LEAGUE | JOIN", "DOOR32.SYS",
                            "DORINFOx.DEF", "GTUSER.BBS", "--telnet", "--utf8", "--charset=auto",
-                           "--help", "--version", "GATEWERKS_COMn"}) {
+                           "--help", "--version", "--alias", "GATEWERKS_COMn",
+                           "share/doc/qlexor/boards.md", "docs/boards.md"}) {
     EXPECT_NE(usage.find(part), std::string::npos) << part;
   }
 }

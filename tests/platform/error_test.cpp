@@ -19,7 +19,8 @@ TEST(ErrorMessageTest, TableOfMessages) {
       {11, "Division by Zero"},      {24, "Device Timeout"},        {52, "Bad File Number"},
       {53, "File not found"},        {57, "Device I/O Error"},      {58, "File Already Exists"},
       {61, "Disk Full"},             {62, "Input Past End"},        {63, "Bad record number"},
-      {64, "Bad file name"},         {70, "Permission denied"},     {75, "Path/File access error"},
+      {64, "Bad file name"},         {67, "Too many files"},        {68, "Device unavailable"},
+      {70, "Permission denied"},     {75, "Path/File access error"},
       {76, "Path not found"},        {8, "Undefined error"},        {0, "Undefined error"},
       {77, "Undefined error"},       {-1, "Undefined error"},
   };
@@ -34,6 +35,7 @@ TEST(ErrorCodeForErrnoTest, SystemFailuresGetTheirDosNumbers) {
   const Case cases[] = {
       {ENOENT, 53}, {ENOTDIR, 76}, {ENOSPC, 61}, {EDQUOT, 61}, {EFBIG, 61}, {EACCES, 70},
       {EPERM, 70},  {EROFS, 70},   {EIO, 57},    {EISDIR, 75}, {ENAMETOOLONG, 64},
+      {EMFILE, 67}, {ENFILE, 67},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::ErrorCodeForErrno(c.err), c.code) << c.err;
 }

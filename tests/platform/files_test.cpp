@@ -19,6 +19,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/error.h"
@@ -178,6 +179,100 @@ TEST_F(FilesTest, RenameOverTakesTheTargetsPlaceWhateverItsSpelling) {
   EXPECT_FALSE(dir.Exists("Door/QLEXOR.TOT"));
 }
 
+// The start of a program as the system runs it: an ELF header.
+const std::string kElfStart = std::string("\x7f" "ELF\x02\x01\x01\x00", 8) + std::string(8, '\0');
+
+// The door's program kept in the door directory under a name that differs
+// from the plain bulletin's only in case, in the forms sysops keep it (a
+// file of its own, a script that starts it, a link to the installed one),
+// and files of the door's that carry execute bits because they were copied
+// from a DOS disk. A program is never read, replaced, renamed or deleted as
+// the bulletin "QLEXOR"; the door's own files are found as always.
+TEST_F(FilesTest, AProgramIsNeverTakenForTheFileOfItsName) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    fs::perms mode;
+    bool linked;  // "qlexor" is a link to the file elsewhere
+    bool program;
+  } cases[] = {
+      {"the door's program", kElfStart + "code", fs::perms(0755), false, true},
+      {"a script that starts it", "#!/bin/sh\nexec qlexor \"$@\"\n", fs::perms(0700), false, true},
+      {"a link to the installed program", kElfStart + "code", fs::perms(0755), true, true},
+      {"a bulletin with execute bits", "\x1b[1;31;40mTop ten\r\n", fs::perms(0777), false, false},
+      {"a plain bulletin with execute bits", "Top ten\r\n", fs::perms(0755), false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir door;
+    const std::string file = c.linked ? dir.File("Door/installed") : door.File("qlexor");
+    std::ofstream(file, std::ios::binary) << c.bytes;
+    fs::permissions(file, c.mode);
+    if (c.linked) fs::create_symlink(file, door.File("qlexor"));
+    const std::string plain = door.File("QLEXOR");
+
+    EXPECT_EQ(platform::FileExists(plain), !c.program);
+    EXPECT_EQ(ErrorOf([&] { platform::ReadWholeFile(plain); }), c.program ? 53 : 0);
+    platform::ReplaceFile(plain, "This month's top ten\r\n");
+    platform::RenameFile(plain, door.File("QLEXOR.Old"));
+    EXPECT_EQ(ErrorOf([&] { platform::DeleteFile(plain); }), 53);
+    EXPECT_EQ(door.Read("QLEXOR.Old"), "This month's top ten\r\n");
+    if (c.program) {
+      EXPECT_EQ(Names(door.path()), (std::set<std::string>{"QLEXOR.Old", "qlexor"}));
+      EXPECT_EQ(door.Read("qlexor"), c.bytes);
+      EXPECT_EQ(fs::is_symlink(door.File("qlexor")), c.linked);
+      EXPECT_EQ(fs::status(file).permissions(), c.mode);
+    } else {
+      EXPECT_EQ(Names(door.path()), (std::set<std::string>{"QLEXOR.Old"}));
+    }
+  }
+}
+
+// Where the door's program has exactly the name of one of the door's files
+// (the plain bulletin "QLEXOR"), no file of that name can be made: every
+// operation on it is refused with 70 and the program stays as it was.
+TEST_F(FilesTest, AProgramSpelledAsTheFileIsRefused) {
+  dir.Write("Door/QLEXOR", kElfStart + "code");
+  fs::permissions(dir.File("Door/QLEXOR"), fs::perms(0755));
+  dir.Write("Door/QLEXOR.TMP", "new list");
+  const std::string plain = dir.File("DOOR/QLEXOR");
+  const std::string other = dir.File("DOOR/QLEXOR.TMP");
+  const std::pair<const char*, std::function<void()>> operations[] = {
+      {"read", [&] { platform::ReadWholeFile(plain); }},
+      {"length", [&] { platform::FileLength(plain); }},
+      {"replace", [&] { platform::ReplaceFile(plain, "top ten"); }},
+      {"append", [&] { platform::AppendToFile(plain, "top ten"); }},
+      {"touch", [&] { platform::TouchFile(plain); }},
+      {"delete", [&] { platform::DeleteFile(plain); }},
+      {"rename away", [&] { platform::RenameFile(plain, dir.File("Door/QLEXOR.Old")); }},
+      {"rename onto", [&] { platform::RenameFile(other, plain); }},
+      {"rename over", [&] { platform::RenameOver(other, plain); }},
+      {"record file", [&] { platform::RecordFile(plain, 100); }},
+  };
+  for (const auto& [what, operation] : operations) {
+    EXPECT_EQ(ErrorOf(operation), 70) << what;
+  }
+  EXPECT_FALSE(platform::FileExists(plain));
+  EXPECT_EQ(dir.Read("Door/QLEXOR"), kElfStart + "code");
+  EXPECT_EQ(Names(dir.File("Door")),
+            (std::set<std::string>{"QLEXOR", "QLEXOR.HI", "QLEXOR.TMP", "Sub"}));
+  // A file of the name in another case is the door's file.
+  dir.Write("Door/qlexor", "Top ten");
+  EXPECT_EQ(platform::ReadWholeFile(plain), "Top ten");
+}
+
+// A program the door's user may run but not read is a program all the same.
+TEST_F(FilesTest, AnExecutableTheDoorCannotReadIsAProgram) {
+  dir.Write("Door/qlexor", kElfStart + "code");
+  fs::permissions(dir.File("Door/qlexor"), fs::perms(0111));
+  testsupport::OpenToEveryone(dir.File("Door"));
+  EXPECT_EQ(ErrorInUnprivilegedChild([&] { platform::ReplaceFile(dir.File("Door/QLEXOR"), "x"); }),
+            0);
+  EXPECT_EQ(dir.Read("Door/QLEXOR"), "x");
+  fs::permissions(dir.File("Door/qlexor"), fs::perms(0755));
+  EXPECT_EQ(dir.Read("Door/qlexor"), kElfStart + "code");
+}
+
 TEST_F(FilesTest, ReadAppendTouch) {
   EXPECT_EQ(platform::ReadWholeFile(dir.File("DOOR/QLEXOR.HI")), "\"03\"\r\n");
   platform::AppendToFile(dir.File("Door/GWERKS.ERR"), "one\r\n");
@@ -304,6 +399,35 @@ TEST(TextLinesTest, LineEndsAndCtrlZ) {
   for (const Case& c : cases) EXPECT_EQ(AllLines(c.text), c.lines) << c.what;
 }
 
+// A text whose end is its last byte (a drop file): a Ctrl-Z is a character
+// of its line, and every line's end is told as it was.
+TEST(TextLinesTest, ToTheLastByteWithEachLineEnd) {
+  using LinesAndEnds = std::vector<std::pair<std::string, std::string>>;
+  struct Case {
+    const char* what;
+    std::string text;
+    LinesAndEnds lines;
+  };
+  const Case cases[] = {
+      {"each end as it is", "A\r\nB\rC\nD", {{"A", "\r\n"}, {"B", "\r"}, {"C", "\n"}, {"D", ""}}},
+      {"Ctrl-Z inside a line", std::string("Ada\x1A" "Lovelace\r\n30\r\n"),
+       {{std::string("Ada\x1A" "Lovelace"), "\r\n"}, {"30", "\r\n"}}},
+      {"Ctrl-Z alone on a line", std::string("\x1A\r\nB\r\n"),
+       {{"\x1A", "\r\n"}, {"B", "\r\n"}}},
+      {"empty line", "\r\rB", {{"", "\r"}, {"", "\r"}, {"B", ""}}},
+  };
+  for (const Case& c : cases) {
+    platform::TextLines text(c.text, platform::TextEnd::kAtLastByte);
+    LinesAndEnds lines;
+    while (!text.AtEnd()) {
+      std::string end;
+      std::string line = text.ReadLine(end);
+      lines.emplace_back(line, end);
+    }
+    EXPECT_EQ(lines, c.lines) << c.what;
+  }
+}
+
 TEST(TextLinesTest, ReadingPastTheEndIsInputPastEnd) {
   platform::TextLines lines("A\r\n");
   EXPECT_EQ(lines.ReadLine(), "A");
@@ -394,6 +518,58 @@ TEST(TextFileReaderTest, ReadsTheFileWhole) {
   EXPECT_TRUE(reader.AtEnd());
 }
 
+// Only a regular file is read: a FIFO nobody writes (which would hold a
+// blocking open for ever), a link to an endless device, a directory and a
+// file beyond the limit are "path/file access error" at once. Links to a
+// regular file are followed.
+TEST(WholeFileTest, OnlyARegularFileWithinTheLimitIsRead) {
+  TempDir dir;
+  dir.Write("DOOR.SYS", "COM1:\r\n");
+  fs::create_symlink(dir.File("DOOR.SYS"), dir.File("LINKED.SYS"));
+  ASSERT_EQ(mkfifo(dir.File("FIFO.SYS").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir.File("ZERO.SYS"));
+  fs::create_directory(dir.File("DIR.SYS"));
+  // Sparse files: as long as the limit, and one byte longer.
+  dir.Write("AT.SYS", "");
+  fs::resize_file(dir.File("AT.SYS"), platform::kWholeFileLimit);
+  dir.Write("OVER.SYS", "");
+  fs::resize_file(dir.File("OVER.SYS"), platform::kWholeFileLimit + 1);
+  struct Case {
+    const char* name;
+    bool readable;
+  };
+  const Case cases[] = {
+      {"DOOR.SYS", true}, {"LINKED.SYS", true}, {"AT.SYS", true},    {"FIFO.SYS", false},
+      {"ZERO.SYS", false}, {"DIR.SYS", false},  {"OVER.SYS", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.File(c.name);
+    if (c.readable) {
+      EXPECT_EQ(ErrorOf([&] { platform::ReadWholeFile(path); }), 0);
+      continue;
+    }
+    EXPECT_EQ(ErrorOf([&] { platform::ReadWholeFile(path); }), platform::errc::kFileAccessError);
+    EXPECT_EQ(ErrorOf([&] { platform::TextFileReader reader(path); }),
+              platform::errc::kFileAccessError);
+  }
+  EXPECT_EQ(platform::ReadWholeFile(dir.File("linked.sys")), "COM1:\r\n");
+}
+
+// FileReadable answers at once too, and only for a regular file.
+TEST(WholeFileTest, OnlyARegularFileIsReadable) {
+  TempDir dir;
+  dir.Write("HELP.TXT", "Help\r\n");
+  ASSERT_EQ(mkfifo(dir.File("FIFO.TXT").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir.File("ZERO.TXT"));
+  EXPECT_TRUE(platform::FileReadable(dir.File("help.txt")));
+  EXPECT_TRUE(platform::IsRegularFile(dir.File("help.txt")));
+  for (const char* name : {"FIFO.TXT", "ZERO.TXT", "MISSING.TXT", ""}) {
+    EXPECT_FALSE(platform::FileReadable(dir.File(name))) << name;
+    EXPECT_FALSE(platform::IsRegularFile(dir.File(name))) << name;
+  }
+}
+
 TEST(CrLfLinesTest, EveryLineEndsWithCrLf) {
   const std::vector<std::string> lines = {"\"03\"", "\"No One\"", "0"};
   EXPECT_EQ(platform::CrLfLines(lines), "\"03\"\r\n\"No One\"\r\n0\r\n");
@@ -456,6 +632,22 @@ TEST(RecordFileTest, AnExistingFileIsFoundWhateverItsCase) {
   EXPECT_EQ(record, Bytes("AAAA"));
   EXPECT_NE(ErrorOf([&] { readOnly.Write(1, Bytes("xxxx")); }), 0);
   EXPECT_EQ(dir.Read("users"), "AAAAbbbb");
+}
+
+// A board's users file that is a FIFO or a link to a device is no record
+// file: error 75 at once, for every way of opening.
+TEST(RecordFileTest, OnlyARegularFileIsOpened) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo(dir.File("USERS").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir.File("ZERO"));
+  for (const char* name : {"USERS", "ZERO"}) {
+    for (const auto open : {platform::RecordOpen::kCreate, platform::RecordOpen::kExisting,
+                            platform::RecordOpen::kExistingReadOnly}) {
+      EXPECT_EQ(ErrorOf([&] { platform::RecordFile(dir.File(name), 400, open); }),
+                platform::errc::kFileAccessError)
+          << name;
+    }
+  }
 }
 
 // Whether another open file can lock the bytes [start, start + length) at

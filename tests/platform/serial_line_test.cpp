@@ -224,13 +224,11 @@ class LineForms : public ::testing::TestWithParam<Form> {
         swap_ = std::make_unique<StandardIoSwap>(slave, slave);
         break;
       }
-      case Form::kInheritedSocket: {
-        int pair[2];
-        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
-        toLine_ = fromLine_ = pair[0];
-        inherited_ = pair[1];
+      case Form::kInheritedSocket:
+        ASSERT_GE(boardsPair_.board, 0);
+        toLine_ = fromLine_ = boardsPair_.caller;
+        inherited_ = boardsPair_.board;
         break;
-      }
     }
     Open();
   }
@@ -278,7 +276,19 @@ class LineForms : public ::testing::TestWithParam<Form> {
     toLine_ = fromLine_ = -1;
   }
 
-  SerialLine line_;
+  // The inherited form's connection: made before the line, so that the
+  // line finds it among the descriptors handed over.
+  struct BoardsPair {
+    int caller = -1;
+    int board = -1;
+  };
+  static BoardsPair MakeBoardsPair(Form form) {
+    int pair[2];
+    if (form != Form::kInheritedSocket || socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) return {};
+    return {pair[0], pair[1]};
+  }
+  BoardsPair boardsPair_ = MakeBoardsPair(GetParam());
+  SerialLine line_{InheritedDescriptors::OpenNow()};
   std::optional<testsupport::PtyPair> pty_;
   std::unique_ptr<StandardIoSwap> swap_;
   int toLine_ = -1;    // the caller writes here
@@ -477,7 +487,7 @@ TEST(InheritedLine, ClosingLeavesTheBoardsDescriptorAsItWas) {
   int pair[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
   const int flags = fcntl(pair[1], F_GETFL);
-  SerialLine line;
+  SerialLine line(InheritedDescriptors::OpenNow());
   line.OpenInherited(pair[1]);
   EXPECT_EQ(line.WaitHandle(), pair[1]);
   line.SendText("hi");
@@ -493,6 +503,38 @@ TEST(InheritedLine, ClosingLeavesTheBoardsDescriptorAsItWas) {
     EXPECT_EQ(error.code(), 68);
   }
   EXPECT_FALSE(line.IsOpen());
+}
+
+// A handle that was not handed over, or is no connection, is refused with
+// error 68 before anything is done to it, the handle named for the log.
+TEST(InheritedLine, OnlyASocketOrTerminalTheProgramWasStartedWithIsTaken) {
+  int pair[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  const int pipeFlags = fcntl(pipeEnds[0], F_GETFL);
+  SerialLine line(InheritedDescriptors::OpenNow());
+  const int own = dup(pair[1]);  // the program's own, opened after it started
+  struct Case {
+    int handle;
+    std::string detail;
+  };
+  const Case cases[] = {
+      {own, "handle " + std::to_string(own) + " was not open when the program started"},
+      {pipeEnds[0], "handle " + std::to_string(pipeEnds[0]) + " is not a socket or a terminal"},
+  };
+  for (const Case& c : cases) {
+    try {
+      line.OpenInherited(c.handle);
+      ADD_FAILURE() << "handle " << c.handle << " was taken";
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(error.code(), 68);
+      EXPECT_EQ(error.detail(), c.detail);
+    }
+    EXPECT_FALSE(line.IsOpen());
+  }
+  EXPECT_EQ(fcntl(pipeEnds[0], F_GETFL), pipeFlags) << "the refused descriptor is left alone";
+  for (int fd : {pair[0], pair[1], pipeEnds[0], pipeEnds[1], own}) close(fd);
 }
 
 // ---------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "platform/cp437.h"
 #include "platform/local_console.h"
 #include "support/pty_pair.h"
+#include "support/standard_error.h"
 #include "support/vterm_screen.h"
 
 namespace platform {
@@ -249,6 +250,20 @@ TEST_F(TerminalOnPty, TheLastWordsStayOnTheTerminalAfterTheEnd) {
   ASSERT_GE(after.size(), lastWords.size());
   EXPECT_EQ(after.substr(after.size() - lastWords.size()), lastWords);
   EXPECT_GT(after.size() - lastWords.size(), normalScreen);
+}
+
+// A line meant for standard error while curses holds the terminal (which
+// may well be standard error too) waits until the terminal is given back,
+// so that the console's screen cannot cover it.
+TEST_F(TerminalOnPty, AReportForStandardErrorWaitsUntilTheTerminalIsGivenBack) {
+  auto terminal = Open("xterm-256color");
+  if (terminal == nullptr) return;
+  auto console = LocalConsole::OnTerminal(std::move(terminal));
+  testsupport::StandardErrorCapture standardError;
+  console->ReportOnStandardError("Gatewerks: ERROR #  61  in Line 0");
+  EXPECT_EQ(standardError.Taken(), "");
+  console.reset();
+  EXPECT_EQ(standardError.Taken(), "Gatewerks: ERROR #  61  in Line 0\n");
 }
 
 TEST_F(TerminalOnPty, SuspendAndResumeRedrawTheScreen) {

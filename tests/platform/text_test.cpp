@@ -119,6 +119,29 @@ TEST(TrimTest, RemovesBlanksOnly) {
   }
 }
 
+// Every control character and DEL becomes "?", so that no escape sequence
+// in a name reaches a terminal; the PC letters 128 to 255 stay, and so does
+// the length.
+TEST(SafeNameTest, ControlCharactersBecomeVisibleAndPcLettersStay) {
+  struct Case {
+    const char* what;
+    std::string name;
+    std::string safe;
+  };
+  const Case cases[] = {
+      {"a plain name", "Ada Lovelace", "Ada Lovelace"},
+      {"a clipboard write", "A\x1b]52;c;aGk=\x07", "A?]52;c;aGk=?"},
+      {"a screen clear", "\x1b[2J\x1b[H", "?[2J?[H"},
+      {"NUL, Ctrl-Z and DEL", std::string("a\0b\x1a" "c\x7f", 6), "a?b?c?"},
+      {"the lowest and highest control", std::string("\x01\x1f"), "??"},
+      {"PC letters and line drawing", "Jos\x82 M\x81ller \xc4\xff", "Jos\x82 M\x81ller \xc4\xff"},
+      {"the bytes a caller's terminal might take as C1", "\x9b\x9d", "\x9b\x9d"},
+      {"blanks stay", "  Ann  ", "  Ann  "},
+      {"empty", "", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::SafeName(c.name), c.safe) << c.what;
+}
+
 TEST(CaseTest, OnlyLettersAToZChange) {
   EXPECT_EQ(platform::UpperCase("qlexor.dic /fd 123"), "QLEXOR.DIC /FD 123");
   EXPECT_EQ(platform::LowerCase("QLEXOR.Dic"), "qlexor.dic");

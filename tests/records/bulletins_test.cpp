@@ -138,10 +138,32 @@ TEST(BulletinText, PlacesShowBothLists) {
   places[0] = kWhite + " 1." + " " + kYellow + "John Smith" + Blanks(14) + "  6.66" + " " +
               " 1,234" + Blanks(4) + kGreen + Blanks(3) + "JOHN SMITH" + Blanks(14) + " " +
               "  151";
+  // A name is shown with at most the 20 characters the player file holds,
+  // even one a list written before names were bounded kept whole.
   places[1] = kWhite + " 2." + " " + kYellow + "Ann" + Blanks(21) + "  3.33" + " " + "     3" +
-              Blanks(4) + kGreen + Blanks(3) + "A name much longer than " + " " + "    9";
+              Blanks(4) + kGreen + Blanks(3) + "A name much longer t" + Blanks(4) + " " + "    9";
   EXPECT_EQ(records::BulletinText(content, true),
             Bulletin(kColour, kNoOneLine, places, " 1", kUpdateLine));
+}
+
+// Names stored before they were made safe (a champion, a player of the
+// averages list, a best score) reach neither bulletin as escape sequences:
+// each control character shows as "?", and the only escapes left are the
+// colour bulletin's own colour codes.
+TEST(BulletinText, StoredNamesWithEscapesAreShownSafe) {
+  records::BulletinContent content = FreshContent(1);
+  content.champion = records::Champion{"03", "Eve\x1b]0;x\x07", 150};
+  content.averages[0] = records::AverageEntry{"Ada\x1b[2J" + Blanks(13), 6.66, 3};
+  content.bestScores[0] = records::BestScoreLine{"Bob\x07\x7f", 151, 0};
+  // "Eve?]0;x? with high points of 150" has 33 characters.
+  const std::string championLine = Blanks(24) + "Eve?]0;x? with high points of 150";
+  for (const Codes& c : {kColour, kPlain}) {
+    std::vector<std::string> places = EmptyPlaces(c);
+    places[0] = c.white + " 1." + " " + c.yellow + "Ada?[2J" + Blanks(17) + "  6.66" + " " +
+                "     3" + Blanks(4) + c.green + Blanks(3) + "Bob??" + Blanks(19) + " " + "  151";
+    EXPECT_EQ(records::BulletinText(content, !c.red.empty()),
+              Bulletin(c, championLine, places, " 1", kUpdateLine));
+  }
 }
 
 // ---------------------------------------------------------------------------

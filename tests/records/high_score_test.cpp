@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/clock.h"
@@ -159,6 +160,17 @@ TEST_F(MonthEnd, RolloverKeepsTheChampionAndLastMonthsBulletins) {
   EXPECT_EQ(dir.Read("QLEXORG").substr(0, 10), "\x1b[1;31;40m");
 }
 
+// A champion stored before names were made safe and bounded goes into the
+// new month's file shown safe, cut to the player file's 20 characters.
+TEST_F(MonthEnd, AStoredChampionWithEscapesIsCarriedOverSafe) {
+  dir.Write("QLEXOR.HI", "\"02\"\r\n\"Eve\x1b]0;owned\x07 and a long tail\"\r\n300\r\n");
+  EXPECT_TRUE(records::CheckMonth(clock, "C:\\BBS\\QLEXOR.CFG", 1));
+  EXPECT_EQ(dir.Read("QLEXOR.HI"), "\"03\"\r\n\"Eve?]0;owned? and a \"\r\n300\r\n");
+  // The champion line has 43 characters: 18 blanks centre it.
+  EXPECT_EQ(LineOf(dir.Read("QLEXOR"), 3),
+            Blanks(18) + "Eve?]0;owned? and a with high points of 300");
+}
+
 TEST_F(MonthEnd, TheNextRoundStartFindsTheNewStamp) {
   ASSERT_TRUE(records::CheckMonth(clock, "C:\\BBS\\QLEXOR.CFG", 1));
   std::string userName = "Cy";
@@ -193,6 +205,21 @@ TEST_F(MonthEnd, AMissingBulletinIsSkippedAndTheRolloverCompletes) {
   EXPECT_EQ(dir.Read("QLEXOR.HI"), "\"03\"\r\n\"Ann\"\r\n300\r\n");
   EXPECT_EQ(dir.Read("QLEXOR.USR"), "");
   EXPECT_EQ(dir.Read("QLEXOR.TOT"), kEmptyList);
+  EXPECT_EQ(LineOf(dir.Read("QLEXOR"), 3), Blanks(26) + "Ann with high points of 300");
+}
+
+// The door's program kept in the door directory as "qlexor", and no plain
+// bulletin this month: the program is neither kept as last month's bulletin
+// nor written over by the new one.
+TEST_F(MonthEnd, TheDoorsProgramBesideTheBulletinsIsLeftAlone) {
+  const std::string program = std::string("\x7f" "ELF\x02\x01\x01", 7) + "code";
+  platform::DeleteFile("QLEXOR");
+  dir.Write("qlexor", program);
+  std::filesystem::permissions(dir.File("qlexor"), std::filesystem::perms(0755));
+  records::MonthRollover(clock, "C:\\BBS\\QLEXOR.CFG", 1);
+  EXPECT_FALSE(dir.Exists("QLEXOR.Old"));
+  EXPECT_EQ(dir.Read("QLEXORG.Old"), "February colour");
+  EXPECT_EQ(dir.Read("qlexor"), program);
   EXPECT_EQ(LineOf(dir.Read("QLEXOR"), 3), Blanks(26) + "Ann with high points of 300");
 }
 

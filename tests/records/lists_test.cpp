@@ -169,8 +169,38 @@ TEST_F(ListFiles, ARoundTotalGoesAboveTheFirstScoreItReaches) {
 TEST_F(ListFiles, PlaceholdersAreCopiedAsPlainZeros) {
   records::ResetBestScores();
   EXPECT_EQ(dir.Read("QLEXOR.TOT"), Repeat("\"\",\"0\",\"0\"\r\n", 10));
+  // A returning player's name comes padded from the player file; the list
+  // holds every player's name in one form, without the padding.
   records::UpdateLists(clock, "JOHN SMITH          ", " 12", 1);
-  EXPECT_EQ(dir.Read("QLEXOR.TOT"), "\"JOHN SMITH          \",12,0\r\n" + Repeat(kEmptyRow, 9));
+  EXPECT_EQ(dir.Read("QLEXOR.TOT"), "\"JOHN SMITH\",12,0\r\n" + Repeat(kEmptyRow, 9));
+}
+
+// A list written before names were bounded and kept in one form: the same
+// player padded and unpadded, a name of escape sequences, one far longer
+// than the field. Every score stays, each under its player's one form,
+// shown safe and no longer than the player file holds it.
+TEST_F(ListFiles, EveryNameOfAnOldListComesBackInItsPlayersOneForm) {
+  dir.Write("QLEXOR.TOT", "\"Player17            \",100,0\r\n"
+                          "\"Player17\",90,0\r\n"
+                          "\"Eve\x1b]52;c;aGk=\x07\",80,0\r\n"
+                          "\"" + std::string(5000, 'M') + "\",70,0\r\n" +
+                          Repeat("\"Player17\",60,0\r\n", 6));
+  records::UpdateLists(clock, "Player17            ", " 95", 1);
+  EXPECT_EQ(dir.Read("QLEXOR.TOT"), "\"Player17\",100,0\r\n"
+                                    "\"Player17\",95,0\r\n"
+                                    "\"Player17\",90,0\r\n"
+                                    "\"Eve?]52;c;aGk=?\",80,0\r\n"
+                                    "\"" + std::string(20, 'M') + "\",70,0\r\n" +
+                                        Repeat("\"Player17\",60,0\r\n", 5));
+}
+
+// The averages list shows stored names safe, in the player file's form.
+TEST_F(ListFiles, AStoredNameWithEscapesIsListedSafe) {
+  dir.Write("QLEXOR.USR", Record("Eve\x1b[2J\x1b[H", 3, 30) + Record("Ann", 3, 10));
+  records::UpdateLists(clock, "Ann", " 5", 1);
+  EXPECT_EQ(dir.Read("QLEXOR.AVG"), "\"Eve?[2J?[H          \",10,3\r\n"
+                                    "\"Ann                 \",3.33,3\r\n" +
+                                        Repeat(kEmptyRow, 8));
 }
 
 TEST_F(ListFiles, ANameWithAQuoteStillReadsBack) {

@@ -164,6 +164,22 @@ TEST_F(PlayerFile, ALongNameIsStoredAsItsFirstTwentyCharacters) {
   EXPECT_EQ(userName, "ABCDEFGHIJKLMNOPQRST");
 }
 
+// A player stored with escape sequences in the name (before names were made
+// safe) is the same player as the safe name the door now takes from the
+// drop file; the name the session carries on is the safe one, and the
+// stored bytes are left as they are.
+TEST_F(PlayerFile, AStoredNameWithEscapesIsFoundAndShownSafe) {
+  std::string stored = NewRecordBytes("Eve\x1b]0;pwn\x07" + Blanks(9));
+  stored.replace(44, 4, " 3  ");  // three rounds this month
+  dir.Write("QLEXOR.USR", stored);
+  std::string userName = "Eve?]0;pwn?";  // as start-up makes the board's name
+  const PlayerRecord found = records::LoadPlayer(clock, userName, userName);
+  EXPECT_EQ(found.RecordNumber, 1);
+  EXPECT_EQ(found.TotalPlays, " 3  ");
+  EXPECT_EQ(userName, "Eve?]0;pwn?" + Blanks(9));
+  EXPECT_EQ(dir.Read("QLEXOR.USR"), stored);
+}
+
 TEST_F(PlayerFile, TheFirstMatchWins) {
   std::string first = NewRecordBytes("Ann" + Blanks(17));
   std::string second = first;

@@ -197,7 +197,14 @@ TEST(SharedFiles, OnePlayerOnEightNodesHasEveryRoundCounted) {
   EXPECT_EQ(field(44, 4), "40") << "plays this month";
   EXPECT_EQ(field(48, 25), "1520") << "points this month";
   EXPECT_EQ(dir.Read("QLEXOR.HI"), "\"03\"\r\n\"Ann                 \"\r\n75\r\n");
-  EXPECT_EQ(dir.Read("QLEXOR.TOT").substr(0, 29), "\"Ann                 \",75,0\r\n");
+  // The ten best rounds, 71..75 of node 7 and 61..65 of node 6, each under
+  // the one form of the player's name, whether the round was the player's
+  // first or the name came padded from the player file.
+  std::string best;
+  for (const int score : {75, 74, 73, 72, 71, 65, 64, 63, 62, 61}) {
+    best += "\"Ann\"," + std::to_string(score) + ",0\r\n";
+  }
+  EXPECT_EQ(dir.Read("QLEXOR.TOT"), best);
   std::string averages = "\"Ann                 \",38,40\r\n";
   for (int place = 2; place <= 10; ++place) averages += "\"\",0,0\r\n";
   EXPECT_EQ(dir.Read("QLEXOR.AVG"), averages);

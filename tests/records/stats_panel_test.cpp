@@ -82,6 +82,17 @@ TEST_F(StatisticsPanel, FieldsAndLimitAreShownWithTheirBlanks) {
   EXPECT_EQ(RowText(21, 31, 40), "  Avg: 100");
 }
 
+// Fields as a player file holds them reach the screen under the safe-name
+// rule: a damaged record cannot clear the caller's screen.
+TEST_F(StatisticsPanel, StoredFieldsWithEscapesAreShownSafe) {
+  records::DrawStatisticsPanel(door, message,
+                               Record(" 2\x1b[H", " 3\x07", " 9\x1b[2J", " 0"), "5");
+  EXPECT_EQ(RowText(20, 4, 27), "#PLAYS) Today: 2?[H of 5");
+  EXPECT_EQ(RowText(20, 31, 39), "Total: 3?");
+  EXPECT_EQ(RowText(21, 4, 23), "POINTS)  High: 9?[2J");
+  EXPECT_NE(RowText(19).find("User Statistics"), std::string::npos);
+}
+
 // A plays-per-day line of a megabyte stays inside its field: the panel's
 // first line ends before "Total:", and nothing is drawn past the panel.
 TEST_F(StatisticsPanel, AnEndlessPlaysPerDayLineStaysInItsField) {

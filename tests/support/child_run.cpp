@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -43,6 +44,17 @@ int ErrorInChild(const std::function<void()>& operation, const ChildLimits& limi
   if (waitpid(child, &status, 0) != child) return -1000;
   if (WIFSIGNALED(status)) return -WTERMSIG(status);
   return WEXITSTATUS(status);
+}
+
+CommandResult RunCommand(const std::string& shellCommand) {
+  CommandResult result;
+  FILE* pipe = popen(shellCommand.c_str(), "r");
+  if (!pipe) return result;
+  char buffer[4096];
+  while (const std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, n);
+  const int status = pclose(pipe);
+  if (status != -1 && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  return result;
 }
 
 std::set<std::string> Names(const std::string& directory) {

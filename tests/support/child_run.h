@@ -26,6 +26,14 @@ struct ChildLimits {
 // the signal that ended it.
 int ErrorInChild(const std::function<void()>& operation, const ChildLimits& limits = {});
 
+// What a shell command wrote on its standard output, and its exit status
+// (-1 when it did not end normally).
+struct CommandResult {
+  int exitCode = -1;
+  std::string output;
+};
+CommandResult RunCommand(const std::string& shellCommand);
+
 // The names in a directory (not "." and "..").
 std::set<std::string> Names(const std::string& directory);
 

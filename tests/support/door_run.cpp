@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -35,6 +36,13 @@ VtermScreen::Input InputOf(const DoorRunOptions& options) {
              : VtermScreen::Input::kBytes;
 }
 
+// The door's clock at its start in faketime's words: from fakeTime, running
+// or standing still, or the real time.
+std::string ClockWords(const DoorRunOptions& options) {
+  if (options.fakeTime.empty()) return "+0";
+  return (options.clockStopped ? "" : "@") + options.fakeTime;
+}
+
 // A terminal as a board hands it over when it does not bother: line editing,
 // echo, signal keys and output processing on.
 void MakeCooked(int fd) {
@@ -52,11 +60,34 @@ void OnStandardIo(int fd) {
   if (fd > STDERR_FILENO) close(fd);
 }
 
+// A pseudo-terminal's slave, cooked, on standard input and output, as the
+// controlling terminal: the sysop's terminal, or a caller's handed over.
+void TerminalOnStandardIo(const std::string& slaveName) {
+  const int fd = open(slaveName.c_str(), O_RDWR);
+  ioctl(fd, TIOCSCTTY, 0);
+  MakeCooked(fd);
+  OnStandardIo(fd);
+}
+
+// Standard input and output that lead nowhere; what the door prints goes to
+// the log.
+void NothingOnStandardIo(int log) {
+  OnStandardIo(open("/dev/null", O_RDWR));
+  dup2(log, STDOUT_FILENO);
+}
+
+void SetLimit(int resource, long long value) {
+  const rlimit limit{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
+  if (setrlimit(resource, &limit) != 0) _exit(121);
+}
+
 }  // namespace
 
 DoorRun::DoorRun(DoorRunOptions options)
     : options_(std::move(options)), screen_(25, 80, InputOf(options_)) {
   logPath_ = options_.directory + "/.door-run.log";
+  clockPath_ = options_.directory + "/.door-run.clock";
+  if (options_.movableClock) SetClock(ClockWords(options_));
   callerFd_ = pty_.master();
   if (options_.line == DoorLine::kStandardSocket || options_.line == DoorLine::kInheritedSocket) {
     int pair[2];
@@ -81,6 +112,17 @@ DoorRun::~DoorRun() {
   }
   if (callerFd_ >= 0 && callerFd_ != pty_.master()) close(callerFd_);
   unlink(logPath_.c_str());
+  unlink(clockPath_.c_str());
+}
+
+void DoorRun::MoveClockTo(const std::string& time) { SetClock("@" + time); }
+
+// The fake clock reads the file at every call, so new words take effect at
+// once; they replace the old in one step, so the door never reads half.
+void DoorRun::SetClock(const std::string& words) {
+  const std::string next = clockPath_ + ".next";
+  std::ofstream(next, std::ios::trunc) << words << "\n";
+  std::rename(next.c_str(), clockPath_.c_str());
 }
 
 void DoorRun::RunChild() {
@@ -88,23 +130,21 @@ void DoorRun::RunChild() {
   const int log = open(logPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   dup2(log, STDERR_FILENO);
   switch (options_.line) {
-    case DoorLine::kSerialPort: {
+    case DoorLine::kSerialPort:
       setenv("GATEWERKS_COM1", pty_.slaveName().c_str(), 1);
       if (options_.sysopTerminal) {
-        const int fd = open(sysopPty_.slaveName().c_str(), O_RDWR);
-        ioctl(fd, TIOCSCTTY, 0);
-        MakeCooked(fd);
-        OnStandardIo(fd);
+        TerminalOnStandardIo(sysopPty_.slaveName());
       } else {
-        OnStandardIo(open("/dev/null", O_RDWR));
-        dup2(log, STDOUT_FILENO);
+        NothingOnStandardIo(log);
       }
       break;
-    }
     case DoorLine::kInheritedSocket:
       close(callerFd_);
-      OnStandardIo(open("/dev/null", O_RDWR));
-      dup2(log, STDOUT_FILENO);
+      if (options_.sysopTerminal) {
+        TerminalOnStandardIo(sysopPty_.slaveName());
+      } else {
+        NothingOnStandardIo(log);
+      }
       dup2(childEnd_, options_.inheritedHandle);
       break;
     case DoorLine::kStandardSocket:
@@ -112,13 +152,9 @@ void DoorRun::RunChild() {
       OnStandardIo(childEnd_);
       break;
     case DoorLine::kStandardCooked:
-    case DoorLine::kSysopTerminal: {
-      const int fd = open(pty_.slaveName().c_str(), O_RDWR);
-      ioctl(fd, TIOCSCTTY, 0);
-      MakeCooked(fd);
-      OnStandardIo(fd);
+    case DoorLine::kSysopTerminal:
+      TerminalOnStandardIo(pty_.slaveName());
       break;
-    }
   }
   // Nothing of the test's is left open in the door: a line the test closes
   // must be gone for the door too.
@@ -131,25 +167,26 @@ void DoorRun::RunChild() {
   } else {
     setenv("TERM", options_.term.c_str(), 1);
   }
-  if (options_.fileSizeLimit >= 0) {
-    const rlimit limit{static_cast<rlim_t>(options_.fileSizeLimit),
-                       static_cast<rlim_t>(options_.fileSizeLimit)};
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(121);
+  if (options_.fileSizeLimit >= 0) SetLimit(RLIMIT_FSIZE, options_.fileSizeLimit);
+  if (options_.descriptorLimit >= 0) SetLimit(RLIMIT_NOFILE, options_.descriptorLimit);
+  if (options_.unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+    _exit(122);
   }
   for (const auto& [name, value] : options_.environment) setenv(name.c_str(), value.c_str(), 1);
   // The fake clock is preloaded into the door itself (not run through the
   // faketime wrapper, which would stand between the test and the door's
   // process): it starts at the given time and runs.
-  if (!options_.fakeTime.empty()) {
+  if (options_.movableClock) {
     setenv("LD_PRELOAD", kFakeTimeLibrary, 1);
-    setenv("FAKETIME", ("@" + options_.fakeTime).c_str(), 1);
-  }
-  if (!options_.fakeTimeFile.empty()) {
-    setenv("LD_PRELOAD", kFakeTimeLibrary, 1);
-    setenv("FAKETIME_TIMESTAMP_FILE", options_.fakeTimeFile.c_str(), 1);
+    setenv("FAKETIME_TIMESTAMP_FILE", clockPath_.c_str(), 1);
     setenv("FAKETIME_NO_CACHE", "1", 1);
+  } else if (!options_.fakeTime.empty()) {
+    setenv("LD_PRELOAD", kFakeTimeLibrary, 1);
+    setenv("FAKETIME", ClockWords(options_).c_str(), 1);
   }
-  const std::string program = std::string(QL_BINARY_DIR) + "/" + options_.program;
+  const std::string program = options_.program.starts_with('/')
+                                  ? options_.program
+                                  : std::string(QL_BINARY_DIR) + "/" + options_.program;
   std::vector<std::string> words;
   words.push_back(program);
   words.insert(words.end(), options_.arguments.begin(), options_.arguments.end());

@@ -31,10 +31,10 @@ struct DoorRunOptions {
   std::vector<std::string> arguments;  // the command line after the program name
   DoorLine line = DoorLine::kStandardSocket;
   std::string fakeTime;                // "2024-03-14 12:00:00": the clock starts there; "" real
-  // A file that holds the door's clock in faketime's words, read at every
-  // look at the clock, so that a test moves it while the door runs: "+50"
-  // runs 50 seconds ahead of the real time, "2024-03-14 12:00:00" stands still.
-  std::string fakeTimeFile;
+  // The clock read from a file the test rewrites (MoveClockTo, SetClock),
+  // starting at fakeTime, or at the real time when fakeTime is "".
+  bool movableClock = false;
+  bool clockStopped = false;           // with fakeTime: the clock stands still there
   bool answersProbe = true;            // the caller's terminal answers ESC "[6n"
   // Each answer of the caller's terminal leaves this long after the request
   // came; in pieces, its part up to "[" then, the rest as long again after.
@@ -43,13 +43,15 @@ struct DoorRunOptions {
   int sendBuffer = 0;                  // SO_SNDBUF of the door's socket; 0 the system's
   bool readsOnlyTheProbe = false;      // the caller takes nothing more once he has answered it
   std::vector<std::pair<std::string, std::string>> environment;
-  std::string program = "qlexor";      // in the build directory
+  std::string program = "qlexor";      // in the build directory, or an absolute path
   int inheritedHandle = 9;             // kInheritedSocket: the door's descriptor
   bool telnetClient = false;           // the caller's side speaks telnet
   bool callerUtf8 = false;             // the caller's terminal reads UTF-8
-  bool sysopTerminal = false;          // kSerialPort: standard I/O is the sysop's terminal
+  bool sysopTerminal = false;          // kSerialPort, kInheritedSocket: standard I/O is the sysop's terminal
   std::string term = "xterm-256color"; // TERM for the program; "" leaves it unset
   long long fileSizeLimit = -1;        // RLIMIT_FSIZE: the disk "fills up" there; -1 none
+  int descriptorLimit = -1;            // RLIMIT_NOFILE: descriptors the door may hold; -1 as it is
+  bool unprivileged = false;           // run as nobody when the tests run as root (root ignores permissions)
 };
 
 class DoorRun {
@@ -83,6 +85,12 @@ class DoorRun {
   // Bytes the door has sent that the caller's side has not read.
   std::size_t Unread() const;
   void Signal(int signal);
+  // The door's clock (movableClock) jumps to `time` ("2024-03-14 12:07:00")
+  // and runs on from there.
+  void MoveClockTo(const std::string& time);
+  // The door's clock (movableClock) in faketime's words: "+50" runs 50
+  // seconds ahead of the real time, "@2024-03-14 12:07:00" as MoveClockTo.
+  void SetClock(const std::string& words);
   // The sysop's terminal (kSysopTerminal) takes a new size, as a window does.
   void ResizeTerminal(int rows, int columns) { pty_.SetWindowSize(rows, columns); }
 
@@ -118,6 +126,7 @@ class DoorRun {
   int callerFd_ = -1;  // the test's end of the line
   int childEnd_ = -1;  // the socket end the door gets
   std::string logPath_;
+  std::string clockPath_;
   VtermScreen screen_;
   VtermScreen sysopScreen_{25, 80, VtermScreen::Input::kUtf8};
   int telnetState_ = 0;  // of the caller's telnet: 0 data, 1 after IAC, 2 option, 3 sub, 4 sub IAC

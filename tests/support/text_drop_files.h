@@ -16,6 +16,10 @@ std::string CrLfFile(const std::vector<std::string>& lines);
 // not end with CR LF, or holds a lone CR or LF, fails the test.
 std::vector<std::string> CrLfLinesOf(const std::string& bytes);
 
+// The lines of bytes whose lines end with CR LF, a lone CR or a lone LF, each
+// as it stands (blanks kept); a last line without an end counts.
+std::vector<std::string> LinesOfAnyEnds(const std::string& bytes);
+
 // The paths of the files in a folder, sorted by name.
 std::vector<std::string> FilesIn(const std::string& folder);
 

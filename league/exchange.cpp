@@ -1,0 +1,280 @@
+#include "league/exchange.h"
+
+#include <utility>
+
+#include "league/board_standing.h"
+#include "league/bso.h"
+#include "league/league_bulletin.h"
+#include "league/league_state.h"
+#include "league/table.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace league {
+namespace {
+
+constexpr std::string_view kPacketExtension = ".QLX";
+// Months before the kept ones whose packet files the outbound is cleared of.
+constexpr int kMonthsCleared = 12;
+
+// Runs a step on a file; a run-time error comes out as a LeagueError that
+// names what the step did it to.
+template <typename Step>
+auto OnFile(const std::string& what, Step step) {
+  try {
+    return step();
+  } catch (const platform::RuntimeError& error) {
+    throw LeagueError(what + ": " + error.what());
+  }
+}
+
+std::string InDirectory(const std::string& directory, std::string_view name) {
+  return directory.ends_with('/') ? directory + std::string(name)
+                                  : directory + "/" + std::string(name);
+}
+
+// What one exchange works with.
+struct Run {
+  const platform::Clock& clock;
+  const LeagueSettings& settings;
+  YearMonth now;
+  LeagueState state;
+  ExchangeReport report;
+  std::vector<std::string> done;  // inbound files taken or rejected
+};
+
+SecretKey LoadSecretKey(const std::string& path) {
+  if (!platform::FileExists(path)) {
+    throw LeagueError("no secret key " + path + " (qlexor JOIN makes the board's keys)");
+  }
+  if (OnFile(path, [&] { return platform::OpenToOthers(path); })) {
+    throw LeagueError("the secret key " + path + " may be read by others: chmod 600 " + path);
+  }
+  std::optional<SecretKey> key =
+      SecretKey::FromFileText(OnFile(path, [&] { return platform::ReadWholeFile(path); }));
+  if (!key) throw LeagueError("the secret key " + path + " holds no key");
+  return std::move(*key);
+}
+
+// The two directories are there, and are two.
+void CheckDirectories(const LeagueSettings& settings) {
+  for (const std::string* directory : {&settings.inbound, &settings.outbound}) {
+    if (!platform::FileExists(*directory)) {
+      throw LeagueError("the league's directory " + *directory + " is missing");
+    }
+  }
+  if (OnFile(settings.inbound, [&] { return platform::AbsolutePath(settings.inbound); }) ==
+      platform::AbsolutePath(settings.outbound)) {
+    throw LeagueError("the inbound and the outbound are one directory: give each its own");
+  }
+}
+
+// The state as the last exchange left it; a damaged file is kept aside
+// and the packets are taken afresh, as the members send them again.
+LeagueState LoadState(const platform::Clock& clock, const LeagueSettings& settings,
+                      YearMonth now) {
+  if (!platform::FileExists(kStateFile)) return {};
+  const std::string bytes =
+      OnFile(std::string(kStateFile), [] { return platform::ReadWholeFile(kStateFile); });
+  if (std::optional<LeagueState> state = ParseState(bytes, settings, now)) return std::move(*state);
+  OnFile(std::string(kDamagedStateFile),
+         [&] { platform::ReplaceFile(kDamagedStateFile, bytes); });
+  LogLine(clock, std::string(kStateFile) + " is damaged: kept as " +
+                     std::string(kDamagedStateFile) + "; the packets are taken afresh");
+  return {};
+}
+
+// The files a killed exchange may have left half made are cleared: no other
+// exchange runs while the lock is held.
+void ClearLeftovers() {
+  for (const std::string_view name : {kStateFile, kDamagedStateFile, kColourBulletin,
+                                      kPlainBulletin, kOldColourBulletin, kOldPlainBulletin}) {
+    platform::ClearLeftoverTemporaries(name, platform::LeftoverOwners::kAnyProcess);
+  }
+}
+
+// Older packets of this board are taken out of the outbound: no member
+// takes their months any more.
+void ClearOldPackets(const LeagueSettings& settings, YearMonth now) {
+  for (int back = kMonthsBack + 1; back <= kMonthsBack + kMonthsCleared; ++back) {
+    const YearMonth month = YearMonth::FromIndex(now.Index() - back);
+    const std::string path = InDirectory(settings.outbound, PacketFileName(settings.board, month));
+    if (platform::FileExists(path)) OnFile(path, [&] { platform::DeleteFile(path); });
+  }
+}
+
+// The packet listed in every other member's flow file.
+void AttachToMembers(Run& run, const std::string& path) {
+  const std::string absolute = platform::AbsolutePath(path);
+  for (const Member& member : run.settings.members) {
+    if (member.id == run.settings.board) continue;
+    const bool attached = OnFile(run.settings.attach->directory, [&] {
+      return AttachFile(*run.settings.attach, *ParseFtnAddress(member.id), absolute);
+    });
+    if (!attached) {
+      run.report.busy.push_back(member.id);
+      LogLine(run.clock, path + " not attached to " + member.id +
+                             ": its mailer session is on; the next exchange attaches it");
+    }
+  }
+}
+
+// This board's standing as a packet in the outbound, replacing the month's
+// earlier one, and taken into the state like any other.
+void WriteOwnPacket(Run& run, const BoardMonth& board, const SecretKey& key) {
+  if (!MonthKept(board.month, run.now)) return;  // the door's files hold a month long gone
+  const LeagueSettings& settings = run.settings;
+  const std::uint64_t sequence = NextSequence(run.state.lastSequence, run.clock.Now());
+  std::string bytes =
+      WritePacket({settings.league, settings.board, board.month, sequence, board.players}, key);
+  const std::string name = PacketFileName(settings.board, board.month);
+  const std::string path = InDirectory(settings.outbound, name);
+  PacketRead own = ReadPacket(bytes);
+  if (const PacketProblem* problem = std::get_if<PacketProblem>(&own)) {
+    throw LeagueError("this board's packet cannot be made: " + problem->detail);
+  }
+  const Decision decision = run.state.Take(std::get<Packet>(std::move(own)), settings, run.now);
+  if (decision.verdict != Verdict::kTaken) {
+    throw LeagueError("this board's own packet is refused: " + decision.reason +
+                      "; is " + settings.secretKey + " the key of the members list's line?");
+  }
+  OnFile(path, [&] { platform::ReplaceFile(path, bytes); });
+  run.state.lastSequence = sequence;
+  run.report.written = name;
+  run.report.month = board.month;
+  run.report.players = board.players.size();
+  run.report.sequence = sequence;
+  ClearOldPackets(settings, run.now);
+  if (settings.attach) AttachToMembers(run, path);
+}
+
+// The verdict on one inbound file: its bytes read as a packet and taken, or
+// the reason it is rejected. This board's own packets come back through a
+// drop directory or a file echo: an older one of them is no news.
+Decision Judge(Run& run, const std::string& path) {
+  const std::int64_t length = platform::FileLength(path);
+  if (length > static_cast<std::int64_t>(kMaxPacketBytes)) {
+    return {Verdict::kRejected, "oversized (" + std::to_string(length) + " bytes, at most " +
+                                    std::to_string(kMaxPacketBytes) + ")"};
+  }
+  PacketRead read = ReadPacket(platform::ReadWholeFile(path));
+  if (const PacketProblem* problem = std::get_if<PacketProblem>(&read)) {
+    const char* kind = problem->fault == PacketFault::kOversized ? "oversized" : "malformed";
+    return {Verdict::kRejected, std::string(kind) + " (" + problem->detail + ")"};
+  }
+  Packet& packet = std::get<Packet>(read);
+  const bool own = packet.standing.board == run.settings.board;
+  const Decision decision = run.state.Take(std::move(packet), run.settings, run.now);
+  if (own && decision.verdict == Verdict::kOlder) return {Verdict::kDuplicate, ""};
+  return decision;
+}
+
+void CountVerdict(Run& run, const std::string& path, const Decision& decision) {
+  switch (decision.verdict) {
+    case Verdict::kTaken:
+      ++run.report.taken;
+      break;
+    case Verdict::kDuplicate:
+      ++run.report.duplicates;
+      break;
+    case Verdict::kOlder:
+    case Verdict::kRejected:
+      ++run.report.rejected;
+      LogLine(run.clock, path + " rejected: " + decision.reason);
+      break;
+  }
+}
+
+// Every packet of the inbound, in name order, taken or rejected.
+void TakeInbound(Run& run) {
+  const std::vector<std::string> names =
+      OnFile(run.settings.inbound, [&] { return platform::ListFiles(run.settings.inbound); });
+  for (const std::string& name : names) {
+    if (!IsPacketFileName(name)) continue;
+    const std::string path = InDirectory(run.settings.inbound, name);
+    try {
+      CountVerdict(run, path, Judge(run, path));
+      run.done.push_back(path);
+    } catch (const platform::RuntimeError& error) {
+      LogLine(run.clock, path + " cannot be read (" + error.what() + "); left where it is");
+    }
+  }
+}
+
+void WriteBulletinPair(const Run& run, YearMonth month, std::string_view colourName,
+                       std::string_view plainName) {
+  const LeagueTable table = ComputeTable(run.state, run.settings, month);
+  const platform::LocalTime updated = run.clock.Now();
+  const LeagueSettings& s = run.settings;
+  OnFile(std::string(colourName), [&] {
+    platform::ReplaceFile(colourName, LeagueBulletinText(table, s.league, s.minimumPlays, updated, true));
+  });
+  OnFile(std::string(plainName), [&] {
+    platform::ReplaceFile(plainName, LeagueBulletinText(table, s.league, s.minimumPlays, updated, false));
+  });
+}
+
+// Inbound files are removed once the state that took them is written.
+void RemoveDone(const Run& run) {
+  for (const std::string& path : run.done) {
+    try {
+      platform::DeleteFile(path);
+    } catch (const platform::RuntimeError& error) {
+      LogLine(run.clock, path + " cannot be removed (" + error.what() + ")");
+    }
+  }
+}
+
+}  // namespace
+
+std::string PacketFileName(std::string_view boardId, YearMonth month) {
+  return ShortHashText(std::string(boardId) + " " + month.Text()) + std::string(kPacketExtension);
+}
+
+bool IsPacketFileName(std::string_view name) {
+  if (name.empty() || name.front() == '.') return false;
+  const std::string upper = platform::UpperCase(name);
+  std::string_view rest = upper;
+  const std::size_t dot = rest.rfind('.');
+  if (dot != std::string_view::npos && dot + 1 < rest.size() &&
+      rest.find_first_not_of("0123456789", dot + 1) == std::string_view::npos) {
+    rest = rest.substr(0, dot);  // binkd's ".1", ".2" for a name taken
+  }
+  return rest.size() > kPacketExtension.size() && rest.ends_with(kPacketExtension);
+}
+
+ExchangeReport Exchange(const platform::Clock& clock, const LeagueSettings& settings) {
+  const SecretKey key = LoadSecretKey(settings.secretKey);
+  CheckDirectories(settings);
+  platform::FileLock lock(kLockFile);
+  // Read under the league's lock, so that of two nodes' exchanges the one
+  // that writes the later packet has read the later standing. (The door's
+  // lock is taken inside the league's, never the other way round.)
+  const BoardMonth board = ReadBoardMonth(clock);
+  ClearLeftovers();
+  const YearMonth now = MonthOf(clock.Now());
+  Run run{clock, settings, now, LoadState(clock, settings, now), {}, {}};
+  WriteOwnPacket(run, board, key);
+  TakeInbound(run);
+  OnFile(std::string(kStateFile),
+         [&] { platform::ReplaceFile(kStateFile, FormatState(run.state, settings)); });
+  WriteBulletinPair(run, now, kColourBulletin, kPlainBulletin);
+  WriteBulletinPair(run, YearMonth::FromIndex(now.Index() - 1), kOldColourBulletin,
+                    kOldPlainBulletin);
+  RemoveDone(run);
+  return run.report;
+}
+
+void LogLine(const platform::Clock& clock, std::string_view text) {
+  const platform::LocalTime now = clock.Now();
+  try {
+    // File names come from the inbound, as anyone sent them.
+    platform::AppendToFile(kLogFile, platform::DateText(now) + " " + platform::TimeText(now) + " " +
+                                         ShownText(text, text.size()) + "\r\n");
+  } catch (const platform::RuntimeError&) {
+    // Nowhere to say it.
+  }
+}
+
+}  // namespace league

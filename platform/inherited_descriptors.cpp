@@ -1,0 +1,85 @@
+#include "platform/inherited_descriptors.h"
+
+#include <dirent.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <termios.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+
+namespace platform {
+
+namespace {
+
+// Where no /proc is mounted (a board's chroot), the numbers up to the
+// process's limit are tried one by one, as far as this.
+constexpr rlim_t kMostDescriptorsTried = 65536;
+
+bool IsTerminal(int fd) {
+  termios tio{};
+  return tcgetattr(fd, &tio) == 0;
+}
+
+DescriptorKind KindOfStat(int fd, const struct stat& st) {
+  if (S_ISSOCK(st.st_mode)) return DescriptorKind::kSocket;
+  if (S_ISCHR(st.st_mode) && IsTerminal(fd)) return DescriptorKind::kTerminal;
+  return DescriptorKind::kOther;
+}
+
+// The numbers worth trying when the open descriptors cannot be listed.
+int HighestPossible() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+    return static_cast<int>(kMostDescriptorsTried);
+  }
+  return static_cast<int>(std::min(limit.rlim_cur, kMostDescriptorsTried));
+}
+
+// The open descriptors as the kernel lists them, without the listing's own;
+// false when there is no list to read.
+template <typename Visit>
+bool ListOpen(Visit visit) {
+  DIR* dir = opendir("/proc/self/fd");
+  if (dir == nullptr) return false;
+  const int own = dirfd(dir);
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string_view::npos) continue;
+    const int fd = std::atoi(entry->d_name);
+    if (fd != own) visit(fd);
+  }
+  closedir(dir);
+  return true;
+}
+
+}  // namespace
+
+InheritedDescriptors InheritedDescriptors::OpenNow() {
+  InheritedDescriptors found;
+  auto note = [&found](int fd) { found.Note(fd); };
+  if (!ListOpen(note)) {
+    for (int fd = 0, last = HighestPossible(); fd < last; ++fd) note(fd);
+  }
+  return found;
+}
+
+void InheritedDescriptors::Note(int fd) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) return;
+  noted_.push_back({fd, KindOfStat(fd, st), static_cast<std::uint64_t>(st.st_dev),
+                    static_cast<std::uint64_t>(st.st_ino)});
+}
+
+DescriptorKind InheritedDescriptors::KindOf(int fd) const {
+  const auto it =
+      std::find_if(noted_.begin(), noted_.end(), [fd](const Noted& n) { return n.fd == fd; });
+  struct stat st {};
+  if (it == noted_.end() || fstat(fd, &st) != 0) return DescriptorKind::kNotHandedOver;
+  const bool same = static_cast<std::uint64_t>(st.st_dev) == it->device &&
+                    static_cast<std::uint64_t>(st.st_ino) == it->inode;
+  return same ? it->kind : DescriptorKind::kNotHandedOver;
+}
+
+}  // namespace platform

@@ -1,0 +1,114 @@
+// The league's command words: JOIN makes the board's keys once and tells
+// the sysop what to send the coordinator; LEAGUE runs an exchange and says
+// what it did, or what keeps it from running.
+#include "league/commands.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <string>
+
+#include "league/exchange.h"
+#include "support/child_run.h"
+#include "support/league_boards.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+class LeagueWords : public ::testing::Test {
+ protected:
+  league::WordAnswer Answer(const char* word) {
+    const std::optional<league::WordAnswer> answer = league::AnswerLeagueWord(word, clock);
+    EXPECT_TRUE(answer) << word;
+    return answer.value_or(league::WordAnswer{});
+  }
+
+  testsupport::TempDir dir;
+  testsupport::ChangeDirectory here{dir.path()};
+  platform::ManualClock clock{platform::LocalTime{2026, 3, 14, 4, 0, 0, 0.0}};
+};
+
+TEST_F(LeagueWords, JoinMakesTheKeysOnceAndPrintsTheMembersLine) {
+  dir.Write("QLEXOR.CFG", "DOOR.SYS\r\nLakeside BBS\r\nAda\r\nLovelace\r\n5\r\n0\r\n1\r\n");
+  const league::WordAnswer first = Answer("JOIN");
+  EXPECT_EQ(first.exitStatus, 0);
+  struct stat info {};
+  ASSERT_EQ(stat(dir.File("QLEAGUE.KEY").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  std::smatch line;
+  ASSERT_TRUE(std::regex_search(first.text, line,
+                                std::regex("\n  Member = <board id> ([0-9a-f]{64}) Lakeside BBS\n")))
+      << first.text;
+  const std::optional<league::SecretKey> key =
+      league::SecretKey::FromFileText(dir.Read("QLEAGUE.KEY"));
+  ASSERT_TRUE(key);
+  EXPECT_EQ(line[1], league::PublicKeyText(key->Public()));
+  EXPECT_EQ(first.text.find(dir.Read("QLEAGUE.KEY").substr(dir.Read("QLEAGUE.KEY").find('\n') + 1, 64)),
+            std::string::npos)
+      << "the secret never shown";
+
+  // Again: the same key, the file untouched; the board's id once it is set.
+  const std::string keyFile = dir.Read("QLEAGUE.KEY");
+  dir.Write("QLEAGUE.CFG", "Board = 2:250/10\n");
+  const league::WordAnswer again = Answer("JOIN");
+  EXPECT_EQ(again.exitStatus, 0);
+  EXPECT_NE(again.text.find("made already"), std::string::npos);
+  EXPECT_NE(again.text.find("Member = 2:250/10 " + std::string(line[1]) + " Lakeside BBS"),
+            std::string::npos)
+      << again.text;
+  EXPECT_EQ(dir.Read("QLEAGUE.KEY"), keyFile);
+
+  // A key copied in with the wrong mode is pointed out.
+  chmod(dir.File("QLEAGUE.KEY").c_str(), 0644);
+  EXPECT_NE(Answer("JOIN").text.find("may be read by others, and the league will not use it so: "
+                                     "chmod 600 QLEAGUE.KEY"),
+            std::string::npos);
+}
+
+TEST_F(LeagueWords, JoinPutsTheKeyWhereTheSettingsSay) {
+  dir.Write("QLEAGUE.CFG", "SecretKey = keys/board.key\n");
+  std::filesystem::create_directory(dir.File("keys"));
+  const league::WordAnswer answer = Answer("JOIN");
+  EXPECT_EQ(answer.exitStatus, 0) << answer.text;
+  EXPECT_TRUE(dir.Exists("keys/board.key"));
+  EXPECT_NE(answer.text.find("<board name>"), std::string::npos) << "no QLEXOR.CFG to name it";
+}
+
+TEST_F(LeagueWords, LeagueWithoutALeagueFileSaysSoAndMakesNothing) {
+  const league::WordAnswer answer = Answer("LEAGUE");
+  EXPECT_EQ(answer.exitStatus, 1);
+  EXPECT_NE(answer.text.find("QLEAGUE.CFG is missing"), std::string::npos);
+  EXPECT_TRUE(testsupport::Names(dir.path()).empty());
+}
+
+TEST_F(LeagueWords, LeagueExchangesAndSaysWhatItDid) {
+  std::vector<testsupport::TestBoard> boards;
+  boards.push_back({"1:1/1", "Lakeside"});
+  boards.push_back({"1:1/2", "Hillside"});
+  testsupport::PrepareLeagueDirectory(dir.path(), "Test League", boards[0], boards);
+  testsupport::WriteDoorMonth(dir.path(), 3, {{"Ann", 3, 60, 30}});
+  dir.Write("in/BAD00001.QLX", "garbage");
+  const league::WordAnswer answer = Answer("LEAGUE");
+  EXPECT_EQ(answer.exitStatus, 0);
+  EXPECT_EQ(answer.text, "League \"Test League\", board 1:1/1:\n  wrote " +
+                             league::PacketFileName("1:1/1", {2026, 3}) +
+                             " (2026-03, 1 player, packet 20260314040000)\n"
+                             "  took 0 packets, 0 taken before, rejected 1 (the reasons are in QLEAGUE.LOG)\n");
+
+  dir.Write("QLEAGUE.CFG", dir.Read("QLEAGUE.CFG") + "Colour = red\n");
+  const league::WordAnswer wrong = Answer("LEAGUE");
+  EXPECT_EQ(wrong.exitStatus, 1);
+  EXPECT_NE(wrong.text.find("\"COLOUR\" is no league setting"), std::string::npos) << wrong.text;
+  EXPECT_NE(dir.Read("QLEAGUE.LOG").find("\"COLOUR\" is no league setting"), std::string::npos);
+}
+
+TEST_F(LeagueWords, OtherWordsAreNotTheLeagues) {
+  for (const char* word : {"LOCAL", "NEW", "QLEXOR.CFG /FD", "LEAGUES", "JOIN ", "league"}) {
+    EXPECT_FALSE(league::AnswerLeagueWord(word, clock)) << word;
+  }
+}
+
+}  // namespace

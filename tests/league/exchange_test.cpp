@@ -1,0 +1,363 @@
+// The exchange in a real door directory: this board's packet in the
+// outbound, every packet of the inbound taken or rejected and removed, one
+// log line for each rejection and nothing changed by it, the mailer's flow
+// files, and the secret key's rules.
+#include "league/exchange.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "league/board_standing.h"
+#include "league/bso.h"
+#include "league/league_bulletin.h"
+#include "league/league_state.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "support/child_run.h"
+#include "support/league_boards.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using league::PlayerStanding;
+using league::YearMonth;
+using testsupport::TestBoard;
+
+constexpr YearMonth kMarch{2026, 3};
+
+class ExchangeTest : public ::testing::Test {
+ protected:
+  ExchangeTest() {
+    boards.push_back({"1:1/1", "Lakeside"});
+    boards.push_back({"1:1/2", "Hillside"});
+    boards.push_back({"1:1/3", "Riverside"});
+    Prepare();
+  }
+  void Prepare(const std::string& more = "") {
+    testsupport::PrepareLeagueDirectory(dir.path(), "Test League", boards[0], boards, more);
+    testsupport::WriteDoorMonth(dir.path(), 3, {{"Ann", 3, 60, 30}});
+  }
+  league::LeagueSettings Settings() { return league::LoadSettings(); }
+  league::ExchangeReport Exchange() { return league::Exchange(clock, Settings()); }
+
+  // Board i's packet, as its door writes it.
+  std::string PacketOf(std::size_t i, std::uint64_t sequence, std::vector<PlayerStanding> players,
+                       YearMonth month = kMarch, const char* leagueName = "Test League") {
+    return league::WritePacket({leagueName, boards[i].id, month, sequence, std::move(players)},
+                               boards[i].key);
+  }
+  void Arrive(const std::string& name, const std::string& bytes) { dir.Write("in/" + name, bytes); }
+  std::set<std::string> Inbound() { return testsupport::Names(dir.File("in")); }
+  std::vector<std::string> LogLines() {
+    std::vector<std::string> lines;
+    std::istringstream log(dir.Exists("QLEAGUE.LOG") ? dir.Read("QLEAGUE.LOG") : "");
+    for (std::string line; std::getline(log, line);) lines.push_back(line);
+    return lines;
+  }
+
+  std::vector<TestBoard> boards;
+  testsupport::TempDir dir;
+  testsupport::ChangeDirectory here{dir.path()};
+  platform::ManualClock clock{platform::LocalTime{2026, 3, 14, 12, 0, 0, 0.0}};
+};
+
+TEST_F(ExchangeTest, ThisBoardsStandingGoesOutAsItsPacketAndIntoItsBulletins) {
+  const league::ExchangeReport report = Exchange();
+  const std::string name = league::PacketFileName("1:1/1", kMarch);
+  EXPECT_EQ(report.written, name);
+  EXPECT_EQ(report.sequence, 20260314120000u);
+  EXPECT_EQ(testsupport::Names(dir.File("out")), std::set<std::string>{name});
+  const league::PacketRead read = league::ReadPacket(dir.Read("out/" + name));
+  ASSERT_TRUE(std::holds_alternative<league::Packet>(read));
+  const league::Standing& standing = std::get<league::Packet>(read).standing;
+  EXPECT_EQ(standing.league, "Test League");
+  EXPECT_EQ(standing.board, "1:1/1");
+  EXPECT_EQ(standing.month, kMarch);
+  EXPECT_EQ(standing.players, (std::vector<PlayerStanding>{{"Ann", 3, 60, 30}}));
+
+  for (const char* file : {"QLEAGUEG", "QLEAGUE", "QLEAGUEG.Old", "QLEAGUE.Old", "QLEAGUE.DAT"}) {
+    EXPECT_TRUE(dir.Exists(file)) << file;
+  }
+  EXPECT_NE(dir.Read("QLEAGUE").find("     1. Ann                  Lakeside"), std::string::npos)
+      << dir.Read("QLEAGUE");
+  EXPECT_NE(dir.Read("QLEAGUE.Old").find("League Top 10 of February 2026"), std::string::npos);
+  EXPECT_FALSE(dir.Exists("QLEAGUE.LOG"));
+}
+
+TEST_F(ExchangeTest, PacketsArrivingInAnyOfTheirNamesAreTakenAndRemovedAndNothingElse) {
+  const std::string hill = league::PacketFileName("1:1/2", kMarch);
+  const std::string river = league::PacketFileName("1:1/3", kMarch);
+  Arrive(hill, PacketOf(1, 5, {{"Bob", 2, 50, 30}}));
+  // binkd's name for a file whose name was taken, in small letters.
+  Arrive(platform::LowerCase(river) + ".1", PacketOf(2, 5, {{"Cy", 1, 10, 10}}));
+  const std::set<std::string> others = {"00010001.PKT", "NODELIST.Z12", "QLX.QLX.tmp",
+                                        "." + hill + ".a8Xk2f", "notes.QLX.txt"};
+  for (const std::string& name : others) Arrive(name, "not ours");
+
+  const league::ExchangeReport report = Exchange();
+  EXPECT_EQ(report.taken, 2);
+  EXPECT_EQ(report.rejected, 0);
+  EXPECT_EQ(Inbound(), others);
+  const std::string bulletin = dir.Read("QLEAGUE");
+  // Bob averages 25.00, Ann 20.00, Cy 10.00.
+  for (const char* row : {"1. Bob                  Hillside", "2. Ann                  Lakeside",
+                          "3. Cy                   Riverside"}) {
+    EXPECT_NE(bulletin.find(row), std::string::npos) << row << "\n" << bulletin;
+  }
+  // The same packet again changes nothing and says nothing.
+  Arrive(hill, PacketOf(1, 5, {{"Bob", 2, 50, 30}}));
+  EXPECT_EQ(Exchange().duplicates, 1);
+  EXPECT_EQ(Inbound(), others);
+  EXPECT_FALSE(dir.Exists("QLEAGUE.LOG"));
+}
+
+TEST_F(ExchangeTest, EachRejectedPacketIsOneLogLineAndChangesNothing) {
+  const std::string hill = league::PacketFileName("1:1/2", kMarch);
+  Arrive(hill, PacketOf(1, 7, {{"Bob", 2, 50, 30}}));
+  Exchange();
+  const std::string bulletin = dir.Read("QLEAGUE");
+  const std::set<std::string> doorFiles = {"QLEXOR.HI", "QLEXOR.USR"};
+  std::map<std::string, std::string> before;
+  for (const std::string& file : doorFiles) before[file] = dir.Read(file);
+
+  std::string tampered = PacketOf(1, 9, {{"Bob", 9, 500, 90}});
+  tampered[tampered.size() - 64 - 8] ^= 1;
+  TestBoard outsider{"1:1/2", "Forger"};
+  const struct {
+    std::string name;
+    std::string bytes;
+    const char* reason;
+  } bad[] = {
+      {"FORGED01.QLX", league::WritePacket({"Test League", "1:1/2", kMarch, 9, {{"Bob", 9, 900, 100}}}, outsider.key),
+       "bad signature"},
+      {"TAMPER01.QLX", tampered, "bad signature"},
+      {"REPLAY01.QLX", PacketOf(1, 6, {{"Bob", 1, 10, 10}}), "not newer than packet 7"},
+      {"OTHERLG1.QLX", PacketOf(1, 9, {{"Bob", 9, 500, 90}}, kMarch, "Other League"), "for another league"},
+      {"OLDMONTH.QLX", PacketOf(1, 9, {{"Bob", 9, 500, 90}}, {2026, 1}), "too far from 2026-03"},
+      {"GARBLED1.QLX", "QLXLEAG\x1a garbage", "malformed"},
+      {"HUGE0001.QLX", std::string(league::kMaxPacketBytes + 1, 'x'), "oversized"},
+  };
+  for (const auto& packet : bad) Arrive(packet.name, packet.bytes);
+
+  const league::ExchangeReport report = Exchange();
+  EXPECT_EQ(report.rejected, 7);
+  EXPECT_EQ(report.taken, 0);
+  EXPECT_TRUE(Inbound().empty());
+  const std::vector<std::string> log = LogLines();
+  ASSERT_EQ(log.size(), 7u);
+  for (const auto& packet : bad) {
+    const std::regex line("03-14-2026 12:00:00 in/" + packet.name + " rejected: .*" + packet.reason + ".*\r");
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [&](const std::string& l) { return std::regex_match(l, line); }),
+              1)
+        << packet.name;
+  }
+  EXPECT_EQ(dir.Read("QLEAGUE"), bulletin);
+  for (const std::string& file : doorFiles) EXPECT_EQ(dir.Read(file), before[file]) << file;
+}
+
+TEST_F(ExchangeTest, ThisBoardsOwnPacketsComingBackAreNoNewsButForgeriesAreRejected) {
+  const std::string name = league::PacketFileName("1:1/1", kMarch);
+  Exchange();
+  const std::string first = dir.Read("out/" + name);
+  clock.AdvanceSeconds(60);
+  Exchange();
+  // Back through a drop directory: the first and the newest; and a forgery.
+  Arrive(name, first);
+  Arrive(name + ".1", dir.Read("out/" + name));
+  TestBoard forger{"1:1/1", "Forger"};
+  Arrive("FORGED01.QLX",
+         league::WritePacket({"Test League", "1:1/1", kMarch, 99, {{"Ann", 9, 900, 100}}}, forger.key));
+  clock.AdvanceSeconds(60);
+  const league::ExchangeReport report = Exchange();
+  EXPECT_EQ(report.duplicates, 2);
+  EXPECT_EQ(report.rejected, 1);
+  ASSERT_EQ(LogLines().size(), 1u);
+  EXPECT_NE(LogLines()[0].find("in/FORGED01.QLX rejected: bad signature"), std::string::npos);
+  EXPECT_TRUE(Inbound().empty());
+}
+
+TEST_F(ExchangeTest, TheOutboundHoldsOnePacketAMonthAndNoneOfMonthsGone) {
+  const std::string march = league::PacketFileName("1:1/1", kMarch);
+  Exchange();
+  testsupport::WriteDoorMonth(dir.path(), 3, {{"Ann", 4, 80, 30}});
+  clock.AdvanceSeconds(60);
+  const league::ExchangeReport again = Exchange();
+  EXPECT_EQ(again.written, march);
+  EXPECT_EQ(testsupport::Names(dir.File("out")), std::set<std::string>{march});
+  EXPECT_EQ(std::get<league::Packet>(league::ReadPacket(dir.Read("out/" + march))).standing.players,
+            (std::vector<PlayerStanding>{{"Ann", 4, 80, 30}}));
+
+  // April 2nd, and no round yet: the door's files still hold March.
+  clock.Set({2026, 4, 2, 4, 0, 0, 0.0});
+  EXPECT_EQ(Exchange().written, march);
+  // The first round of April rolled the door's month over.
+  testsupport::WriteDoorMonth(dir.path(), 4, {{"Ann", 1, 20, 20}});
+  const std::string april = league::PacketFileName("1:1/1", {2026, 4});
+  EXPECT_EQ(Exchange().written, april);
+  EXPECT_EQ(testsupport::Names(dir.File("out")), (std::set<std::string>{march, april}));
+  // In June nobody takes March or April any more.
+  clock.Set({2026, 6, 1, 4, 0, 0, 0.0});
+  testsupport::WriteDoorMonth(dir.path(), 6, {});
+  Exchange();
+  EXPECT_EQ(testsupport::Names(dir.File("out")),
+            std::set<std::string>{league::PacketFileName("1:1/1", {2026, 6})});
+}
+
+// Two nodes of a board finish rounds at once: the exchange that waited for
+// the other's writes the later packet, so it must hold the later standing.
+TEST_F(ExchangeTest, AnExchangeThatWaitedForAnotherNodeSendsTheStandingAsItIsThen) {
+  std::optional<platform::FileLock> otherNode(std::in_place, "QLEAGUE.LCK");
+  const pid_t node = fork();
+  if (node == 0) {
+    otherNode.reset();  // the parent's lock is not the child's to hold
+    try {
+      league::Exchange(clock, league::LoadSettings());
+    } catch (...) {
+      _exit(1);
+    }
+    _exit(0);
+  }
+  ASSERT_TRUE(testsupport::WaitUntilWaitingInFcntl(node));
+  // Meanwhile the other node's caller finished a round.
+  testsupport::WriteDoorMonth(dir.path(), 3, {{"Ann", 3, 60, 30}, {"Bea", 1, 45, 45}});
+  otherNode.reset();
+  int status = 0;
+  waitpid(node, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::string packet = dir.Read("out/" + league::PacketFileName("1:1/1", kMarch));
+  EXPECT_EQ(std::get<league::Packet>(league::ReadPacket(packet)).standing.players,
+            (std::vector<PlayerStanding>{{"Ann", 3, 60, 30}, {"Bea", 1, 45, 45}}));
+}
+
+TEST_F(ExchangeTest, PacketNamesAreEightDigitsAndQlxOneForEachBoardAndMonth) {
+  const std::set<std::string> names = {
+      league::PacketFileName("1:1/1", kMarch), league::PacketFileName("1:1/2", kMarch),
+      league::PacketFileName("1:1/1", {2026, 4}), league::PacketFileName("1:1/1", {2027, 3})};
+  EXPECT_EQ(names.size(), 4u);
+  for (const std::string& name : names) {
+    EXPECT_TRUE(std::regex_match(name, std::regex("[0-9A-F]{8}\\.QLX"))) << name;
+  }
+  EXPECT_EQ(league::PacketFileName("1:1/1", kMarch), league::PacketFileName("1:1/1", kMarch));
+
+  const struct {
+    const char* name;
+    bool packet;
+  } cases[] = {{"1A2B3C4D.QLX", true}, {"1a2b3c4d.qlx", true},  {"1A2B3C4D.QLX.1", true},
+               {"1A2B3C4D.QLX.12", true}, {".1A2B3C4D.QLX", false}, {"1A2B3C4D.QLX.", false},
+               {"1A2B3C4D.QLX.a1", false}, {"QLX", false},       {".QLX", false},
+               {"1A2B3C4D.QLY", false}, {"1A2B3C4D.QLX.tmp", false}};
+  for (const auto& c : cases) EXPECT_EQ(league::IsPacketFileName(c.name), c.packet) << c.name;
+}
+
+TEST_F(ExchangeTest, APacketIsAttachedToEveryOtherMemberThroughTheMailersOutbound) {
+  boards.push_back({"2:5/7.3", "Pointside"});
+  const std::string outbound = dir.File("outb");
+  std::filesystem::create_directory(outbound);
+  Prepare("Attach = " + outbound + " 1\n");
+  const league::ExchangeReport report = Exchange();
+  const std::string line = std::filesystem::canonical(dir.File("out")).string() + "/" + report.written + "\r\n";
+  EXPECT_EQ(dir.Read("outb/00010002.flo"), line);
+  EXPECT_EQ(dir.Read("outb/00010003.flo"), line);
+  EXPECT_EQ(dir.Read("outb.002/00050007.pnt/00000003.flo"), line);
+  EXPECT_FALSE(dir.Exists("outb/00010001.flo")) << "a board sends nothing to itself";
+  EXPECT_EQ(testsupport::Names(outbound),
+            (std::set<std::string>{"00010002.flo", "00010003.flo"}));
+
+  // Not sent yet: listed once. Sent (binkd marks the line "~"): listed again.
+  // A session with 1:1/3 on: its flag stays up and its file waits.
+  dir.Write("outb/00010002.flo", "~" + line);
+  dir.Write("outb/00010003.bsy", "");
+  const league::ExchangeReport busy = Exchange();
+  EXPECT_EQ(dir.Read("outb/00010002.flo"), "~" + line + line);
+  EXPECT_EQ(dir.Read("outb/00010003.flo"), line);
+  EXPECT_EQ(dir.Read("outb.002/00050007.pnt/00000003.flo"), line);
+  EXPECT_EQ(busy.busy, std::vector<std::string>{"1:1/3"});
+  EXPECT_TRUE(dir.Exists("outb/00010003.bsy"));
+  EXPECT_FALSE(dir.Exists("outb/00010002.bsy"));
+  ASSERT_EQ(LogLines().size(), 1u);
+  EXPECT_NE(LogLines()[0].find("not attached to 1:1/3"), std::string::npos);
+}
+
+TEST_F(ExchangeTest, FlowFilesListAPathOnceUntilItIsSent) {
+  const std::string path = "/srv/qlexor/out/1A2B3C4D.QLX";
+  EXPECT_TRUE(league::FlowListsFile(path + "\r\n", path));
+  EXPECT_TRUE(league::FlowListsFile("/a/b.pkt\n^" + path + "\n", path));
+  EXPECT_TRUE(league::FlowListsFile("#" + path, path));
+  EXPECT_FALSE(league::FlowListsFile("~" + path + "\r\n", path));
+  EXPECT_FALSE(league::FlowListsFile(path + ".1\n", path));
+  EXPECT_FALSE(league::FlowListsFile("", path));
+}
+
+TEST_F(ExchangeTest, WithoutItsOwnSecretKeyTheBoardWritesNothing) {
+  const std::string otherKey = boards[1].key.FileText();
+  const struct {
+    const char* name;
+    std::function<void()> spoil;
+    const char* words;
+  } cases[] = {
+      {"missing", [&] { std::filesystem::remove(dir.File("QLEAGUE.KEY")); }, "no secret key QLEAGUE.KEY"},
+      {"open to others", [&] { chmod(dir.File("QLEAGUE.KEY").c_str(), 0644); },
+       "may be read by others: chmod 600 QLEAGUE.KEY"},
+      {"garbled", [&] { dir.Write("QLEAGUE.KEY", "a key\n"); }, "holds no key"},
+      {"another board's", [&] { dir.Write("QLEAGUE.KEY", otherKey); }, "own packet is refused: bad signature"},
+      {"no inbound", [&] { std::filesystem::remove(dir.File("in")); }, "directory in is missing"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Prepare();
+    c.spoil();
+    try {
+      Exchange();
+      ADD_FAILURE() << "exchanged";
+    } catch (const league::LeagueError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.words), std::string::npos) << error.what();
+    }
+    EXPECT_TRUE(!std::filesystem::exists(dir.File("out")) || testsupport::Names(dir.File("out")).empty());
+    EXPECT_FALSE(dir.Exists("QLEAGUE.DAT"));
+    EXPECT_FALSE(dir.Exists("QLEAGUE"));
+  }
+}
+
+TEST_F(ExchangeTest, ADamagedStateIsKeptAsideAndTheLeagueGoesOn) {
+  dir.Write("QLEAGUE.DAT", "QLXSTAT\x1a cut short");
+  Arrive(league::PacketFileName("1:1/2", kMarch), PacketOf(1, 5, {{"Bob", 2, 50, 30}}));
+  EXPECT_EQ(Exchange().taken, 1);
+  EXPECT_EQ(dir.Read("QLEAGUE.BAD"), "QLXSTAT\x1a cut short");
+  ASSERT_EQ(LogLines().size(), 1u);
+  EXPECT_NE(LogLines()[0].find("QLEAGUE.DAT is damaged: kept as QLEAGUE.BAD"), std::string::npos);
+  EXPECT_NE(dir.Read("QLEAGUE").find("Bob"), std::string::npos);
+}
+
+TEST_F(ExchangeTest, TheBoardsMonthIsReadAsTheDoorFindsItsPlayers) {
+  // The first record of a name is the player's (a later one of the same
+  // name is never found by the door); players without a play stay out; a
+  // best round above the total (a file mended by hand) is held to it.
+  testsupport::WriteDoorMonth(dir.path(), 3,
+                              {{"Ann", 3, 60, 30}, {"Ann", 9, 900, 100}, {"New", 0, 0, 0},
+                               {"Odd", 2, 20, 50}});
+  const league::BoardMonth board = league::ReadBoardMonth(clock);
+  EXPECT_EQ(board.month, kMarch);
+  EXPECT_EQ(board.players, (std::vector<PlayerStanding>{{"Ann", 3, 60, 30}, {"Odd", 2, 20, 20}}));
+}
+
+TEST(StampMonth, TheLatestMonthOfTheStampNotAfterNow) {
+  const YearMonth now{2026, 3};
+  EXPECT_EQ(league::StampMonth("03", now), (YearMonth{2026, 3}));
+  EXPECT_EQ(league::StampMonth("02", now), (YearMonth{2026, 2}));
+  EXPECT_EQ(league::StampMonth("12", now), (YearMonth{2025, 12}));
+  EXPECT_EQ(league::StampMonth("04", now), (YearMonth{2025, 4}));
+  EXPECT_EQ(league::StampMonth("", now), now);
+  EXPECT_EQ(league::StampMonth("13", now), now);
+}
+
+}  // namespace
