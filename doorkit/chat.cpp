@@ -14,8 +14,6 @@ namespace doorkit {
 
 namespace {
 
-constexpr int kMinutesPerDay = 1440;
-
 
 // What an interruption keeps of the game to give it back afterwards.
 struct Interrupted {
@@ -122,8 +120,8 @@ void SysopChat(Door& door) {
   door.input.InputText.clear();
   NewLines(door, 2);
   ShowText(door, {.text = "Sysop CHAT ended at " + ClockText(door), .lineFeeds = 1});
-  int chatMinutes = platform::MinutesSinceMidnight(door.clock.Now()) - startMinute;
-  if (chatMinutes < 0) chatMinutes += kMinutesPerDay;
+  const int chatMinutes =
+      platform::MinutesBetween(startMinute, platform::MinutesSinceMidnight(door.clock.Now()));
   // The caller keeps the time spent chatting.
   door.session.TimeAdjustMinutes = static_cast<std::int16_t>(door.session.TimeAdjustMinutes - chatMinutes);
   ShowStatusLine(door);

@@ -22,18 +22,10 @@ namespace doorkit {
 
 namespace {
 
-constexpr std::int32_t kDaySeconds = 86400;
 constexpr std::int32_t kIdleLimitSeconds = 300;
 constexpr int kStatusRefreshSeconds = 30;
 constexpr std::size_t kMostWrappedLines = 20;
 constexpr int kLastTypingColumn = 79;
-
-// Seconds from `from` to `to`, both since midnight, across midnight.
-std::int32_t SecondsBetween(std::int32_t from, std::int32_t to) {
-  std::int32_t difference = to - from;
-  if (difference < 0) difference += kDaySeconds;
-  return difference;
-}
 
 // " 5.0" for 300 seconds: whole minutes as a number text, then the
 // hundredths of a minute that the seconds make, remainder dropped.
@@ -310,7 +302,7 @@ void LineEditor::Echo(std::string text, int lineFeeds) {
 
 bool LineEditor::TimedOut() const {
   return request_.timeoutSeconds != 0 &&
-         SecondsBetween(startSeconds_, SecondsNow(door_)) > request_.timeoutSeconds;
+         platform::SecondsBetween(startSeconds_, SecondsNow(door_)) > request_.timeoutSeconds;
 }
 
 // Sleeps until a key or caller byte comes, at most until the next whole
@@ -405,7 +397,7 @@ void PressEnterOrExit(Door& door) {
 void CheckTime(Door& door, std::int32_t& lastKeySeconds) {
   const std::int32_t now = SecondsNow(door);
   if (lastKeySeconds < 1) lastKeySeconds = now;
-  const std::int32_t idle = SecondsBetween(lastKeySeconds, now);
+  const std::int32_t idle = platform::SecondsBetween(lastKeySeconds, now);
   if (IdleLimitPassed(idle)) KeyboardTimeout(door);
   if (TimeUsedUp(door)) TimeExpired(door);
   PlaceLocalCursor(door);
@@ -414,7 +406,7 @@ void CheckTime(Door& door, std::int32_t& lastKeySeconds) {
 
 bool SessionLimitPassed(Door& door) {
   UpdateTimes(door);
-  return IdleLimitPassed(SecondsBetween(door.input.LastKeySeconds, SecondsNow(door))) ||
+  return IdleLimitPassed(platform::SecondsBetween(door.input.LastKeySeconds, SecondsNow(door))) ||
          TimeUsedUp(door);
 }
 

@@ -15,8 +15,6 @@ namespace doorkit {
 
 namespace {
 
-constexpr double kDaySeconds = 86400.0;
-
 // The whole milliseconds that cover `seconds`, at least one.
 std::chrono::milliseconds CoveringMilliseconds(double seconds) {
   return std::chrono::milliseconds(std::max<long long>(1, std::llround(std::ceil(seconds * 1000.0))));
@@ -81,9 +79,7 @@ double ExactSecondsNow(const Door& door) {
 }
 
 double SecondsSince(const Door& door, double start) {
-  double elapsed = ExactSecondsNow(door) - start;
-  if (elapsed < 0) elapsed += kDaySeconds;
-  return elapsed;
+  return platform::ExactSecondsBetween(start, ExactSecondsNow(door));
 }
 
 void PauseSeconds(Door& door, double seconds) {
