@@ -45,7 +45,9 @@ struct StartUpValues {
   std::string CommandLine;  // as the run-time gives it (upper case)
   std::string CommandTail;  // the configuration path
   int IrqNumber = 0;
-  bool UseFossil = false;
+  // The caller's line is standard input and output ("/FD", which the DOS
+  // door took as its FOSSIL driver's line), or a DOOR32.SYS puts him there.
+  bool StandardIoLine = false;
   bool SessionStarted = false;
   bool AskCharset = false;  // find out whether the caller's terminal shows UTF-8
   // The player's name: the real name the drop file gives, or its handle.
@@ -57,7 +59,7 @@ struct StartUpValues {
   // command line (known before start-up reads it), or a drop file that
   // puts him there; never in a local session.
   bool CallerOnStandardIo() const {
-    return !LocalCommandLine() && (UseFossil || platform::HasCommandWord(CommandLine, "/FD"));
+    return !LocalCommandLine() && (StandardIoLine || platform::HasCommandWord(CommandLine, "/FD"));
   }
 };
 

@@ -59,9 +59,8 @@ std::string StopText(const Door& door, int errorCode) {
 bool OpenStandardIoLine(Door& door) {
   if (!door.startUp.CallerOnStandardIo()) return false;
   try {
-    int answer = 0;
     // Flow control is the board's own on this connection.
-    door.line.OpenPort(door.session.ComPort, answer, 0, true);
+    door.line.OpenPort(door.session.ComPort, 0, 0, true);
   } catch (const platform::RuntimeError&) {
     return false;
   }

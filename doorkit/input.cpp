@@ -211,7 +211,7 @@ PassKeys LineEditor::ReadKeys() {
   if (!door_.session.LocalMode) {
     keys.remote = door_.line.ReadChar();
     // A FOSSIL line's "*" is noise of the driver.
-    if (door_.startUp.UseFossil && keys.remote == '*') keys.remote = 0;
+    if (door_.startUp.StandardIoLine && keys.remote == '*') keys.remote = 0;
     if (keys.remote != 0) door_.input.KeyCode = static_cast<std::uint16_t>(keys.remote);
   }
   keys.local = door_.console.keyboard().ReadKey();

@@ -44,9 +44,10 @@ bool SessionLimitPassed(Door& door);
 // Keeps NowMinute, MinutesInDoor, MinutesUsed and TimeLeftMinutes current.
 void UpdateTimes(Door& door);
 
-// Waits n x 18 ticks of the PC timer (18.2 a second); 0 returns at once.
+// Waits about `seconds` seconds as the PC timer counted them: 18 ticks of
+// 1/18.2 second to each, so a little short; 0 returns at once.
 void Delay(Door& door, double seconds);
-// The seconds that Delay waits for n: n x 18 ticks of 1/18.2 second.
+// The seconds of the clock that Delay waits for `seconds`.
 double PcTimerSeconds(double seconds);
 std::int32_t SecondsNow(const Door& door);
 

@@ -58,17 +58,6 @@ void SetStartValues(Door& door) {
   door.cursor.CursorColumn = 1;
 }
 
-// A DOS before 3.0: said on the local console, then back to the BBS.
-[[noreturn]] void DosTooOld(Door& door) {
-  door.console.Beep();
-  door.console.screen().ClearWindow();
-  ConsoleLine(door, "");
-  ConsoleLine(door, "This program requires the use of DOS 3.x and above!!");
-  door.console.Beep();
-  Delay(door, 3);
-  DoorExit(door, "N");
-}
-
 // No configuration path on the command line: the banner and the message on
 // the local console, then the end.
 [[noreturn]] void NoConfigurationFile(Door& door) {
@@ -167,11 +156,11 @@ void ServeStandardIo(Door& door) {
   // inherits (0 to 2, or -1) has the caller on standard input and output.
   const bool door32OnStandardIo = s.DropFileType == dropfiles::DropFileType::kDoor32Sys &&
                                   s.CommType != 0 && !dropfiles::HasInheritedHandle(s);
-  if (door32OnStandardIo && !door.startUp.UseFossil) {
-    door.startUp.UseFossil = true;
+  if (door32OnStandardIo && !door.startUp.StandardIoLine) {
+    door.startUp.StandardIoLine = true;
     door.console.LetGoOfTerminal();  // standard I/O is the caller's, not the sysop's
   }
-  if (door.startUp.UseFossil) door.session.LocalMode = false;
+  if (door.startUp.StandardIoLine) door.session.LocalMode = false;
 }
 
 // Today's boards write DOOR32.SYS; their callers' terminals are often of the
@@ -219,13 +208,13 @@ void OpenInheritedConnection(Door& door) {
 }  // namespace
 
 void OpenCallersPort(Door& door) {
-  if (dropfiles::HasInheritedHandle(door.session) && !door.startUp.UseFossil) {
+  if (dropfiles::HasInheritedHandle(door.session) && !door.startUp.StandardIoLine) {
     OpenInheritedConnection(door);
     return;
   }
-  int irqOrAnswer = door.startUp.IrqNumber;
-  door.line.OpenPort(door.session.ComPort, irqOrAnswer, kFlowBoth, door.startUp.UseFossil);
-  if (door.startUp.UseFossil && irqOrAnswer != platform::kFossilSignature) {
+  const int answer = door.line.OpenPort(door.session.ComPort, door.startUp.IrqNumber, kFlowBoth,
+                                       door.startUp.StandardIoLine);
+  if (door.startUp.StandardIoLine && answer != platform::kFossilSignature) {
     ClearScreen(door, 0);
     ShowText(door, {.text = "Fossil driver not initialized!", .foreground = 12, .blink = 1,
                     .row = 10, .column = 1, .lineFeeds = 1, .centred = 1});
@@ -250,7 +239,7 @@ void ReadCommandLine(Door& door, const Environment& environment) {
       door.startUp.IrqNumber = static_cast<int>(platform::LeadingInteger(line.substr(from, 2)));
     }
   }
-  door.startUp.UseFossil = platform::HasCommandWord(line, "/FD");
+  door.startUp.StandardIoLine = platform::HasCommandWord(line, "/FD");
   door.startUp.CommandTail = line.substr(0, line.find(' '));
 }
 
@@ -294,7 +283,6 @@ void ReadSessionConfigLines(Door& door, platform::TextLines& config,
 }
 
 void StartDoorWith(Door& door, platform::TextLines* config, const Environment& environment) {
-  if (platform::DosMajorVersion() < 3) DosTooOld(door);
   SetStartValues(door);
   ReadCommandLine(door, environment);
   if (door.startUp.LocalCommandLine()) {

@@ -35,7 +35,7 @@ using Environment = std::function<std::string(std::string_view name)>;
 std::string ProcessEnvironment(std::string_view name);
 
 // The command line's start-up values: IrqNumber ("/" and two digits, or
-// "%IRQ%" with the environment's IRQ), UseFossil ("/FD") and CommandTail
+// "%IRQ%" with the environment's IRQ), StandardIoLine ("/FD") and CommandTail
 // (the first word, the configuration path).
 void ReadCommandLine(Door& door, const Environment& environment);
 

@@ -74,8 +74,8 @@ std::optional<char> KeyWait(Game& game) {
 RoundOutcome PlayRound(Game& game) {
   for (;;) {
     DealLetter(game);
-    game.round.LetterUsed = 1;
-    while (game.round.LetterUsed == 1) {
+    game.round.LetterWaiting = true;
+    while (game.round.LetterWaiting) {
       const std::optional<char> key = KeyWait(game);
       if (!key) return RoundOutcome::kTimedOut;
       if (ActOnKey(game, *key)) return RoundOutcome::kQuit;

@@ -1,33 +1,13 @@
-// One run of the game: its named state, and the round as the caller plays
-// it: dealing, the key wait, and the keys' actions.
+// The round as the caller plays it: dealing, the key wait, and the keys'
+// actions.
 #pragma once
 
 #include <optional>
 #include <string>
 
-#include "doorkit/door.h"
-#include "doorkit/screen_message.h"
-#include "game/dictionary.h"
-#include "game/game.h"
-#include "game/letters.h"
-#include "records/player_record.h"
+#include "game/game_run.h"
 
 namespace game {
-
-// Everything the game keeps for the run besides the door itself.
-struct Game {
-  explicit Game(doorkit::Door& d) : door(d), draw(d.clock) {}
-
-  doorkit::Door& door;
-  doorkit::ScreenMessage message;
-  GameConfig config;
-  RoundState round;
-  Dictionary dictionary;
-  records::PlayerRecord player;
-  LetterDraw draw;
-  std::string commandLine;  // as the run-time gives it: upper case, trailing blanks kept
-  std::string commandWord;  // "NEW" once the high-score file was created afresh
-};
 
 enum class RoundOutcome { kComplete, kQuit, kTimedOut };
 

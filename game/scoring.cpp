@@ -2,6 +2,7 @@
 
 #include "doorkit/boxit.h"
 #include "game/letters.h"
+#include "game/play.h"
 #include "league/commands.h"
 #include "platform/text.h"
 #include "records/high_score.h"

@@ -7,7 +7,7 @@
 
 #include "game/dictionary.h"
 #include "game/game.h"
-#include "game/play.h"
+#include "game/game_run.h"
 
 namespace game {
 

@@ -71,7 +71,7 @@ TEST_F(StartUp, CommandLineValues) {
     doorkit::ReadCommandLine(door, EnvironmentOf({{"IRQ", c.irqVariable}}));
     EXPECT_EQ(door.startUp.CommandTail, c.tail) << c.line;
     EXPECT_EQ(door.startUp.IrqNumber, c.irq) << c.line;
-    EXPECT_EQ(door.startUp.UseFossil, c.fossil) << c.line;
+    EXPECT_EQ(door.startUp.StandardIoLine, c.fossil) << c.line;
   }
 }
 
@@ -311,7 +311,7 @@ TEST_F(StartUp, Door32SysCommTypeAndHandleChooseTheLine) {
     starting.startUp.CommandLine = c.commandLine;
     doorkit::StartDoorWith(starting, &config, EnvironmentOf({}));
     EXPECT_EQ(starting.session.LocalMode, c.local);
-    EXPECT_EQ(starting.startUp.UseFossil, c.fossil);
+    EXPECT_EQ(starting.startUp.StandardIoLine, c.fossil);
     EXPECT_EQ(fresh.IsOpen(), !c.local);
     EXPECT_EQ(fresh.InheritedHandle(), c.inherited);
   }
