@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "doorkit/door.h"
+#include "doorkit/screen.h"
 
 namespace doorkit {
 
@@ -18,6 +18,6 @@ struct BoxStyle {
   int titleForeground = 0, titleBackground = 0;
 };
 
-void BOXIT(Door& door, int top, int left, int bottom, int right, const BoxStyle& box);
+void BOXIT(const Screen& screen, int top, int left, int bottom, int right, const BoxStyle& box);
 
 }  // namespace doorkit

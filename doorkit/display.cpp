@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "doorkit/sending.h"
-#include "doorkit/sysop.h"
 #include "platform/screen_model.h"
 
 namespace doorkit {
@@ -26,9 +26,9 @@ constexpr std::array<const char*, 8> kBackgroundParts = {"40m", "44m", "42m", "4
                                                          "41m", "45m", "43m", "47m"};
 
 // ESC "[" row ";" column "f": the caller's cursor to the tracked position.
-std::string PositionSequence(const Door& door) {
-  return door.texts.EscText + "[" + std::to_string(door.cursor.CursorRow) + ";" +
-         std::to_string(door.cursor.CursorColumn) + "f";
+std::string PositionSequence(const Screen& screen) {
+  return screen.texts.EscText + "[" + std::to_string(screen.cursor.CursorRow) + ";" +
+         std::to_string(screen.cursor.CursorColumn) + "f";
 }
 
 // Removes the first two occurrences of `c` that are still in `visible`.
@@ -57,13 +57,13 @@ int FoldBackground(int background) {
 
 }  // namespace
 
-ColourParts ColourSequence(const Door& door, int foreground, int background) {
-  if (!door.session.ColourAllowed) return {door.texts.EscText + "[1;37;", "40m"};
+ColourParts ColourSequence(const Screen& screen, int foreground, int background) {
+  if (!screen.flags.ColourAllowed) return {screen.texts.EscText + "[1;37;", "40m"};
   const char* fore = (foreground >= 0 && foreground <= 14) ? kForegroundParts[foreground]
                                                            : kForegroundParts[15];
   const char* back = (background >= 1 && background <= 7) ? kBackgroundParts[background]
                                                           : kBackgroundParts[0];
-  return {door.texts.EscText + fore, back};
+  return {screen.texts.EscText + fore, back};
 }
 
 void ApplyCase(std::string& text, int caseMode) {
@@ -114,7 +114,7 @@ std::string RemoveMarkupPrefixes(std::string visible) {
   return visible;
 }
 
-void ApplyMarkup(const Door& door, std::string& coloured, std::string& visible,
+void ApplyMarkup(const Screen& screen, std::string& coloured, std::string& visible,
                  int foreground, int background, int blink) {
   std::size_t scan = 0;
   for (;;) {
@@ -144,11 +144,11 @@ void ApplyMarkup(const Door& door, std::string& coloured, std::string& visible,
       stretchBlinks = true;
     }
 
-    std::string stretch = ColourSequence(door, colour, background).Joined() +
+    std::string stretch = ColourSequence(screen, colour, background).Joined() +
                           coloured.substr(open + 1, close - open - 1);
     if (stretchBlinks) stretch = Blinking(stretch, colour);
     std::string rest =
-        ColourSequence(door, foreground, background).Joined() + coloured.substr(close + 1);
+        ColourSequence(screen, foreground, background).Joined() + coloured.substr(close + 1);
     if (blink != 0) rest = Blinking(rest, foreground);
 
     coloured = coloured.substr(0, headLength) + kResetSequence + stretch + kResetSequence + rest;
@@ -163,108 +163,127 @@ int CentredColumn(int visibleLength, int column) {
   return spare > 1 ? spare / 2 : 1;
 }
 
-void ShowText(Door& door, ScreenMessage&& request) { ShowText(door, request); }
+void ShowText(const Screen& screen, ScreenMessage&& request) { ShowText(screen, request); }
 
-void ShowText(Door& door, ScreenMessage& request) {
+void ShowText(const Screen& screen, ScreenMessage& request) {
   const ScreenMessage& r = request;
   ApplyCase(request.text, r.caseMode);
-  if (r.row != 0) door.cursor.CursorRow = r.row;
-  if (r.column != 0) door.cursor.CursorColumn = r.column;
+  if (r.row != 0) screen.cursor.CursorRow = r.row;
+  if (r.column != 0) screen.cursor.CursorColumn = r.column;
 
   // An empty text only positions the cursor: no colour is sent for nothing.
   std::string coloured;
   if (!r.text.empty()) {
-    coloured = ColourSequence(door, r.foreground, r.background).Joined() + r.text;
+    coloured = ColourSequence(screen, r.foreground, r.background).Joined() + r.text;
     if (r.blink != 0) coloured = Blinking(coloured, r.foreground);
   }
   std::string visible = r.text;
   if (r.colourCodes == 1) {
     visible = RemoveMarkupPrefixes(visible);
-    ApplyMarkup(door, coloured, visible, r.foreground, r.background, r.blink);
+    ApplyMarkup(screen, coloured, visible, r.foreground, r.background, r.blink);
   }
 
-  door.cursor.CursorRow = std::clamp(door.cursor.CursorRow, 1, kLastWindowRow);
-  door.cursor.CursorColumn = std::clamp(door.cursor.CursorColumn, 1, kLastColumn);
+  screen.cursor.CursorRow = std::clamp(screen.cursor.CursorRow, 1, kLastWindowRow);
+  screen.cursor.CursorColumn = std::clamp(screen.cursor.CursorColumn, 1, kLastColumn);
   const int visibleLength = static_cast<int>(visible.size());
   if (r.centred == 1) {
-    door.cursor.CursorColumn = CentredColumn(visibleLength, door.cursor.CursorColumn);
+    screen.cursor.CursorColumn = CentredColumn(visibleLength, screen.cursor.CursorColumn);
   }
 
   std::string output = visible;
-  if (door.session.AnsiTerminal) {
-    output = PositionSequence(door) + (door.session.ColourAllowed ? coloured : visible) +
+  if (screen.flags.AnsiTerminal) {
+    output = PositionSequence(screen) + (screen.flags.ColourAllowed ? coloured : visible) +
              kResetSequence;
   }
   // The local screen follows the caller's even while the sysop has the
   // display off, so that it can be saved and given back whole.
-  door.console.screen().MoveCursor(door.cursor.CursorRow, door.cursor.CursorColumn);
+  screen.console.screen().MoveCursor(screen.cursor.CursorRow, screen.cursor.CursorColumn);
   // The caller's terminal starts this output in the state the last one's
   // ESC "[0m" left it; the local interpreter starts from the same state,
   // not from the bright white set after each output, or a blinking normal
   // colour (whose sequence has no reset) would turn bright locally.
-  if (door.session.AnsiTerminal) door.console.screen().SetTextAttribute(kResetAttribute);
-  door.console.Write(output);
-  if (!door.session.LocalMode) {
+  if (screen.flags.AnsiTerminal) screen.console.screen().SetTextAttribute(kResetAttribute);
+  screen.console.Write(output);
+  if (!screen.flags.LocalMode) {
     if (r.beep != 0) output += kBell;
-    SendToCaller(door, output);
+    SendToCaller(screen.caller, output);
   }
 
-  door.cursor.CursorColumn = std::min(door.cursor.CursorColumn + visibleLength, kLastColumn);
-  if (r.lineFeeds != 0) NewLines(door, 1);
-  door.console.screen().SetTextAttribute(kBrightWhiteOnBlack);
+  screen.cursor.CursorColumn = std::min(screen.cursor.CursorColumn + visibleLength, kLastColumn);
+  if (r.lineFeeds != 0) NewLines(screen, 1);
+  screen.console.screen().SetTextAttribute(kBrightWhiteOnBlack);
 }
 
-void NewLines(Door& door, int count) {
+void Show(const Screen& screen, ScreenMessage& message) {
+  ShowText(screen, message);
+  // The position, text and one-off effects are used once; colours, bell,
+  // case and markup carry over to the next text.
+  message.text.clear();
+  message.blink = 0;
+  message.row = 0;
+  message.column = 0;
+  message.lineFeeds = 1;
+  message.centred = 0;
+}
+
+void ShowAt(const Screen& screen, ScreenMessage& message, int row, int column, std::string text) {
+  message.text = std::move(text);
+  message.row = row;
+  message.column = column;
+  Show(screen, message);
+}
+
+void NewLines(const Screen& screen, int count) {
   if (count < 1) return;
   std::string toCaller;
   for (int i = 0; i < count; ++i) {
-    toCaller += door.texts.LineEnd;
-    door.console.screen().LineEnd();
-    ++door.cursor.CursorRow;
-    if (door.cursor.CursorRow > kLastWindowRow) {
+    toCaller += screen.texts.LineEnd;
+    screen.console.screen().LineEnd();
+    ++screen.cursor.CursorRow;
+    if (screen.cursor.CursorRow > kLastWindowRow) {
       // The caller's screen gets one more line end past the window's last
-      // row, unless the last input already ended with a lone carriage return.
-      if (door.input.InputText != "\r") toCaller += door.texts.LineEnd;
-      door.cursor.CursorRow = kLastWindowRow;
+      // row.
+      toCaller += screen.texts.LineEnd;
+      screen.cursor.CursorRow = kLastWindowRow;
     }
   }
-  door.cursor.CursorColumn = 1;
-  door.console.Refresh();
-  SendToCaller(door, toCaller);
+  screen.cursor.CursorColumn = 1;
+  screen.console.Refresh();
+  SendToCaller(screen.caller, toCaller);
 }
 
-void ClearScreen(Door& door, int background) {
-  door.cursor.CursorRow = 1;
-  door.cursor.CursorColumn = 1;
+void ClearScreen(const Screen& screen, int background) {
+  screen.cursor.CursorRow = 1;
+  screen.cursor.CursorColumn = 1;
   const std::string clear =
-      ColourSequence(door, 15, FoldBackground(background)).Joined() + door.texts.EscText + "[2J";
-  SendToCaller(door, door.session.AnsiTerminal ? clear : std::string(1, kFormFeed));
-  door.console.screen().MoveCursor(1, 1);
-  if (door.session.AnsiTerminal) {
-    door.console.Write(clear + door.texts.LineEnd);
+      ColourSequence(screen, 15, FoldBackground(background)).Joined() + screen.texts.EscText + "[2J";
+  SendToCaller(screen.caller, screen.flags.AnsiTerminal ? clear : std::string(1, kFormFeed));
+  screen.console.screen().MoveCursor(1, 1);
+  if (screen.flags.AnsiTerminal) {
+    screen.console.Write(clear + screen.texts.LineEnd);
   } else {
-    door.console.screen().ClearWindow();
-    door.console.Refresh();
+    screen.console.screen().ClearWindow();
+    screen.console.Refresh();
   }
-  ShowStatusLine(door);
+  screen.statusBar.Redraw();
 }
 
-void CLREOL(Door& door, int row, int column, int background) {
+void CLREOL(const Screen& screen, int row, int column, int background) {
   if (row < 1 || row > kLastWindowRow || column < 1 || column > kLastColumn) return;
   const std::string clear =
-      ColourSequence(door, 15, background).Joined() + door.texts.EscText + "[0K";
+      ColourSequence(screen, 15, background).Joined() + screen.texts.EscText + "[0K";
   // No line end after it: on the window's last row it would scroll the
   // local screen away from the caller's.
-  door.console.screen().MoveCursor(row, column);
-  door.console.Write(clear);
-  if (!door.session.LocalMode) {
-    ShowText(door, {.foreground = 0, .row = row, .column = column});
-    SendToCaller(door, clear);
+  screen.console.screen().MoveCursor(row, column);
+  screen.console.Write(clear);
+  if (!screen.flags.LocalMode) {
+    ShowText(screen, {.foreground = 0, .row = row, .column = column});
+    SendToCaller(screen.caller, clear);
   }
-  ShowText(door,
-           {.foreground = 0, .row = door.cursor.CursorRow, .column = door.cursor.CursorColumn});
-  door.console.screen().MoveCursor(door.cursor.CursorRow, door.cursor.CursorColumn);
-  door.console.Refresh();
+  ShowText(screen,
+           {.foreground = 0, .row = screen.cursor.CursorRow, .column = screen.cursor.CursorColumn});
+  screen.console.screen().MoveCursor(screen.cursor.CursorRow, screen.cursor.CursorColumn);
+  screen.console.Refresh();
 }
 
 }  // namespace doorkit

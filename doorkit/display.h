@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "doorkit/door.h"
+#include "doorkit/screen.h"
 #include "doorkit/screen_message.h"
 
 namespace doorkit {
@@ -17,19 +17,26 @@ struct ColourParts {
   std::string background;
   std::string Joined() const { return foreground + background; }
 };
-ColourParts ColourSequence(const Door& door, int foreground, int background);
+ColourParts ColourSequence(const Screen& screen, int foreground, int background);
 
 // The positioned text output. The request's text is changed in place by
 // caseMode; a request built in the call is used once.
-void ShowText(Door& door, ScreenMessage& request);
-void ShowText(Door& door, ScreenMessage&& request);
+void ShowText(const Screen& screen, ScreenMessage& request);
+void ShowText(const Screen& screen, ScreenMessage&& request);
+
+// ShowText of the game's request (kept for all its output), then the
+// reset rule: the position, text, blink, line feeds and centring return to
+// their defaults while the colours, beep, case and markup keep their values.
+void Show(const Screen& screen, ScreenMessage& message);
+// Show of `text` at (row, column) in the colours last used.
+void ShowAt(const Screen& screen, ScreenMessage& message, int row, int column, std::string text);
 
 // `count` line breaks; nothing below 1.
-void NewLines(Door& door, int count);
+void NewLines(const Screen& screen, int count);
 // Clears both screens in a background colour and redraws the status line.
-void ClearScreen(Door& door, int background);
+void ClearScreen(const Screen& screen, int background);
 // Clears from (row, column) to the end of the line.
-void CLREOL(Door& door, int row, int column, int background);
+void CLREOL(const Screen& screen, int row, int column, int background);
 
 // The building blocks of ShowText, each one rule.
 
@@ -50,7 +57,7 @@ std::string Blinking(std::string coloured, int colour);
 std::string RemoveMarkupPrefixes(std::string visible);
 // The stretch loop: each pair of equal code characters in the coloured form
 // becomes a coloured stretch, and the pair's characters leave the visible form.
-void ApplyMarkup(const Door& door, std::string& coloured, std::string& visible,
+void ApplyMarkup(const Screen& screen, std::string& coloured, std::string& visible,
                  int foreground, int background, int blink);
 // The column that centres a visible text on the 80-column row, or `column`
 // unchanged for a text longer than the row.

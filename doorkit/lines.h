@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "doorkit/door.h"
+#include "doorkit/screen.h"
 
 namespace doorkit {
 
@@ -18,6 +18,6 @@ struct LineStyle {
 };
 
 // A line of `length` cells from (row, column); the tracked cursor stays.
-void LINES(Door& door, int row, int column, int length, const LineStyle& line);
+void LINES(const Screen& screen, int row, int column, int length, const LineStyle& line);
 
 }  // namespace doorkit

@@ -1,13 +1,12 @@
-// The arguments of one ShowText call as a record, filled by name:
-//   ShowText(door, {.text = "File not found!", .foreground = 12, .beep = 1});
+// The arguments of one ShowText call (doorkit/display.h) as a record,
+// filled by name:
+//   ShowText(screen, {.text = "File not found!", .foreground = 12, .beep = 1});
 // The game keeps one such request for all its output (`ScreenMessage`): after
 // each Show the position, text, blink, line feeds and centring return to
 // their defaults while the colours, beep, case and markup keep their values.
 #pragma once
 
 #include <string>
-
-#include "doorkit/door.h"
 
 namespace doorkit {
 
@@ -27,10 +26,5 @@ struct ScreenMessage {
   // The defaults in force once the game screen is up.
   void SetGameDefaults();
 };
-
-// ShowText of the game's request, then the reset rule.
-void Show(Door& door, ScreenMessage& message);
-// Show of `text` at (row, column) in the colours last used.
-void ShowAt(Door& door, ScreenMessage& message, int row, int column, std::string text);
 
 }  // namespace doorkit

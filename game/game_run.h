@@ -28,4 +28,9 @@ struct Game {
   std::string commandWord;  // "NEW" once the high-score file was created afresh
 };
 
+// The title line of the game screen: the door's title, "v" and the version.
+inline std::string TitleLine(const Game& game) {
+  return game.door.session.DoorTitle + "v" + game.door.texts.VersionText;
+}
+
 }  // namespace game

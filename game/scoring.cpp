@@ -1,6 +1,7 @@
 #include "game/scoring.h"
 
 #include "doorkit/boxit.h"
+#include "doorkit/display.h"
 #include "game/letters.h"
 #include "game/play.h"
 #include "league/commands.h"
@@ -31,7 +32,7 @@ namespace {
 
 // The text at (row, column) in the colours last used.
 void ShowAt(Game& game, int row, int column, const std::string& text) {
-  doorkit::ShowAt(game.door, game.message, row, column, text);
+  doorkit::ShowAt(game.door.screen, game.message, row, column, text);
 }
 
 // Two eleven-character lines under the scores, at rows 11 and 12.
@@ -47,7 +48,7 @@ void ShowFooter(Game& game, const char* first, const char* second, int foregroun
 
 // The results box with the three words and their weighted scores.
 void ShowResults(Game& game, const RoundScores& scores) {
-  doorkit::BOXIT(game.door, 6, 29, 12, 49,
+  doorkit::BOXIT(game.door.screen, 6, 29, 12, 49,
                  {.style = 0, .frameForeground = 0, .frameBackground = 7, .fillForeground = 0,
                   .fillBackground = 7, .shadowColour = 0, .title = "WORD     POINTS",
                   .titleForeground = 1, .titleBackground = 7});
@@ -74,22 +75,23 @@ void UpdateRecords(Game& game) {
 
 // Covers the results box and its shadow with the red of the game screen.
 void RemoveResults(Game& game) {
-  doorkit::BOXIT(game.door, 6, 29, 13, 51,
+  doorkit::BOXIT(game.door.screen, 6, 29, 13, 51,
                  {.style = 0, .frameForeground = 4, .frameBackground = 4, .fillForeground = 4,
                   .fillBackground = 4});
 }
 
 }  // namespace
 
-bool ScoreRound(Game& game) {
+std::optional<doorkit::SessionEnd> ScoreRound(Game& game) {
   const RoundScores scores = ScoreWords(game.round, game.dictionary);
   ShowResults(game, scores);
   ShowFooter(game, " Updating  ", "Scoreboard ", 1, 0);
   UpdateRecords(game);
   ShowFooter(game, "Press ENTER", "To Continue", 4, 1);
-  if (!KeyWait(game)) return false;
+  const KeyOrEnd key = KeyWait(game);
+  if (const auto* end = std::get_if<doorkit::SessionEnd>(&key)) return *end;
   RemoveResults(game);
-  return true;
+  return std::nullopt;
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "doorkit/banner_font.h"
+#include "doorkit/big_banner.h"
 #include "doorkit/exit.h"
 #include "platform/keys.h"
 #include "platform/screen_model.h"
@@ -22,9 +23,7 @@ using platform::Attribute;
 class ErrorTrapTest : public testsupport::InputFixture {
  protected:
   ErrorTrapTest() : inTemp(temp.path()) {}
-  int Trap(int code, int location) {
-    return ExitCodeOf([&] { doorkit::ErrorTrap(door, code, location); });
-  }
+  void Trap(int code, int location) { doorkit::ErrorTrap(door, code, location); }
   testsupport::TempDir temp;
   testsupport::ChangeDirectory inTemp;
 };
@@ -40,7 +39,7 @@ class TrapCases : public ErrorTrapTest, public ::testing::WithParamInterface<Tra
 
 TEST_P(TrapCases, ShowTheMessageAndLogTheError) {
   const TrapCase& c = GetParam();
-  EXPECT_EQ(Trap(c.code, c.location), 0);
+  Trap(c.code, c.location);
   const std::string message = c.message;
   const int length = static_cast<int>(message.size());
   EXPECT_EQ(RowText(20, 20, 19 + length), message);
@@ -95,7 +94,7 @@ TEST_F(ErrorTrapTest, EntriesAreAppendedTheCallerToldInOneLineAndThePortReleased
 }
 
 TEST_F(ErrorTrapTest, ADetailGetsALogLineOfItsOwn) {
-  ExitCodeOf([&] { doorkit::ErrorTrap(door, 68, 0, "DOOR32.SYS socket handle 3 is not a socket or a terminal"); });
+  doorkit::ErrorTrap(door, 68, 0, "DOOR32.SYS socket handle 3 is not a socket or a terminal");
   EXPECT_EQ(temp.Read("GWERKS.ERR"),
             "Gatewerks: ERROR #  68  in Line 0  ON 03-14-2024 AT 12:00:02\r\n"
             "Gatewerks: DOOR32.SYS socket handle 3 is not a socket or a terminal ON 03-14-2024 AT 12:00:02\r\n");
@@ -124,7 +123,7 @@ TEST_F(ErrorTrapTest, BeforeThePortIsOpenOnlyACallerOnStandardIoIsTold) {
 TEST_F(ErrorTrapTest, ALogThatCannotBeWrittenGoesToStandardError) {
   ::mkdir((temp.path() + "/GWERKS.ERR").c_str(), 0700);
   testsupport::StandardErrorCapture standardError;
-  EXPECT_EQ(Trap(53, 0), 0);
+  Trap(53, 0);
   EXPECT_EQ(standardError.Taken(), "Gatewerks: ERROR #  53  in Line 0  ON 03-14-2024 AT 12:00:02\n");
 }
 

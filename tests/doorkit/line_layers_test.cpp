@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "doorkit/startup.h"
+#include "doorkit/terminal_probe.h"
 #include "support/door_fixture.h"
 #include "support/memory_line.h"
 

@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+#include "doorkit/exit.h"
+#include "doorkit/terminal_probe.h"
 #include "platform/error.h"
 #include "support/door_fixture.h"
 #include "support/memory_line.h"
@@ -25,16 +27,13 @@ doorkit::Environment EnvironmentOf(std::map<std::string, std::string> values) {
 class StartUp : public testsupport::DoorFixture {
  protected:
   StartUp() : here(dir.path()) {}
-  // Runs the start-up; true when it ended the program.
+  // Runs the start-up, and when it ends the session, ends it as the door
+  // program does at its top; true when it ended it.
   bool Start(const std::string& commandLine, const doorkit::Environment& environment) {
     door.startUp.CommandLine = commandLine;
-    try {
-      doorkit::StartDoorWith(door, &config, environment);
-    } catch (const platform::ProgramEnd& end) {
-      EXPECT_EQ(end.exitCode, 0);
-      return true;
-    }
-    return false;
+    const std::optional<doorkit::SessionEnd> end = doorkit::StartDoorWith(door, &config, environment);
+    if (end) doorkit::EndSession(door, *end);
+    return end.has_value();
   }
   std::string Screen() {
     std::string text;
@@ -309,7 +308,7 @@ TEST_F(StartUp, Door32SysCommTypeAndHandleChooseTheLine) {
     testsupport::MemoryLine fresh;
     doorkit::Door starting{doorkit::DoorServices{console, fresh, clock, wait}};
     starting.startUp.CommandLine = c.commandLine;
-    doorkit::StartDoorWith(starting, &config, EnvironmentOf({}));
+    EXPECT_EQ(doorkit::StartDoorWith(starting, &config, EnvironmentOf({})), std::nullopt);
     EXPECT_EQ(starting.session.LocalMode, c.local);
     EXPECT_EQ(starting.startUp.StandardIoLine, c.fossil);
     EXPECT_EQ(fresh.IsOpen(), !c.local);

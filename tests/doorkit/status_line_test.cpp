@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "doorkit/sysop.h"
+#include "doorkit/status_line.h"
 #include "platform/screen_model.h"
 #include "support/input_fixture.h"
 

@@ -1,13 +1,8 @@
-#include "doorkit/sysop.h"
+#include "doorkit/status_line.h"
 
-#include <algorithm>
-#include <limits>
 #include <string>
 #include <string_view>
 
-#include "doorkit/chat.h"
-#include "doorkit/exit.h"
-#include "doorkit/input.h"
 #include "platform/clock.h"
 #include "platform/screen_model.h"
 #include "platform/text.h"
@@ -17,7 +12,6 @@ namespace doorkit {
 namespace {
 
 using platform::Attribute;
-using platform::PcKey;
 using platform::ScreenModel;
 
 constexpr int kStatusRow = 24;
@@ -65,20 +59,8 @@ std::string TimesOnPicture(int timesOn) {
   return platform::NumberText(timesOn) + " ";
 }
 
-bool PcboardDropFile(const Door& door) {
-  const auto type = door.session.DropFileType;
-  return type == dropfiles::DropFileType::kPcboardSys || type == dropfiles::DropFileType::kUsersSys;
-}
-
-// Rows 24 and 25 blanked in the bar colours.
-void BlankBars(ScreenModel& screen) {
-  for (int row = kStatusRow; row <= kSecondRow; ++row) {
-    PutText(screen, row, 1, std::string(platform::kScreenColumns, ' '));
-  }
-}
-
 // The node number that opens both bars; gives the column after it.
-int PutNode(const Door& door, ScreenModel& screen) {
+int PutNode(const DoorParts& door, ScreenModel& screen) {
   const int node = door.session.Node;
   std::string text = std::to_string(node);
   if (node < 10) text += ' ';
@@ -87,7 +69,7 @@ int PutNode(const Door& door, ScreenModel& screen) {
 
 // Back to the session's window: rows 1 to 23, white on black, the cursor
 // at the tracked position.
-void EndBarDrawing(Door& door) {
+void EndBarDrawing(DoorParts& door) {
   ScreenModel& screen = door.console.screen();
   screen.SetWindow(1, kLastWindowRow);
   screen.SetTextAttribute(Attribute(15, 0));
@@ -96,7 +78,7 @@ void EndBarDrawing(Door& door) {
   door.console.Refresh();
 }
 
-void DrawStatusRow24(Door& door, ScreenModel& screen) {
+void DrawStatusRow24(DoorParts& door, ScreenModel& screen) {
   const dropfiles::DoorSession& s = door.session;
   int column = PutNode(door, screen);
   std::string caller = "(" + s.ConnectSpeed;
@@ -108,13 +90,13 @@ void DrawStatusRow24(Door& door, ScreenModel& screen) {
   if (column > titleColumn) titleColumn = column + 2;
   PutText(screen, kStatusRow, titleColumn, title);
   PutMinutes(screen, kStatusRow, s.MinutesUsed);
-  if (PcboardDropFile(door)) {
+  if (PcboardDropFile(door.session)) {
     PutText(screen, kStatusRow, 74, s.PcbSysopFlag.substr(0, 1), kSysopFlagColours);
   }
   PutText(screen, kStatusRow, 75, s.LogonTimeText);
 }
 
-void DrawStatusRow25(Door& door, ScreenModel& screen) {
+void DrawStatusRow25(DoorParts& door, ScreenModel& screen) {
   const dropfiles::DoorSession& s = door.session;
   PutText(screen, kSecondRow, 1, s.AnsiTerminal ? "G" : "A");
   PutText(screen, kSecondRow, 3, "(" + s.LastDateOn + ")  ");
@@ -127,18 +109,18 @@ void DrawStatusRow25(Door& door, ScreenModel& screen) {
   PutText(screen, kSecondRow, 75, platform::HourMinuteText(door.clock.Now()));
 }
 
-std::string HelpKeysText(const Door& door) {
-  if (PcboardDropFile(door)) {
+std::string HelpKeysText(const DoorParts& door) {
+  if (PcboardDropFile(door.session)) {
     return "ALT-N = NEXT   ALT-X = DOS    \x18 = Time+   \x19 = Time-   \x1a = Level+   "
            "\x1b = Level-";
   }
   return " \x18 = Add Time     \x19 = Subtract Time     \x1a = Add Level     \x1b = Subtract Level ";
 }
 
-void DrawHelpBar(Door& door) {
+void DrawHelpBar(DoorParts& door) {
   ScreenModel& screen = door.console.screen();
   screen.ShowCursor(false);
-  BlankBars(screen);
+  BlankStatusRows(screen);
   const int column = PutNode(door, screen);
   PutText(screen, kStatusRow, column, HelpKeysText(door));
   PutText(screen, kSecondRow, 1,
@@ -150,120 +132,32 @@ void DrawHelpBar(Door& door) {
   EndBarDrawing(door);
 }
 
-// Toggle keys show their new mark on the help bar.
-void ShowToggle(Door& door, bool& toggle) {
-  toggle = !toggle;
-  door.sysop.HelpBarShown = false;
-  ToggleHelpBar(door);
-}
-
-// The sysop's time adjustment moved by `minutes`, held within its field: a
-// key held down must not wrap the caller's time round to nothing.
-void AdjustTime(Door& door, int minutes) {
-  const int adjusted = door.session.TimeAdjustMinutes + minutes;
-  door.session.TimeAdjustMinutes = static_cast<std::int16_t>(
-      std::clamp(adjusted, int{std::numeric_limits<std::int16_t>::min()},
-                 int{std::numeric_limits<std::int16_t>::max()}));
-  ShowStatusLine(door);
-}
-
-// Up arrow: five minutes more for the caller.
-void AddTime(Door& door) { AdjustTime(door, -5); }
-
-// Down arrow: five minutes less.
-void SubtractTime(Door& door) { AdjustTime(door, 5); }
-
-// Right arrow: one security level up; nothing limits the level.
-void RaiseLevel(Door& door) {
-  ++door.session.SecurityLevel;
-  ShowStatusLine(door);
-}
-
-// Left arrow: one security level down.
-void LowerLevel(Door& door) {
-  --door.session.SecurityLevel;
-  ShowStatusLine(door);
-}
-
-// F3: the BBS's printer toggle.
-void TogglePrinter(Door& door) { ShowToggle(door, door.session.PrinterOn); }
-// F4: the page bell.
-void TogglePageBell(Door& door) { ShowToggle(door, door.session.PageBell); }
-// F7: the caller alarm.
-void ToggleCallerAlarm(Door& door) { ShowToggle(door, door.session.CallerAlarm); }
-
-// F8: the caller goes back to the BBS with the farewell.
-void DropToBbs(Door& door) { DoorExit(door, "Y"); }
-
-// F10: chat, unless it is already running.
-void OpenChat(Door& door) {
-  if (!door.sysop.ChatActive) SysopChat(door);
-}
-
-// The PCBoard sysop flag takes `mark`, or a blank when it already holds it.
-void TogglePcbFlag(Door& door, const char* mark) {
-  if (PcboardDropFile(door)) {
-    door.session.PcbSysopFlag = door.session.PcbSysopFlag == mark ? " " : mark;
-  }
-  if (door.session.ScreenDisplay) ShowStatusLine(door);
-}
-
-// Alt-X: PCBoard's "drop to DOS after the caller" flag.
-void ToggleDropToDos(Door& door) { TogglePcbFlag(door, "X"); }
-// Alt-N: PCBoard's "next caller" flag.
-void ToggleNextCaller(Door& door) { TogglePcbFlag(door, "N"); }
-
-// F9: the local display goes off (the terminal shows nothing, the screen is
-// still kept with what the caller sees) or comes back with its status line.
-void ToggleLocalDisplay(Door& door) {
-  ScreenModel& screen = door.console.screen();
-  door.session.ScreenDisplay = !door.session.ScreenDisplay;
-  if (!door.session.ScreenDisplay) {
-    BlankBars(screen);
-    door.console.SetShown(false);
-    return;
-  }
-  door.console.SetShown(true);
-  ShowStatusLine(door);
-}
-
-struct SysopKey {
-  std::uint8_t scan;
-  void (*action)(Door&);
-};
-
-constexpr SysopKey kSysopKeys[] = {
-    {platform::scan::kUp, AddTime},
-    {platform::scan::kDown, SubtractTime},
-    {platform::scan::kRight, RaiseLevel},
-    {platform::scan::kLeft, LowerLevel},
-    {platform::scan::kHome, ToggleHelpBar},
-    {platform::scan::kF3, TogglePrinter},
-    {platform::scan::kF4, TogglePageBell},
-    {platform::scan::kF7, ToggleCallerAlarm},
-    {platform::scan::kF5, DosShell},
-    {platform::scan::kF8, DropToBbs},
-    {platform::scan::kF9, ToggleLocalDisplay},
-    {platform::scan::kF10, OpenChat},
-    {platform::scan::kAltX, ToggleDropToDos},
-    {platform::scan::kAltN, ToggleNextCaller},
-};
-
 }  // namespace
 
-void ShowStatusLine(Door& door) {
-  UpdateTimes(door);
+bool PcboardDropFile(const dropfiles::DoorSession& session) {
+  const auto type = session.DropFileType;
+  return type == dropfiles::DropFileType::kPcboardSys || type == dropfiles::DropFileType::kUsersSys;
+}
+
+void BlankStatusRows(ScreenModel& screen) {
+  for (int row = kStatusRow; row <= kSecondRow; ++row) {
+    PutText(screen, row, 1, std::string(platform::kScreenColumns, ' '));
+  }
+}
+
+void ShowStatusLine(DoorParts& door) {
+  UpdateTimes(door.times);
   if (!door.session.ScreenDisplay) return;
   ScreenModel& screen = door.console.screen();
   screen.ShowCursor(false);
   door.sysop.HelpBarShown = false;
-  BlankBars(screen);
+  BlankStatusRows(screen);
   DrawStatusRow24(door, screen);
   DrawStatusRow25(door, screen);
   EndBarDrawing(door);
 }
 
-void ToggleHelpBar(Door& door) {
+void ToggleHelpBar(DoorParts& door) {
   if (door.sysop.HelpBarShown) {
     door.sysop.HelpBarShown = false;
     if (door.session.ScreenDisplay) ShowStatusLine(door);
@@ -271,16 +165,6 @@ void ToggleHelpBar(Door& door) {
   }
   door.sysop.HelpBarShown = true;
   if (door.session.ScreenDisplay) DrawHelpBar(door);
-}
-
-void ApplySysopKey(Door& door, PcKey key) {
-  if (!key.extended()) return;
-  for (const SysopKey& sysopKey : kSysopKeys) {
-    if (sysopKey.scan == key.scan) {
-      sysopKey.action(door);
-      return;
-    }
-  }
 }
 
 }  // namespace doorkit

@@ -1,11 +1,12 @@
-#include "records/stats_panel.h"
+#include "game/stats_panel.h"
 
 #include <cmath>
 
 #include "doorkit/boxit.h"
+#include "doorkit/display.h"
 #include "platform/text.h"
 
-namespace records {
+namespace game {
 namespace {
 
 // Where the total plays stand on the panel's first line.
@@ -19,16 +20,16 @@ doorkit::BoxStyle PanelBox() {
 
 }  // namespace
 
-float PanelAverage(const PlayerRecord& record) {
+float PanelAverage(const records::PlayerRecord& record) {
   const double plays = platform::LeadingNumber(record.TotalPlays);
   if (!(plays > 1)) return 0.0F;
   const double points = platform::LeadingNumber(record.TotalPoints);
   return static_cast<float>(std::floor(points / (plays - 1) * 100) / 100);
 }
 
-void DrawStatisticsPanel(doorkit::Door& door, doorkit::ScreenMessage& message,
-                         const PlayerRecord& record, std::string_view playsPerDay) {
-  doorkit::BOXIT(door, 19, 2, 22, 44, PanelBox());
+void DrawStatisticsPanel(const doorkit::Screen& screen, doorkit::ScreenMessage& message,
+                         const records::PlayerRecord& record, std::string_view playsPerDay) {
+  doorkit::BOXIT(screen, 19, 2, 22, 44, PanelBox());
   message.background = 5;
   message.foreground = 16;
   // The plays line ends before "Total:" however long the configuration's
@@ -37,12 +38,12 @@ void DrawStatisticsPanel(doorkit::Door& door, doorkit::ScreenMessage& message,
   // stored text may bring to the terminal.
   const std::string plays = "#PLAYS) Today:" + platform::SafeName(record.PlaysToday) + " of " +
                             std::string(playsPerDay);
-  doorkit::ShowAt(door, message, 20, 4, plays.substr(0, kTotalColumn - 1 - 4));
-  doorkit::ShowAt(door, message, 20, kTotalColumn,
+  doorkit::ShowAt(screen, message, 20, 4, plays.substr(0, kTotalColumn - 1 - 4));
+  doorkit::ShowAt(screen, message, 20, kTotalColumn,
                   "Total:" + platform::SafeName(record.TotalPlays));
-  doorkit::ShowAt(door, message, 21, 4, "POINTS)  High:" + platform::SafeName(record.HighPoints));
-  doorkit::ShowAt(door, message, 21, 31,
+  doorkit::ShowAt(screen, message, 21, 4, "POINTS)  High:" + platform::SafeName(record.HighPoints));
+  doorkit::ShowAt(screen, message, 21, 31,
                   "  Avg:" + platform::SingleNumberText(PanelAverage(record)));
 }
 
-}  // namespace records
+}  // namespace game
