@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -228,55 +227,5 @@ SessionTimes UpdateTimes(DoorSession& session, const platform::LocalTime& now);
 // (as spelled there, which may be more than the 16-bit field the door counts
 // in holds) less the minutes the door took; 0 when the time is used up.
 std::int32_t MinutesLeftForBoard(const DoorSession& session, std::string_view minutesAsRead);
-
-// A session without a modem: ConnectSpeed "LOCAL", and LocalMode.
-void MakeLocal(DoorSession& session);
-
-// The port text rule (COM1, COM1: give 1): sets ComPortText and ComPort; a
-// port outside 1 to 15 makes the session local. A text shorter than three
-// characters is run-time error 5.
-void ApplyPortText(DoorSession& session, std::string_view portText);
-// The same rule for a file that gives the port as a bare number (SFDOORS.DAT,
-// TRIBBS.SYS): ComPort from the line's leading number; outside 1 to 15 the
-// session is local (ComPort 0, LocalMode, ConnectSpeed "LOCAL").
-void ApplyPortNumber(DoorSession& session, std::string_view line);
-
-// The connect-speed codes of CALLINFO.BBS: "0" -> "2400", ..., "5" ->
-// "LOCAL"; any other code unchanged. And back.
-std::string ConnectSpeedFromCode(std::string_view code);
-std::string CodeFromConnectSpeed(std::string_view connectSpeed);
-
-// The guard the drop-file readers call before opening: when the file cannot
-// be read, the notice is shown (through the callback, which the door kit
-// supplies) and run-time error 53 is thrown with the reader's location code.
-// A path that names no regular file (a FIFO, a device, a directory) gets
-// the notice and error 75 instead.
-void RequireDropFile(std::string_view path, int locationCode,
-                     const std::function<void()>& notice);
-
-// How a reader takes its text drop file: the location code of its errors,
-// the lines the door needs (every line up to the last one it writes back
-// into), and whether the blanks around each line are stripped.
-struct TextDropFileForm {
-  int location = 0;
-  int linesNeeded = 0;
-  LineBlanks blanks = LineBlanks::kStripped;
-};
-// The lines of a text drop file, after RequireDropFile. A file that ends
-// before the lines the door needs was not written whole (or not for a door):
-// the notice, then error 62 with the reader's location code. The door then
-// never writes into it, so the board gets its file back untouched.
-DropFileLines ReadTextDropFile(std::string_view path, const TextDropFileForm& form,
-                               const std::function<void()>& notice);
-
-// Location codes of the readers.
-namespace location {
-inline constexpr int kCallInfo = 20, kDoorSys = 30, kDorinfo = 40, kGtUser = 45,
-                     kPcboardSys = 50, kTriBbs = 73, kUserInfo = 75, kSfDoors = 120;
-// The other PCBoard files, and the write-back of each PCBoard file.
-inline constexpr int kPcboardDat = 51, kUsersFile = 52, kUsersSys = 54;
-inline constexpr int kPcboardSysWrite = 150, kUsersFileWrite = 152, kUsersSysWrite = 154;
-inline constexpr int kDoor32Sys = 32;
-}
 
 }  // namespace dropfiles

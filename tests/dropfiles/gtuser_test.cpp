@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "dropfiles/drop_file_kinds.h"
 #include "dropfiles/write_back.h"
 #include "platform/error.h"
 #include "support/drop_file_fixture.h"
