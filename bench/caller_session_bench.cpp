@@ -12,7 +12,6 @@
 #include <fstream>
 #include <string>
 
-#include "platform/files.h"
 #include "support/door_run.h"
 #include "support/game_play.h"
 #include "support/temp_dir.h"

@@ -2,7 +2,11 @@
 
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/file_entries.h"
+#include "platform/path_lookup.h"
+#include "platform/record_file.h"
+#include "platform/text_lines.h"
+#include "platform/whole_file.h"
 
 namespace configeditor {
 

@@ -7,9 +7,11 @@
 #include "doorkit/display.h"
 #include "doorkit/input.h"
 #include "doorkit/kit_text.h"
-#include "platform/files.h"
+#include "platform/file_entries.h"
 #include "platform/screen_model.h"
 #include "platform/text.h"
+#include "platform/text_lines.h"
+#include "platform/whole_file.h"
 
 namespace doorkit {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "doorkit/door.h"
-#include "platform/files.h"
+#include "platform/text_lines.h"
 
 namespace doorkit {
 

@@ -1,7 +1,7 @@
 #include "dropfiles/drop_file_reader.h"
 
 #include "platform/error.h"
-#include "platform/files.h"
+#include "platform/file_entries.h"
 #include "platform/text.h"
 
 namespace dropfiles {

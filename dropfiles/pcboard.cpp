@@ -7,8 +7,9 @@
 #include "dropfiles/pcboard_records.h"
 #include "platform/dos_path.h"
 #include "platform/error.h"
-#include "platform/files.h"
+#include "platform/record_file.h"
 #include "platform/text.h"
+#include "platform/text_lines.h"
 
 namespace dropfiles {
 

@@ -4,8 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/files.h"
 #include "platform/text.h"
+#include "platform/text_lines.h"
+#include "platform/whole_file.h"
 
 namespace dropfiles {
 

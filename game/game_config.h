@@ -7,7 +7,7 @@
 
 #include "dropfiles/door_session.h"
 #include "game/game.h"
-#include "platform/files.h"
+#include "platform/text_lines.h"
 
 namespace game {
 

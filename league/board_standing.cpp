@@ -4,7 +4,7 @@
 #include <limits>
 #include <set>
 
-#include "platform/files.h"
+#include "platform/file_entries.h"
 #include "platform/text.h"
 #include "records/game_files.h"
 #include "records/high_score.h"

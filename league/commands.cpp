@@ -5,7 +5,9 @@
 #include "league/settings.h"
 #include "league/signing.h"
 #include "platform/error.h"
-#include "platform/files.h"
+#include "platform/file_entries.h"
+#include "platform/text_lines.h"
+#include "platform/whole_file.h"
 
 namespace league {
 namespace {

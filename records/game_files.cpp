@@ -1,5 +1,6 @@
 #include "records/game_files.h"
 
+#include "platform/temporary_file.h"
 #include "records/lists.h"
 
 namespace records {

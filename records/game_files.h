@@ -15,7 +15,7 @@
 
 #include <string_view>
 
-#include "platform/files.h"
+#include "platform/file_lock.h"
 
 namespace records {
 

@@ -1,7 +1,9 @@
 #include "records/high_score.h"
 
-#include "platform/files.h"
+#include "platform/file_entries.h"
 #include "platform/text.h"
+#include "platform/text_lines.h"
+#include "platform/whole_file.h"
 #include "records/bulletins.h"
 #include "records/game_files.h"
 #include "records/lists.h"

@@ -5,8 +5,10 @@
 #include <utility>
 
 #include "platform/error.h"
-#include "platform/files.h"
+#include "platform/file_entries.h"
 #include "platform/text.h"
+#include "platform/text_lines.h"
+#include "platform/whole_file.h"
 #include "records/bulletins.h"
 #include "records/game_files.h"
 #include "records/player_file.h"

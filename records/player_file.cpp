@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/record_file.h"
 #include "records/game_files.h"
 
 namespace records {

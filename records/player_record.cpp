@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "platform/error.h"
-#include "platform/files.h"
+#include "platform/record_file.h"
 #include "platform/text.h"
 #include "records/game_files.h"
 #include "records/player_file.h"

@@ -22,7 +22,7 @@
 #include "dropfiles/write_back.h"
 #include "platform/clock.h"
 #include "platform/error.h"
-#include "platform/files.h"
+#include "platform/record_file.h"
 #include "support/record_bytes.h"
 #include "support/temp_dir.h"
 

@@ -14,7 +14,7 @@
 #include "dropfiles/write_back.h"
 #include "platform/clock.h"
 #include "platform/error.h"
-#include "platform/files.h"
+#include "platform/whole_file.h"
 #include "support/temp_dir.h"
 #include "support/text_drop_files.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/clock.h"
-#include "platform/files.h"
+#include "platform/whole_file.h"
 #include "records/bulletins.h"
 #include "records/high_score.h"
 #include "records/lists.h"

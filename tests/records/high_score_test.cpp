@@ -9,7 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/error.h"
-#include "platform/files.h"
+#include "platform/file_entries.h"
 #include "records/lists.h"
 #include "records/player_record.h"
 #include "support/temp_dir.h"

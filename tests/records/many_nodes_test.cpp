@@ -23,7 +23,6 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/files.h"
 #include "platform/text.h"
 #include "records/bulletins.h"
 #include "records/high_score.h"

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/files.h"
 #include "platform/text.h"
 #include "records/high_score.h"
 #include "records/lists.h"
