@@ -17,8 +17,9 @@
 #include "platform/error.h"
 #include "platform/file_lock.h"
 #include "platform/text.h"
-#include "records/high_score.h"
+#include "records/player_file.h"
 #include "records/player_record.h"
+#include "records/standings.h"
 #include "records/stats_panel.h"
 
 namespace game {

@@ -7,6 +7,7 @@
 #include "platform/file_entries.h"
 #include "platform/text.h"
 #include "records/game_files.h"
+#include "records/game_files_lock.h"
 #include "records/high_score.h"
 #include "records/player_file.h"
 #include "records/player_record.h"

@@ -6,6 +6,7 @@
 #include "platform/text_lines.h"
 #include "platform/whole_file.h"
 #include "records/game_files.h"
+#include "records/game_files_lock.h"
 #include "records/player_record.h"
 #include "records/report_format.h"
 

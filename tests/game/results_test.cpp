@@ -10,10 +10,10 @@
 #include "platform/text.h"
 #include "platform/text_lines.h"
 #include "program_fixture.h"
-#include "records/game_files.h"
 #include "records/high_score.h"
-#include "records/lists.h"
+#include "records/player_file.h"
 #include "records/player_record.h"
+#include "records/standings.h"
 
 namespace {
 

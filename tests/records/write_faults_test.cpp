@@ -31,10 +31,12 @@
 #include "platform/file_faults.h"
 #include "platform/whole_file.h"
 #include "records/bulletins.h"
-#include "records/game_files.h"
+#include "records/game_files_lock.h"
 #include "records/high_score.h"
 #include "records/lists.h"
+#include "records/player_file.h"
 #include "records/player_record.h"
+#include "records/standings.h"
 #include "support/child_run.h"
 #include "support/temp_dir.h"
 
