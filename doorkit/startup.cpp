@@ -117,8 +117,7 @@ void NoteNoTimeLeft(Door& door) {
 // Configuration lines 5 and 6 of the GTUSER.BBS form: the port and the node.
 void ReadGtUserLines(Door& door, platform::TextLines& config) {
   if (!config.AtEnd()) {
-    door.session.ComPortText = config.ReadLine();
-    const std::int64_t port = platform::LeadingInteger(door.session.ComPortText);
+    const std::int64_t port = platform::LeadingInteger(config.ReadLine());
     door.session.ComPort = static_cast<std::int16_t>(port < 1 ? 1 : port > 15 ? 15 : port);
   }
   if (!config.AtEnd()) {

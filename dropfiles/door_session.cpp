@@ -47,7 +47,6 @@ void SetLocalSession(DoorSession& session, const platform::LocalTime& now) {
   session.LogonMinute = LogonMinuteOf(session.LogonTimeText);
   session.LastDateOn = CompactDate(now);
   session.ConnectSpeed = "LOCAL";
-  session.PortSpeed = "LOCAL";
   session.AnsiTerminal = true;
   session.ColourAllowed = true;
 }

@@ -1,7 +1,12 @@
-// The door session record: the caller and the line, every value a drop file
-// carries that has to be written back, and the door's time fields. One
-// instance per run, filled once at start-up by one drop-file reader (or with
-// the local-mode values), written back once at the exit.
+// The door session record: the caller and the line as the door uses them,
+// the door's time fields, and the drop file as it was read. One instance per
+// run, filled once at start-up by one drop-file reader (or with the
+// local-mode values), written back once at the exit.
+//
+// The session holds what the door reads. A value a board's file carries
+// only to be given back (a password, a phone number, a line the door does
+// not know) is not copied out of the file: it stays in the lines or records
+// as read, and the writer gives it back from there, byte for byte.
 #pragma once
 
 #include <cstdint>
@@ -33,13 +38,16 @@ enum class DropFileType : std::int16_t {
 };
 
 // The PCBoard record files as the board wrote them and where they are on
-// this host: the writers give back every byte the door did not change.
+// this host: the writers give back every byte the door did not change. The
+// caller's record number in the users file is PCBOARD.SYS's; what the
+// caller's account holds beyond the session's values is read from the
+// records when they are written back.
 struct PcboardFilesAsRead {
   std::string PcboardSysPath;
   std::string UsersFilePath;
   std::string UsersSysPath;  // type 2 only
   std::vector<std::uint8_t> PcboardSys;       // 128 bytes
-  std::vector<std::uint8_t> UsersFileRecord;  // 400 bytes, record UserRecord
+  std::vector<std::uint8_t> UsersFileRecord;  // 400 bytes, the caller's record
   std::vector<std::uint8_t> UsersSys;         // 258 or 285 bytes, by version
 };
 
@@ -47,34 +55,18 @@ struct DoorSession {
   // Caller identity.
   std::string UserName;
   std::string UserFirstName;
-  std::string UserLastName;
-  std::string UserAlias;
-  std::string Password;
-  std::string City;
-  std::string HomePhone;
-  std::string BusinessPhone;
-  std::string Birthdate;
-  std::string UserComment;
-  std::uint16_t UserRecord = 0;  // unsigned: boards have more than 32767 users
+  std::string UserAlias;  // the caller's handle, where the drop file gives one
   std::int32_t SecurityLevel = 0;
 
   // Line and terminal.
   std::string ConnectSpeed;
-  std::string PortSpeed;
-  std::string ComPortText;
   std::int16_t ComPort = 0;
   std::int16_t Node = 0;
   bool LocalMode = false;
   bool ErrorCorrecting = false;
-  std::string ConnectInfo;
-  std::int16_t DataBits = 0;
   bool ScreenDisplay = false;
   bool AnsiTerminal = false;
   bool ColourAllowed = false;
-  std::string GraphicsText;
-  std::int16_t PageLength = 0;
-  std::string ExpertMode;
-  std::string Protocol;
   bool PrinterOn = false;
   bool PageBell = false;
   bool CallerAlarm = false;
@@ -87,105 +79,22 @@ struct DoorSession {
   std::int16_t DoorStartMinute = 0;
   std::string LogonTimeText;
   std::int16_t LogonMinute = 0;
-  std::int32_t LogonSeconds = 0;
-  std::string LogonTimeLine;
-  std::int16_t TimeAllowed = 0;
-  std::int16_t ElapsedMinutesToday = 0;
-  std::int16_t TimeCredits = 0;
-  std::string SecondsLeftText;
   std::string LastDateOn;
-  std::string LastCallTime;
-  std::string LastFileScanDate;
-  std::string ExpirationDate;
-  std::string EventTime;
 
   // Counters.
   std::int16_t TimesOn = 0;
   std::int32_t Uploads = 0;
   std::int32_t Downloads = 0;
-  std::int32_t FilesToday = 0;
-  std::int32_t DailyDownloadK = 0;
-  std::int32_t MaxDailyDownloadK = 0;
-  std::int32_t TotalUploadK = 0;
-  std::int32_t TotalDownloadK = 0;
-  std::int32_t DailyDownloadBytes = 0;
-  std::int32_t TotalUploadBytes = 0;
-  std::int32_t TotalDownloadBytes = 0;
-  std::int32_t DownloadByteLimit = 0;
-  std::int16_t MaxDailyFiles = 0;
-  std::int16_t DoorsOpened = 0;
-  std::int32_t MessagesLeft = 0;  // 32 bits as USERS.SYS holds them
-  std::int32_t MessagesRead = 0;
-  std::int16_t DefaultColour = 0;
 
   // BBS and system.
   std::string DropFilePath;
   dropfiles::DropFileType DropFileType = dropfiles::DropFileType::kNone;
   std::string BbsName;
-  std::string DropBbsName;
   std::string SysopFirstName;
   std::string SysopLastName;
   std::string SysopName;
-  std::string DropSysopFirstName;
-  std::string DropSysopLastName;
-  std::string DropSysopName;
   std::string DoorTitle;
-  std::string Conference;
-  std::string ConferencesRegistered;
-  std::string MainDirPath;
-  std::string GenDirPath;
-  std::string RecordLockingText;
-  std::string AnsiInNgMode;
-
-  // PCBoard.
-  std::string PcbSysopFlag;
-  std::string NodeChatStatus;
-  std::string LanguageExt;
-  std::int16_t UsersSysVersion = 0;
-  std::int16_t DeleteFlag = 0;
-  std::int16_t LastConference = 0;
-  std::string PcbDatPath;
-  std::string UsersFilePath;
-
-  // Carried through unchanged, by format.
-  std::string DoorSysBaudText;
-  std::string CallInfoLine10;
-  std::int32_t CallInfoLine16 = 0;
-  std::string CallInfoLine18;
-  std::string CallInfoLine24;
-  std::string CallInfoLine27;
-  std::string CallInfoLine28;
-  std::string CallInfoLine32;
-  std::string CallInfoLine34;
-  std::string CallInfoLine36;
-  std::string DorinfoBaudLine;
-  std::string DorinfoLine6;
-  std::string DorinfoLine13;
-  std::int32_t SfDoorsLine8 = 0;
-  std::string SfDoorsLine9;
-  std::string SfAnsiText;
-  std::int32_t SfDoorsLine16 = 0;
-  std::string SfDoorsLine17;
-  std::string SfDoorsLine18;
-  std::string SfDoorsLine19;
-  std::string SfDoorsLine20;
-  std::string SfDoorsLine22;
-  std::string SfDoorsLine23;
-  std::int32_t SfDoorsLine25 = 0;
-  std::string SfDoorsLine33;
-  std::string UserInfoLine3;
-  std::string UserInfoLine4;
-  std::string UserInfoLine7;
-  std::string UserInfoLine9;
-  std::int16_t UserInfoLine10 = 0;
-  std::int16_t UserInfoLine11 = 0;
-  std::string UserInfoLine12;
-  std::int16_t UserInfoLine13 = 0;
-  std::string UserInfoLine14;
-  std::string UserInfoLine16;
-  std::int32_t UserInfoLine17 = 0;
-  std::int32_t UserInfoLine18 = 0;
-  std::string TriBbsLine15;
+  std::string PcbSysopFlag;  // PCBoard: one character, shown on the status line
 
   // DOOR32.SYS: how the board hands the caller over (0 local, 1 serial,
   // 2 telnet) and the descriptor of the connection the door inherits.

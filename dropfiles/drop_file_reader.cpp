@@ -26,7 +26,6 @@ void MakeLocal(DoorSession& session) {
 
 void ApplyPortText(DoorSession& session, std::string_view portText) {
   if (portText.size() < 3) throw platform::RuntimeError(platform::errc::kIllegalFunctionCall);
-  session.ComPortText = std::string(portText);
   ApplyPortNumber(session, portText.substr(3));
 }
 

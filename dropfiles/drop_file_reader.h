@@ -47,9 +47,9 @@ using DropFileWriter = void (*)(DoorSession& session, const platform::LocalTime&
 // A session without a modem: ConnectSpeed "LOCAL", and LocalMode.
 void MakeLocal(DoorSession& session);
 
-// The port text rule (COM1, COM1: give 1): sets ComPortText and ComPort; a
-// port outside 1 to 15 makes the session local. A text shorter than three
-// characters is run-time error 5.
+// The port text rule (COM1, COM1: give 1): ComPort is the number after the
+// first three characters; a port outside 1 to 15 makes the session local.
+// A text shorter than three characters is run-time error 5.
 void ApplyPortText(DoorSession& session, std::string_view portText);
 // The same rule for a file that gives the port as a bare number (SFDOORS.DAT,
 // TRIBBS.SYS): ComPort from the line's leading number; outside 1 to 15 the

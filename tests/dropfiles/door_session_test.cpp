@@ -40,11 +40,9 @@ TEST(LocalSessionTest, ValuesOfASessionWithoutBbs) {
   EXPECT_EQ(session.LogonMinute, 9 * 60 + 5);
   EXPECT_EQ(session.LastDateOn, "030794");
   EXPECT_EQ(session.ConnectSpeed, "LOCAL");
-  EXPECT_EQ(session.PortSpeed, "LOCAL");
   EXPECT_TRUE(session.AnsiTerminal);
   EXPECT_TRUE(session.ColourAllowed);
   EXPECT_EQ(session.DropFileType, dropfiles::DropFileType::kNone);
-  EXPECT_EQ(session.UserLastName, "");
   EXPECT_EQ(session.SecurityLevel, 0);
 }
 

@@ -32,7 +32,6 @@ TEST(PortTextTest, NumberAfterTheFirstThreeCharacters) {
     DoorSession session;
     session.ConnectSpeed = "2400";
     dropfiles::ApplyPortText(session, c.text);
-    EXPECT_EQ(session.ComPortText, c.text);
     EXPECT_EQ(session.ComPort, c.port) << c.text;
     EXPECT_EQ(session.LocalMode, c.local) << c.text;
     EXPECT_EQ(session.ConnectSpeed, c.local ? "LOCAL" : "2400") << c.text;
