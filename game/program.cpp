@@ -14,6 +14,7 @@
 #include "game/round.h"
 #include "game/scoring.h"
 #include "platform/command_line.h"
+#include "platform/config_layout.h"
 #include "platform/error.h"
 #include "platform/file_lock.h"
 #include "platform/text.h"
@@ -148,7 +149,7 @@ void OpenLocalConfiguration(doorkit::Door& door, std::string_view commandLine,
   if (!platform::HasCommandWord(commandLine, "LOCAL")) return;
   const std::string_view firstWord = commandLine.substr(0, commandLine.find(' '));
   const bool named = firstWord != "LOCAL" && !firstWord.empty();
-  config = platform::TextFileReader(named ? firstWord : kLocalConfigFile);
+  config = platform::TextFileReader(named ? firstWord : platform::kConfigFileName);
   ReadSessionLines(config, door.session);
 }
 
