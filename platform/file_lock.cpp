@@ -8,6 +8,7 @@
 #include "platform/error.h"
 #include "platform/file_descriptor.h"
 #include "platform/path_lookup.h"
+#include "platform/serial_line.h"
 #include "platform/signals.h"
 
 namespace platform {
@@ -16,6 +17,7 @@ namespace platform {
 // waiting, unless the door has been hung up. An interrupted wait goes on
 // unless the interruption was a hang-up.
 static void LockWholeFile(int fd) {
+  WriteQueuedOnOpenLines();
   struct flock whole {};
   whole.l_type = F_WRLCK;
   whole.l_whence = SEEK_SET;

@@ -15,6 +15,10 @@ namespace platform {
 // A hang-up signal (SIGHUP, SIGTERM; see signals.h) ends the wait: the door
 // must not hang on another node while its caller is gone. The wait then
 // throws HangupWhileWaiting and nothing has been locked.
+//
+// The lock first lets the open caller's lines write what they have queued
+// (WriteQueuedOnOpenLines, serial_line.h); so does a RecordLock
+// (record_file.h).
 class FileLock {
  public:
   explicit FileLock(std::string_view lockFilePath);

@@ -13,6 +13,7 @@
 #include "platform/file_descriptor.h"
 #include "platform/file_faults.h"
 #include "platform/path_lookup.h"
+#include "platform/serial_line.h"
 
 namespace platform {
 
@@ -123,6 +124,7 @@ void RecordFile::Write(std::int64_t n, std::span<const std::uint8_t> record) {
 // Locks or unlocks the bytes of record n on an open file description, so
 // that the lock belongs to that open file and not to the process.
 static void SetRecordLock(int fd, std::int64_t n, std::size_t length, short type) {
+  if (type != F_UNLCK) WriteQueuedOnOpenLines();
   struct flock range {};
   range.l_type = type;
   range.l_whence = SEEK_SET;

@@ -43,7 +43,9 @@ class RecordFile {
 // An exclusive POSIX advisory lock on one record of an open record file
 // (opened for writing), held for the lifetime of the object: a read, change
 // and write of the record under it cannot interleave with another process's
-// locked update of the same record. Other records stay free.
+// locked update of the same record. Other records stay free. It first lets
+// the open caller's lines write what they have queued (WriteQueuedOnOpenLines,
+// serial_line.h), as the FileLock of file_lock.h does.
 class RecordLock {
  public:
   RecordLock(const RecordFile& file, std::int64_t n);
