@@ -220,31 +220,48 @@ void UpdateUsersFileRecord(RecordFile& file, std::uint16_t n, const UsersFileRec
   });
 }
 
+// What goes back to the board, worked out and checked before a file is
+// touched, so that a value that does not fit leaves all of them as they
+// were: the caller's users-file fields as read and as they go back, and the
+// PCBOARD.SYS and USERS.SYS records with the session's values put in.
+struct PcboardWriteBack {
+  std::uint16_t userRecord = 0;
+  UsersFileRecord usersAsRead;
+  UsersFileRecord usersNow;
+  Record pcboardSys;
+  Record usersSys;  // type 2 only
+};
+
+PcboardWriteBack WorkOutWriteBack(const DoorSession& s, DropFileType type,
+                                  const platform::LocalTime& now) {
+  const PcboardFilesAsRead& files = s.PcboardAsRead;
+  PcboardWriteBack out;
+  out.usersAsRead = ParseUsersFile(files.UsersFileRecord);
+  out.usersNow = UsersFileFromSession(s, AccountAsGiven(files, type));
+  if (!FitsUsersFile(out.usersNow)) {
+    throw platform::RuntimeError(platform::errc::kOverflow, location::kUsersFileWrite);
+  }
+  out.pcboardSys = files.PcboardSys;
+  const PcboardSysRecord pcboardAsRead = ParsePcboardSys(out.pcboardSys);
+  out.userRecord = pcboardAsRead.UserRecord;
+  FormatPcboardSys(pcboardAsRead, PcboardSysFromSession(s, pcboardAsRead), out.pcboardSys);
+  if (type != DropFileType::kUsersSys) return out;
+  out.usersSys = files.UsersSys;
+  const UsersSysRecord usersSysAsRead = ParseUsersSys(out.usersSys);
+  const UsersSysRecord usersSysNow = UsersSysFromSession(s, usersSysAsRead, now);
+  if (!FitsUsersSys(usersSysNow)) {
+    throw platform::RuntimeError(platform::errc::kOverflow, location::kUsersSysWrite);
+  }
+  FormatUsersSys(usersSysAsRead, usersSysNow, out.usersSys);
+  return out;
+}
+
 // The write-back of both types, in the board's order: users file,
 // PCBOARD.SYS, then (type 2) USERS.SYS.
 void WritePcboardFiles(const DoorSession& s, DropFileType type, const platform::LocalTime& now) {
   const PcboardFilesAsRead& files = s.PcboardAsRead;
   const bool withUsersSys = type == DropFileType::kUsersSys;
-
-  // Every new value is worked out and checked before a file is touched, so
-  // a value that does not fit leaves all of them as they were.
-  const UsersFileRecord usersAsRead = ParseUsersFile(files.UsersFileRecord);
-  const UsersFileRecord usersNow = UsersFileFromSession(s, AccountAsGiven(files, type));
-  if (!FitsUsersFile(usersNow)) {
-    throw platform::RuntimeError(platform::errc::kOverflow, location::kUsersFileWrite);
-  }
-  Record pcboardSys = files.PcboardSys;
-  const PcboardSysRecord pcboardAsRead = ParsePcboardSys(pcboardSys);
-  FormatPcboardSys(pcboardAsRead, PcboardSysFromSession(s, pcboardAsRead), pcboardSys);
-  Record usersSys = files.UsersSys;
-  if (withUsersSys) {
-    const UsersSysRecord usersSysAsRead = ParseUsersSys(usersSys);
-    const UsersSysRecord usersSysNow = UsersSysFromSession(s, usersSysAsRead, now);
-    if (!FitsUsersSys(usersSysNow)) {
-      throw platform::RuntimeError(platform::errc::kOverflow, location::kUsersSysWrite);
-    }
-    FormatUsersSys(usersSysAsRead, usersSysNow, usersSys);
-  }
+  const PcboardWriteBack out = WorkOutWriteBack(s, type, now);
 
   // Every file is opened before the first one is written: one that has gone
   // leaves the others as they were.
@@ -254,13 +271,14 @@ void WritePcboardFiles(const DoorSession& s, DropFileType type, const platform::
       OpenForWriteBack(files.PcboardSysPath, kPcboardSysLength, location::kPcboardSysWrite);
   std::unique_ptr<RecordFile> usersSysFile;
   if (withUsersSys) {
-    usersSysFile = OpenForWriteBack(files.UsersSysPath, usersSys.size(), location::kUsersSysWrite);
+    usersSysFile =
+        OpenForWriteBack(files.UsersSysPath, out.usersSys.size(), location::kUsersSysWrite);
   }
 
-  UpdateUsersFileRecord(*usersFile, pcboardAsRead.UserRecord, usersAsRead, usersNow);
-  AtLocation(location::kPcboardSysWrite, [&] { pcboardSysFile->Write(1, pcboardSys); });
+  UpdateUsersFileRecord(*usersFile, out.userRecord, out.usersAsRead, out.usersNow);
+  AtLocation(location::kPcboardSysWrite, [&] { pcboardSysFile->Write(1, out.pcboardSys); });
   if (withUsersSys) {
-    AtLocation(location::kUsersSysWrite, [&] { usersSysFile->Write(1, usersSys); });
+    AtLocation(location::kUsersSysWrite, [&] { usersSysFile->Write(1, out.usersSys); });
   }
 }
 
