@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "doorkit/door.h"
-#include "platform/files.h"
+#include "platform/text_lines.h"
 
 namespace doorkit {
 

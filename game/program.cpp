@@ -10,14 +10,17 @@
 #include "doorkit/startup.h"
 #include "game/board.h"
 #include "game/game_config.h"
-#include "platform/command_line.h"
 #include "game/play.h"
 #include "game/round.h"
 #include "game/scoring.h"
+#include "platform/command_line.h"
+#include "platform/config_layout.h"
 #include "platform/error.h"
+#include "platform/file_lock.h"
 #include "platform/text.h"
-#include "records/high_score.h"
+#include "records/player_file.h"
 #include "records/player_record.h"
+#include "records/standings.h"
 #include "records/stats_panel.h"
 
 namespace game {
@@ -146,7 +149,7 @@ void OpenLocalConfiguration(doorkit::Door& door, std::string_view commandLine,
   if (!platform::HasCommandWord(commandLine, "LOCAL")) return;
   const std::string_view firstWord = commandLine.substr(0, commandLine.find(' '));
   const bool named = firstWord != "LOCAL" && !firstWord.empty();
-  config = platform::TextFileReader(named ? firstWord : kLocalConfigFile);
+  config = platform::TextFileReader(named ? firstWord : platform::kConfigFileName);
   ReadSessionLines(config, door.session);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/error.h"
+#include "platform/text_lines.h"
 #include "support/door_fixture.h"
 #include "support/memory_line.h"
 #include "support/temp_dir.h"
