@@ -14,16 +14,32 @@ pkg_check_modules(NCURSESW REQUIRED IMPORTED_TARGET ncursesw)
 # The league's signatures (Ed25519).
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 
+# Makes `directory` hold the links given as pairs, a name and the path it
+# stands for, and nothing else: links of an earlier configuration go (the
+# links only, never what they point to).
+function(ql_link_directory directory)
+  file(MAKE_DIRECTORY ${directory})
+  file(GLOB earlier LIST_DIRECTORIES true ${directory}/*)
+  if(earlier)
+    file(REMOVE ${earlier})
+  endif()
+  set(pairs ${ARGN})
+  while(pairs)
+    list(POP_FRONT pairs name path)
+    file(CREATE_LINK ${path} ${directory}/${name} SYMBOLIC)
+  endwhile()
+endfunction()
+
 # `target` sees the headers of the source folders named (includes are written
 # "folder/file.h"): its include directory in the build tree holds a link to
 # each of them and to nothing else, so the source root is never on the path.
 function(ql_sees target scope)
-  set(directory ${CMAKE_BINARY_DIR}/sees/${target})
-  file(MAKE_DIRECTORY ${directory})
+  set(links "")
   foreach(folder ${ARGN})
-    file(CREATE_LINK ${QL_ROOT}/${folder} ${directory}/${folder} SYMBOLIC)
+    list(APPEND links ${folder} ${QL_ROOT}/${folder})
   endforeach()
-  target_include_directories(${target} ${scope} ${directory})
+  ql_link_directory(${CMAKE_BINARY_DIR}/sees/${target} ${links})
+  target_include_directories(${target} ${scope} ${CMAKE_BINARY_DIR}/sees/${target})
 endfunction()
 
 # One layer: the sources of its folder (a folder's sources are picked up as
