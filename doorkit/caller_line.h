@@ -6,6 +6,7 @@
 // from ForwardingCallerLine changes only the operations it cares about.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "platform/serial_line.h"
@@ -30,8 +31,20 @@ class CallerLine {
   virtual int CharsWaiting() = 0;     // 1 when a character waits, else 0
   virtual int ReadChar() = 0;         // next character code; 0 at once when none
   virtual int CarrierLost() = 0;      // non-zero when carrier is gone; 0 when closed
-  // Sends the whole text; stops and drops the rest when carrier goes.
+  // Queues the text to go out after what is queued already; dropped when
+  // carrier is gone. The door's sending (doorkit/sending.h) writes it.
   virtual void SendText(std::string_view text) = 0;
+  // Bytes queued and not written yet.
+  virtual std::size_t QueuedBytes() const = 0;
+  // Writes as much of the queued text as the line takes now, without
+  // waiting; what is left, and where to wait for room.
+  virtual platform::Unsent WriteQueued() = 0;
+  // The line takes nothing more: what is queued is dropped and carrier
+  // counts as lost (the carrier-loss event is raised).
+  virtual void GiveUpSending() = 0;
+  // Renews the open port in place: its settings applied again, the port
+  // kept open.
+  virtual void RenewPort() = 0;
 
   // The carrier-loss event: noted by the line, seen by the door while armed.
   virtual void ArmCarrierEvent(bool armed) = 0;
@@ -72,6 +85,10 @@ class LineOver : public CallerLine {
   int ReadChar() override { return inner_.ReadChar(); }
   int CarrierLost() override { return inner_.CarrierLost(); }
   void SendText(std::string_view text) override { inner_.SendText(text); }
+  std::size_t QueuedBytes() const override { return inner_.QueuedBytes(); }
+  platform::Unsent WriteQueued() override { return inner_.WriteQueued(); }
+  void GiveUpSending() override { inner_.GiveUpSending(); }
+  void RenewPort() override { inner_.RenewPort(); }
   void ArmCarrierEvent(bool armed) override { inner_.ArmCarrierEvent(armed); }
   bool CarrierEventPending() const override { return inner_.CarrierEventPending(); }
   void ClearCarrierEvent() override { inner_.ClearCarrierEvent(); }

@@ -5,6 +5,7 @@
 #include "doorkit/display.h"
 #include "doorkit/input.h"
 #include "doorkit/kit_text.h"
+#include "doorkit/sending.h"
 #include "doorkit/sysop.h"
 #include "platform/clock.h"
 #include "platform/shell.h"
@@ -69,6 +70,8 @@ void RunShellLocally(Door& door) {
   screen.SetWindow(1, platform::kScreenRows);
   ClearLocalWindow(door);
   if (door.console.HasTerminal()) {
+    // The caller sees why the door stands still before the shell starts.
+    DrainCallersLine(door);
     door.console.Suspend();
     platform::RunCommandProcessor();
     door.console.Resume();

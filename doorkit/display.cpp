@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "doorkit/sending.h"
 #include "doorkit/sysop.h"
 #include "platform/screen_model.h"
 
@@ -23,11 +24,6 @@ constexpr std::array<const char*, 16> kForegroundParts = {
 // The background parts of colours 0 to 7.
 constexpr std::array<const char*, 8> kBackgroundParts = {"40m", "44m", "42m", "46m",
                                                          "41m", "45m", "43m", "47m"};
-
-// The text sent to the caller unless the session is local.
-void SendToCaller(Door& door, const std::string& bytes) {
-  if (!door.session.LocalMode) door.line.SendText(bytes);
-}
 
 // ESC "[" row ";" column "f": the caller's cursor to the tracked position.
 std::string PositionSequence(const Door& door) {
@@ -210,7 +206,7 @@ void ShowText(Door& door, ScreenMessage& request) {
   door.console.Write(output);
   if (!door.session.LocalMode) {
     if (r.beep != 0) output += kBell;
-    door.line.SendText(output);
+    SendToCaller(door, output);
   }
 
   door.cursor.CursorColumn = std::min(door.cursor.CursorColumn + visibleLength, kLastColumn);
@@ -263,7 +259,7 @@ void CLREOL(Door& door, int row, int column, int background) {
   door.console.Write(clear);
   if (!door.session.LocalMode) {
     ShowText(door, {.foreground = 0, .row = row, .column = column});
-    door.line.SendText(clear);
+    SendToCaller(door, clear);
   }
   ShowText(door,
            {.foreground = 0, .row = door.cursor.CursorRow, .column = door.cursor.CursorColumn});

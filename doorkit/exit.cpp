@@ -7,6 +7,7 @@
 #include "doorkit/display.h"
 #include "doorkit/input.h"
 #include "doorkit/kit_text.h"
+#include "doorkit/sending.h"
 #include "dropfiles/write_back.h"
 #include "platform/clock.h"
 #include "platform/error.h"
@@ -122,7 +123,7 @@ void DoorExit(Door& door, std::string_view answer) {
                                " AT LINE " + LogNumber(door.error.PendingErrorLocation) +
                                LogStamp(door));
   }
-  if (!door.session.LocalMode) door.line.ClosePort();
+  if (!door.session.LocalMode) CloseCallersPort(door);
   throw platform::ProgramEnd{0};
 }
 
@@ -139,14 +140,14 @@ void ErrorTrap(Door& door, int errorCode, int locationNumber, std::string_view d
   AppendToErrorLog(door, "Gatewerks: ERROR # " + LogNumber(errorCode) + " in Line" +
                              LogNumber(locationNumber) + LogStamp(door));
   if (!detail.empty()) LogNote(door, detail);
-  if (door.line.IsOpen()) door.line.ClosePort();
+  if (door.line.IsOpen()) CloseCallersPort(door);
   throw platform::ProgramEnd{0};
 }
 
 void EndWithoutSession(Door& door, std::string_view reason, std::string_view callerReason) {
   TellCaller(door, "Sorry, " + DoorName(door) + " cannot start: " + std::string(callerReason));
   LogNote(door, reason);
-  if (door.line.IsOpen()) door.line.ClosePort();
+  if (door.line.IsOpen()) CloseCallersPort(door);
   throw platform::ProgramEnd{0};
 }
 

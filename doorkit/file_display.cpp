@@ -7,6 +7,7 @@
 #include "doorkit/display.h"
 #include "doorkit/input.h"
 #include "doorkit/kit_text.h"
+#include "doorkit/sending.h"
 #include "platform/files.h"
 #include "platform/screen_model.h"
 #include "platform/text.h"
@@ -42,7 +43,7 @@ void ShowAnimation(Door& door, const std::vector<std::string>& lines) {
   door.console.Write(all);
   door.console.screen().LineEnd();
   door.console.Refresh();
-  if (!door.session.LocalMode) door.line.SendText(all + std::string(1, '\0'));
+  SendToCaller(door, all + std::string(1, '\0'));
   door.cursor.CursorRow = std::clamp(static_cast<int>(lines.size()), 1, kLastWindowRow);
 }
 
@@ -58,9 +59,7 @@ void ShowPlainLine(Door& door, std::string line, int mode) {
     door.console.screen().LineEnd();
     door.console.Refresh();
   }
-  if (!door.session.LocalMode && mode != 2) {
-    door.line.SendText(line + std::string(1, '\0') + door.texts.LineEnd);
-  }
+  if (mode != 2) SendToCaller(door, line + std::string(1, '\0') + door.texts.LineEnd);
   ++door.cursor.CursorRow;
   door.cursor.CursorColumn = 1;
 }
@@ -126,7 +125,7 @@ void SendBlocks(Door& door, const std::string& bytes, int abortable) {
     if (abortable == 1 && StopRequested(door)) return;
     const std::string block = bytes.substr(at, kBlockSize);
     door.console.Write(block);
-    if (!door.session.LocalMode) door.line.SendText(block);
+    SendToCaller(door, block);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "doorkit/display.h"
 #include "doorkit/exit.h"
 #include "doorkit/kit_text.h"
+#include "doorkit/sending.h"
 #include "doorkit/startup.h"
 #include "doorkit/sysop.h"
 #include "platform/clock.h"
@@ -59,7 +60,11 @@ std::string LimitMinutesText(std::int32_t limitSeconds) {
   DoorExit(door, "Y");
 }
 
-// Idle seconds in which the port is opened afresh.
+bool IdleLimitPassed(std::int32_t idle) { return idle > kIdleLimitSeconds; }
+
+bool TimeUsedUp(const Door& door) { return door.session.TimeLeftMinutes < 2; }
+
+// Idle seconds in which the port is renewed.
 bool InRenewalWindow(std::int32_t idle) {
   return (idle >= 50 && idle <= 55) || (idle >= 110 && idle <= 115);
 }
@@ -69,15 +74,20 @@ bool TrueLocalSession(const Door& door) {
   return door.session.ConnectSpeed == "LOCAL" && door.session.LocalMode;
 }
 
-// Closes and opens the caller's port again, as door start-up opened it.
+// Renews the caller's port in place. Closing it would hand a terminal back
+// to the board's settings (cooked, with echo) for the pause, so a key typed
+// then would be echoed and answered late; the port stays open, its
+// settings are applied again, and carrier is looked at. A port that is not
+// open is opened as door start-up opens it.
 void RenewPort(Door& door) {
-  door.line.ArmCarrierEvent(false);
-  door.line.ClosePort();
-  Delay(door, 2);
-  OpenCallersPort(door);
+  if (door.line.IsOpen()) {
+    door.line.RenewPort();
+  } else {
+    OpenCallersPort(door);
+    door.line.ClearCarrierEvent();
+    door.line.ArmCarrierEvent(true);
+  }
   if (door.line.CarrierLost()) CarrierLostExit(door);
-  door.line.ClearCarrierEvent();
-  door.line.ArmCarrierEvent(true);
   door.session.LocalMode = false;
 }
 
@@ -231,7 +241,7 @@ void LineEditor::EraseLastCharacter() {
     screen.Put(cursor.CursorRow, cursor.CursorColumn, platform::Cell{' ', screen.TextAttribute()});
     const DoorTexts& texts = door_.texts;
     if (!door_.session.LocalMode) {
-      door_.line.SendText(texts.BackspaceText + texts.BlankText + texts.BackspaceText);
+      SendToCaller(door_, texts.BackspaceText + texts.BlankText + texts.BackspaceText);
     }
     door_.input.InputText.pop_back();
     PlaceLocalCursor(door_);
@@ -396,10 +406,16 @@ void CheckTime(Door& door, std::int32_t& lastKeySeconds) {
   const std::int32_t now = SecondsNow(door);
   if (lastKeySeconds < 1) lastKeySeconds = now;
   const std::int32_t idle = SecondsBetween(lastKeySeconds, now);
-  if (idle > kIdleLimitSeconds) KeyboardTimeout(door);
-  if (door.session.TimeLeftMinutes < 2) TimeExpired(door);
+  if (IdleLimitPassed(idle)) KeyboardTimeout(door);
+  if (TimeUsedUp(door)) TimeExpired(door);
   PlaceLocalCursor(door);
   if (InRenewalWindow(idle) && !TrueLocalSession(door)) RenewPort(door);
+}
+
+bool SessionLimitPassed(Door& door) {
+  UpdateTimes(door);
+  return IdleLimitPassed(SecondsBetween(door.input.LastKeySeconds, SecondsNow(door))) ||
+         TimeUsedUp(door);
 }
 
 void CarrierLostExit(Door& door) {
@@ -418,10 +434,10 @@ void UpdateTimes(Door& door) {
   door.input.MinutesInDoor = times.MinutesInDoor;
 }
 
-void Delay(Door& door, double seconds) {
-  // Eighteen ticks of the PC timer to each second asked for.
-  PauseSeconds(door, seconds * 18.0 / 18.2);
-}
+void Delay(Door& door, double seconds) { PauseSeconds(door, PcTimerSeconds(seconds)); }
+
+// Eighteen ticks of the PC timer to each second asked for.
+double PcTimerSeconds(double seconds) { return seconds * 18.0 / 18.2; }
 
 std::int32_t SecondsNow(const Door& door) { return platform::SecondsSinceMidnight(door.clock.Now()); }
 

@@ -33,8 +33,12 @@ void PressEnter(Door& door);
 void PressEnterOrExit(Door& door);  // leaves "E" or "e" in InputText to stop
 
 // Ends the door on the idle limit or when time is up; renews the port in the
-// idle windows.
+// idle windows (in place: the line stays open, with its settings).
 void CheckTime(Door& door, std::int32_t& lastKeySeconds);
+// True once the idle limit (since LastKeySeconds) or the caller's time has
+// run out, the limits CheckTime ends the door on; the times are brought up
+// to date first.
+bool SessionLimitPassed(Door& door);
 // The carrier-loss handler: "Carrier lost ..." locally, then DoorExit "N".
 [[noreturn]] void CarrierLostExit(Door& door);
 // Keeps NowMinute, MinutesInDoor, MinutesUsed and TimeLeftMinutes current.
@@ -42,6 +46,8 @@ void UpdateTimes(Door& door);
 
 // Waits n x 18 ticks of the PC timer (18.2 a second); 0 returns at once.
 void Delay(Door& door, double seconds);
+// The seconds that Delay waits for n: n x 18 ticks of 1/18.2 second.
+double PcTimerSeconds(double seconds);
 std::int32_t SecondsNow(const Door& door);
 
 }  // namespace doorkit

@@ -1,18 +1,22 @@
 #include "doorkit/startup.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "doorkit/display.h"
 #include "doorkit/exit.h"
 #include "doorkit/input.h"
 #include "doorkit/kit_text.h"
+#include "doorkit/sending.h"
 #include "doorkit/sysop.h"
 #include "dropfiles/door32_sys.h"
 #include "dropfiles/drop_file_kinds.h"
 #include "dropfiles/player_name.h"
 #include "platform/clock.h"
 #include "platform/command_line.h"
+#include "platform/cursor_report.h"
 #include "platform/dos_path.h"
 #include "platform/error.h"
 #include "platform/serial_line.h"
@@ -178,15 +182,27 @@ void SuitTodaysTerminals(Door& door) {
   }
 }
 
-// True when one of the waiting characters is "[": the start of a report.
-bool AnswerHoldsReport(Door& door) {
-  while (door.line.CharsWaiting()) {
-    if (door.line.ReadChar() == '[') {
-      door.line.FlushInput();
-      return true;
+// What a terminal answered to the door's cursor-position requests.
+struct ProbeAnswer {
+  std::vector<platform::CursorReport> reports;
+  bool bracketSeen = false;  // a "[" came: an ANSI terminal answered
+};
+
+// Reads what the terminal answers until `count` reports have come whole
+// (up to their final "R", so that none of them is left for the game) or the
+// probe's time is up.
+ProbeAnswer AwaitCursorReports(Door& door, std::size_t count) {
+  ProbeAnswer answer;
+  platform::CursorReportDecoder decoder;
+  WaitForCaller(door, PcTimerSeconds(kProbeWaitSeconds), [&] {
+    while (answer.reports.size() < count && door.line.CharsWaiting()) {
+      const auto byte = static_cast<std::uint8_t>(door.line.ReadChar());
+      if (byte == '[') answer.bracketSeen = true;
+      if (const auto report = decoder.Push(byte)) answer.reports.push_back(*report);
     }
-  }
-  return false;
+    return answer.reports.size() >= count;
+  });
+  return answer;
 }
 
 // The connection a DOOR32.SYS names by its handle; the error log learns
@@ -321,31 +337,14 @@ void ProbeCharset(Door& door) {
   // terminal moves one column, an 8-bit one three. The line is cleared after.
   const std::string request = door.texts.EscText + "[6n";
   door.line.FlushInput();
-  door.line.SendText("\r" + request + "\xe2\x94\x80" + request + "\r" + door.texts.EscText + "[K");
-  std::string answer;
-  const std::int32_t start = SecondsNow(door);
-  while (CursorReportColumns(answer).size() < 2 && SecondsNow(door) - start < kProbeWaitSeconds) {
-    WaitForKeys(door, kPassLimit);
-    while (door.line.CharsWaiting()) answer += static_cast<char>(door.line.ReadChar());
+  SendToCaller(door, "\r" + request + "\xe2\x94\x80" + request + "\r" + door.texts.EscText + "[K");
+  const ProbeAnswer answer = AwaitCursorReports(door, 2);
+  // A report out of range (a terminal's garbage, a hostile caller's) is no
+  // answer: the caller stays on the PC's characters.
+  const auto& r = answer.reports;
+  if (r.size() >= 2 && r[0].InRange() && r[1].InRange() && r[1].column - r[0].column == 1) {
+    door.line.SetCallerUtf8(true);
   }
-  const std::vector<int> columns = CursorReportColumns(answer);
-  if (columns.size() >= 2 && columns[1] - columns[0] == 1) door.line.SetCallerUtf8(true);
-}
-
-std::vector<int> CursorReportColumns(std::string_view answer) {
-  std::vector<int> columns;
-  for (std::size_t at = 0; (at = answer.find("\x1b[", at)) != std::string_view::npos; ++at) {
-    const std::size_t semicolon = answer.find(';', at);
-    const std::size_t end = answer.find('R', at);
-    if (semicolon == std::string_view::npos || end == std::string_view::npos || semicolon > end) continue;
-    const std::string_view row = answer.substr(at + 2, semicolon - at - 2);
-    const std::string_view column = answer.substr(semicolon + 1, end - semicolon - 1);
-    auto digits = [](std::string_view t) {
-      return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
-    };
-    if (digits(row) && digits(column)) columns.push_back(static_cast<int>(platform::LeadingInteger(column)));
-  }
-  return columns;
 }
 
 void ProbeTerminal(Door& door) {
@@ -353,12 +352,14 @@ void ProbeTerminal(Door& door) {
     door.session.AnsiTerminal = true;
     return;
   }
+  // Each attempt ends as soon as the report has come: a terminal that
+  // answers costs no more than its answer takes.
   for (int attempt = 0; attempt < kProbeAttempts; ++attempt) {
     door.line.FlushInput();
-    door.line.SendText(door.texts.EscText + "[6n");
-    Delay(door, kProbeWaitSeconds);
-    if (AnswerHoldsReport(door)) {
+    SendToCaller(door, door.texts.EscText + "[6n");
+    if (AwaitCursorReports(door, 1).bracketSeen) {
       door.session.AnsiTerminal = true;
+      door.line.FlushInput();
       return;
     }
   }

@@ -6,7 +6,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "doorkit/door.h"
 #include "platform/files.h"
@@ -30,9 +29,6 @@ void ProbeTerminal(Door& door);
 // caller's terminal shows UTF-8, by the columns a three-byte UTF-8
 // character moves its cursor, and tells the line when it does.
 void ProbeCharset(Door& door);
-// The columns of the cursor-position reports (ESC "[row;columnR") in what a
-// terminal answered, in order.
-std::vector<int> CursorReportColumns(std::string_view answer);
 
 // The value of an environment variable; empty when unset.
 using Environment = std::function<std::string(std::string_view name)>;

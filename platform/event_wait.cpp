@@ -44,7 +44,22 @@ timespec PollTimeoutOf(std::chrono::milliseconds timeout) {
                   static_cast<long>(milliseconds % 1000) * 1000000L};
 }
 
+// ppoll on the descriptors until one is ready, a hang-up signal comes or
+// the time-out passes; `signalsSeen` is the count of hang-up signals when
+// the last wait ended, and is brought up to date.
+void PollUntil(std::vector<pollfd>& watched, std::chrono::milliseconds timeout, int& signalsSeen) {
+  const HangupSignalsBlocked blocked;
+  // A hang-up since the last wait ended: the caller looks at once.
+  if (HangupSignalCount() == signalsSeen) {
+    const timespec limit = PollTimeoutOf(timeout);
+    ppoll(watched.data(), watched.size(), &limit, blocked.Before());
+  }
+  signalsSeen = HangupSignalCount();
+}
+
 }  // namespace
+
+void EventWait::WaitToSend(int /*handle*/, std::chrono::milliseconds timeout) { Wait({}, timeout); }
 
 PollWait::PollWait() : signalsSeen_(HangupSignalCount()) {}
 
@@ -53,13 +68,13 @@ void PollWait::Wait(std::span<const int> handles, std::chrono::milliseconds time
   for (int fd : handles) {
     if (fd >= 0) watched.push_back(pollfd{fd, POLLIN, 0});
   }
-  const HangupSignalsBlocked blocked;
-  // A hang-up since the last wait ended: the caller looks at once.
-  if (HangupSignalCount() == signalsSeen_) {
-    const timespec limit = PollTimeoutOf(timeout);
-    ppoll(watched.data(), watched.size(), &limit, blocked.Before());
-  }
-  signalsSeen_ = HangupSignalCount();
+  PollUntil(watched, timeout, signalsSeen_);
+}
+
+void PollWait::WaitToSend(int handle, std::chrono::milliseconds timeout) {
+  std::vector<pollfd> watched;
+  if (handle >= 0) watched.push_back(pollfd{handle, POLLOUT, 0});
+  PollUntil(watched, timeout, signalsSeen_);
 }
 
 void WaitForInput(EventWait& wait, std::span<const int> handles, const Keyboard& keyboard,

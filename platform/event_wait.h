@@ -15,6 +15,10 @@ class EventWait {
   // Returns when one of the descriptors (negative ones are skipped) has
   // input or hung up, or when the time-out has passed.
   virtual void Wait(std::span<const int> handles, std::chrono::milliseconds timeout) = 0;
+  // Returns when the descriptor has room to write (or hung up), or when the
+  // time-out has passed. A wait that watches no descriptors for room (a
+  // test's) sleeps the time-out through Wait.
+  virtual void WaitToSend(int handle, std::chrono::milliseconds timeout);
 };
 
 // ppoll(2) on the descriptors. A SIGHUP or SIGTERM ends the wait early,
@@ -26,6 +30,7 @@ class PollWait final : public EventWait {
  public:
   PollWait();
   void Wait(std::span<const int> handles, std::chrono::milliseconds timeout) override;
+  void WaitToSend(int handle, std::chrono::milliseconds timeout) override;
 
  private:
   int signalsSeen_;  // hang-up signals counted when the last wait ended

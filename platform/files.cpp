@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/serial_line.h"
 #include "platform/signals.h"
 #include "platform/text.h"
 
@@ -846,6 +847,7 @@ void RecordFile::Write(std::int64_t n, std::span<const std::uint8_t> record) {
 // Locks or unlocks the bytes of record n on an open file description, so
 // that the lock belongs to that open file and not to the process.
 static void SetRecordLock(int fd, std::int64_t n, std::size_t length, short type) {
+  if (type != F_UNLCK) WriteQueuedOnOpenLines();
   struct flock range {};
   range.l_type = type;
   range.l_whence = SEEK_SET;
@@ -876,6 +878,7 @@ RecordLock::~RecordLock() {
 // waiting, unless the door has been hung up. An interrupted wait goes on
 // unless the interruption was a hang-up.
 static void LockWholeFile(int fd) {
+  WriteQueuedOnOpenLines();
   struct flock whole {};
   whole.l_type = F_WRLCK;
   whole.l_whence = SEEK_SET;

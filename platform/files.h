@@ -190,6 +190,9 @@ class RecordLock {
 // A hang-up signal (SIGHUP, SIGTERM; see signals.h) ends the wait: the door
 // must not hang on another node while its caller is gone. The wait then
 // throws HangupWhileWaiting and nothing has been locked.
+//
+// Both locks first let the open caller's lines write what they have queued
+// (WriteQueuedOnOpenLines, serial_line.h).
 class FileLock {
  public:
   explicit FileLock(std::string_view lockFilePath);

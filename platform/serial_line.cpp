@@ -6,10 +6,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/error.h"
 #include "platform/signals.h"
@@ -19,8 +21,6 @@ namespace platform {
 namespace {
 
 using errc::kDeviceUnavailable;
-constexpr int kSendWaitMilliseconds = 100;  // one bounded wait for room to send
-constexpr int kDrainStepMilliseconds = 10;  // one bounded wait for the line to drain
 constexpr int kFlushChunks = 64;            // reads of pending input per FlushInput
 
 // The device of COM<port>: GATEWERKS_COM<port> when set, else /dev/ttyS<port-1>.
@@ -81,6 +81,34 @@ bool ShowsHangup(int fd) {
 
 bool WouldBlock(int err) { return err == EAGAIN || err == EWOULDBLOCK || err == EINTR; }
 
+// The lines open in this process (a door has one).
+std::vector<SerialLine*>& OpenLines() {
+  static std::vector<SerialLine*> lines;
+  return lines;
+}
+
+void NoteOpen(SerialLine* line) {
+  if (std::find(OpenLines().begin(), OpenLines().end(), line) == OpenLines().end()) {
+    OpenLines().push_back(line);
+  }
+}
+
+void NoteClosed(SerialLine* line) { std::erase(OpenLines(), line); }
+
+// True when a terminal's settings differ from those the kit gave it in
+// anything the kit set.
+bool SettingsChanged(const termios& now, const termios& applied) {
+  return now.c_iflag != applied.c_iflag || now.c_oflag != applied.c_oflag ||
+         now.c_cflag != applied.c_cflag || now.c_lflag != applied.c_lflag ||
+         now.c_cc[VMIN] != applied.c_cc[VMIN] || now.c_cc[VTIME] != applied.c_cc[VTIME];
+}
+
+// Sets O_NONBLOCK on a descriptor where it is not set.
+void KeepNonBlocking(int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0 && !(flags & O_NONBLOCK)) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+}
+
 }  // namespace
 
 struct SerialLine::State {
@@ -95,6 +123,7 @@ struct SerialLine::State {
 
   int termiosFd = -1;       // where the saved settings go back at close
   termios saved{};
+  termios applied{};        // the settings the kit gave the line
   int savedInFlags = -1;    // FOSSIL form: the standard descriptors' flags
   int savedOutFlags = -1;
   bool carrierDetect = false;
@@ -102,6 +131,9 @@ struct SerialLine::State {
 
   bool lost = false;        // the line was found down
   int lookahead = -1;       // the one character taken ahead, -1 when none
+  std::string queued;       // the transmit buffer
+  std::size_t written = 0;  // of it, already written
+  bool inDriver = false;    // written bytes a terminal's driver may still hold
 
   bool armed = false;
   bool raised = false;
@@ -120,11 +152,11 @@ struct SerialLine::State {
     return (bits & TIOCM_CAR) != 0;
   }
 
+  // Carrier gone by signal or by an earlier finding (no system call).
+  bool KnownGone() const { return HangupSignalled() || lost; }
+
   // Carrier gone by signal, by an earlier finding or by the modem line.
-  bool CarrierGone() const {
-    if (HangupSignalled() || lost) return true;
-    return carrierDetect && !CarrierDetectOn();
-  }
+  bool CarrierGone() const { return KnownGone() || (carrierDetect && !CarrierDetectOn()); }
 
   // Takes one received character ahead when there is one; notes the end of
   // the line.
@@ -151,38 +183,54 @@ struct SerialLine::State {
     }
   }
 
-  // Waits (bounded) for room to send; false when the line went down.
-  bool WaitWritable() {
-    pollfd p{outFd, POLLOUT, 0};
-    int ready = poll(&p, 1, kSendWaitMilliseconds);
-    if (ready > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) return false;
-    return !CarrierGone();
+  std::size_t Queued() const { return queued.size() - written; }
+
+  void DropQueued() {
+    queued.clear();
+    written = 0;
   }
 
-  // Writes the whole text; false when the line went down on the way.
-  bool WriteAll(std::string_view text) {
-    while (!text.empty()) {
-      ssize_t n = write(outFd, text.data(), text.size());
+  // Writes queued text until it is all out or the line takes no more now;
+  // a line that went down is noted and what is queued dropped.
+  void WriteSome() {
+    while (Queued() > 0) {
+      const ssize_t n = write(outFd, queued.data() + written, Queued());
       if (n > 0) {
-        text.remove_prefix(static_cast<size_t>(n));
-        if (CarrierGone()) return false;
+        written += static_cast<std::size_t>(n);
+        inDriver = outIsTerminal;
+      } else if (n < 0 && errno == EINTR) {
+        continue;
       } else if (n == 0 || WouldBlock(errno)) {
-        if (!WaitWritable()) return false;
+        return;
       } else {
-        return false;  // EPIPE, EIO, ECONNRESET: the far side is gone
+        // EPIPE, EIO, ECONNRESET: the far side is gone.
+        NoteLoss();
+        DropQueued();
+        return;
       }
     }
-    return true;
+    DropQueued();
   }
 
-  // Waits until a terminal has sent what is queued; false when carrier went.
-  bool Drain() {
-    for (;;) {
-      int queued = 0;
-      if (ioctl(outFd, TIOCOUTQ, &queued) != 0 || queued <= 0) return true;
-      if (CarrierGone()) return false;
-      poll(nullptr, 0, kDrainStepMilliseconds);
+  // Bytes a terminal's driver still holds of what was written; 0 elsewhere,
+  // and without asking once it has been found empty.
+  std::size_t InDriver() {
+    int held = 0;
+    if (!inDriver || ioctl(outFd, TIOCOUTQ, &held) != 0 || held <= 0) {
+      inDriver = false;
+      return 0;
     }
+    return static_cast<std::size_t>(held);
+  }
+
+  // The settings the kit gave the line, applied again where changed.
+  void Reapply() {
+    termios now{};
+    if (termiosFd >= 0 && tcgetattr(termiosFd, &now) == 0 && SettingsChanged(now, applied)) {
+      tcsetattr(termiosFd, TCSANOW, &applied);
+    }
+    if (inFd >= 0) KeepNonBlocking(inFd);
+    if (outFd >= 0 && outFd != inFd) KeepNonBlocking(outFd);
   }
 
   void OpenDirect(int port, int flowControl);
@@ -215,6 +263,7 @@ void SerialLine::State::OpenDirect(int port, int flowControl) {
   SetFlowControl(tio, flowControl);
   tio.c_cflag &= ~HUPCL;
   tcsetattr(fd, TCSANOW, &tio);
+  tcgetattr(fd, &applied);  // as the driver took them
   inFd = outFd = termiosFd = fd;
   ownsFd = true;
   outIsTerminal = true;
@@ -242,12 +291,17 @@ void SerialLine::State::OpenHandedOver(int in, int out) {
     termiosFd = inFd;
     MakeRaw(tio);
     tcsetattr(inFd, TCSANOW, &tio);
+    tcgetattr(inFd, &applied);  // as the driver took them
     carrierDetect = !(saved.c_cflag & CLOCAL) && HasModemLines(inFd);
   }
   outIsTerminal = isatty(outFd) != 0;
 }
 
 void SerialLine::State::Release() {
+  // What is still queued gets one try, without waiting: the door has waited
+  // for the line as long as it would before it closes the port.
+  if (!CarrierGone()) WriteSome();
+  DropQueued();
   if (termiosFd >= 0) {
     termios back = saved;
     if (ownsFd) back.c_cflag &= ~HUPCL;
@@ -256,7 +310,7 @@ void SerialLine::State::Release() {
   if (savedOutFlags >= 0) fcntl(outFd, F_SETFL, savedOutFlags);
   if (savedInFlags >= 0) fcntl(inFd, F_SETFL, savedInFlags);
   if (ownsFd) close(inFd);
-  opened = fossil = sendingOff = ownsFd = false;
+  opened = fossil = sendingOff = ownsFd = inDriver = false;
   inFd = outFd = termiosFd = -1;
   savedInFlags = savedOutFlags = -1;
   carrierDetect = outIsTerminal = lost = false;
@@ -281,6 +335,7 @@ void SerialLine::OpenPort(int port, int& irqOrAnswer, int flowControl, bool foss
   if (!fossil) {
     state_->irq = irqOrAnswer;
     state_->OpenDirect(port, flowControl);
+    NoteOpen(this);
     return;
   }
   if (!IsOpenDescriptor(STDIN_FILENO) || !IsOpenDescriptor(STDOUT_FILENO)) {
@@ -289,6 +344,7 @@ void SerialLine::OpenPort(int port, int& irqOrAnswer, int flowControl, bool foss
   }
   irqOrAnswer = kFossilSignature;
   state_->OpenFossil(port);
+  NoteOpen(this);
 }
 
 void SerialLine::OpenInherited(int handle) {
@@ -304,9 +360,11 @@ void SerialLine::OpenInherited(int handle) {
     case DescriptorKind::kTerminal: break;
   }
   state_->OpenHandedOver(handle, handle);
+  NoteOpen(this);
 }
 
 void SerialLine::ClosePort() {
+  NoteClosed(this);
   if (state_->opened) state_->Release();
 }
 
@@ -344,9 +402,39 @@ int SerialLine::CarrierLost() {
 void SerialLine::SendText(std::string_view text) {
   State& s = *state_;
   if (!s.opened || s.sendingOff || s.outFd < 0 || text.empty()) return;
-  if (s.CarrierGone() || !s.WriteAll(text) || (s.outIsTerminal && !s.Drain())) {
+  if (s.KnownGone()) {
     s.NoteLoss();
+    return;
   }
+  s.queued.append(text);
+}
+
+std::size_t SerialLine::QueuedBytes() const { return state_->Queued(); }
+
+Unsent SerialLine::WriteQueued() {
+  State& s = *state_;
+  if (!s.opened || s.outFd < 0) return {};
+  if (s.CarrierGone()) {
+    if (s.Queued() > 0) s.NoteLoss();
+    s.DropQueued();
+    return {};
+  }
+  s.WriteSome();
+  if (s.lost) return {};
+  if (s.Queued() > 0) return {s.Queued(), s.outFd};
+  return {s.InDriver(), -1};
+}
+
+void SerialLine::GiveUpSending() {
+  State& s = *state_;
+  if (!s.opened) return;
+  s.DropQueued();
+  if (s.outIsTerminal && s.outFd >= 0) tcflush(s.outFd, TCOFLUSH);
+  s.NoteLoss();
+}
+
+void SerialLine::RenewPort() {
+  if (state_->opened) state_->Reapply();
 }
 
 void SerialLine::ArmCarrierEvent(bool armed) { state_->armed = armed; }
@@ -362,5 +450,11 @@ void SerialLine::ClearCarrierEvent() {
 }
 
 int SerialLine::WaitHandle() const { return state_->opened ? state_->inFd : -1; }
+
+void WriteQueuedOnOpenLines() {
+  for (SerialLine* line : OpenLines()) {
+    if (line->QueuedBytes() > 0) line->WriteQueued();
+  }
+}
 
 }  // namespace platform

@@ -22,10 +22,23 @@
 // kit takes one character ahead at most, so that a wait on WaitHandle()
 // always sees a character that has not been read yet.
 //
+// Writes never block either. SendText queues the text in the kit's transmit
+// buffer; WriteQueued writes as much of it as the line takes now, so that
+// what the door shows between two of its waits leaves in one write where
+// the line takes it. The door waits for room (SendWaitHandle of the
+// result) and decides how long a line that takes nothing may hold it.
+//
 // SIGHUP and SIGTERM count as a loss of carrier; SIGPIPE is ignored.
 // Carrier loss is noted as an event; the door handles it at its next step.
+//
+// Before the process takes a file lock (work on files shared with other
+// nodes, which may wait for them and for the disk) every open line writes
+// what it has queued, as far as it takes it at once: on DOS the transmit
+// buffer went on sending while the door worked, and the caller does not
+// wait for the door's files to see what it has shown.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,6 +50,20 @@ namespace platform {
 inline constexpr int kFossilSignature = 6484;  // 0x1954
 inline constexpr int kFlowXonXoff = 1;
 inline constexpr int kFlowRtsCts = 2;
+
+// What is left of the text handed to the line after a write.
+struct Unsent {
+  // Bytes not sent yet: queued in the kit and, on a terminal, still in its
+  // driver's output queue; 0 once carrier is gone.
+  std::size_t bytes = 0;
+  // Where to wait for room to write; -1 when nothing is queued in the kit
+  // (what a terminal's driver holds drains by itself).
+  int waitHandle = -1;
+};
+
+// Writes what every open line has queued, as far as each takes it now,
+// without waiting (the file locks call it before they lock).
+void WriteQueuedOnOpenLines();
 
 class SerialLine {
  public:
@@ -73,9 +100,22 @@ class SerialLine {
   int CharsWaiting();          // 1 when a character waits, else 0
   int ReadChar();              // next character code; 0 at once when none
   int CarrierLost();           // non-zero when carrier is gone; 0 when closed
-  // Sends the whole text, waiting for the line to drain; stops and drops the
-  // rest when carrier goes.
+  // Queues the text to go out after what is queued already; nothing is
+  // written here. Dropped when carrier is known to be gone.
   void SendText(std::string_view text);
+  // Bytes queued in the kit and not written yet (no system call).
+  std::size_t QueuedBytes() const;
+  // Writes as much of the queued text as the line takes now, without
+  // waiting; a line found down (or carrier gone) is a loss of carrier, and
+  // what is queued is dropped.
+  Unsent WriteQueued();
+  // The line takes nothing more: what is queued (in the kit and in a
+  // terminal's driver) is dropped, and carrier counts as lost.
+  void GiveUpSending();
+  // Renews the open port in place: the settings the kit gave the line (raw
+  // mode, flow control, non-blocking descriptors) are applied again where
+  // something changed them. The port stays open.
+  void RenewPort();
 
   // The carrier-loss event: raised by SendText, CharsWaiting (and any read
   // that meets the end of the line) and the hang-up signals; seen by the door

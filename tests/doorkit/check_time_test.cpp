@@ -133,17 +133,16 @@ struct RenewalCase {
 
 class RenewalCases : public CheckTimeTest, public ::testing::WithParamInterface<RenewalCase> {};
 
-TEST_P(RenewalCases, ThePortIsOpenedAfreshOnlyInTheIdleWindows) {
+TEST_P(RenewalCases, ThePortIsRenewedInPlaceOnlyInTheIdleWindows) {
   const RenewalCase& c = GetParam();
   SetTime(12, 10, 0);
   std::int32_t lastKey = Seconds(12, 10, 0) - c.idle;
   doorkit::CheckTime(door, lastKey);
-  // A renewal waits 2 x 18 ticks between closing and opening.
-  const double waited = platform::ExactSecondsSinceMidnight(clock.Now()) - Seconds(12, 10, 0);
-  EXPECT_NEAR(waited, c.renewed ? 36 / 18.2 : 0.0, 0.002);
+  // The port stays open: no pause, no second opening.
+  EXPECT_EQ(platform::ExactSecondsSinceMidnight(clock.Now()), Seconds(12, 10, 0));
   EXPECT_TRUE(line.IsOpen());
-  // The fixture opened the port once; a renewal opens it again.
-  EXPECT_EQ(line.Opens(), c.renewed ? 2 : 1);
+  EXPECT_EQ(line.Opens(), 1);
+  EXPECT_EQ(line.Renewals(), c.renewed ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, RenewalCases,
@@ -165,6 +164,14 @@ TEST_F(CheckTimeTest, ARenewedPortCarriesTheCallerAndLeavesLocalMode) {
   ClearCallerBytes();
   line.SendText("still here");
   EXPECT_EQ(CallerBytes(), "still here");
+}
+
+TEST_F(CheckTimeTest, ARenewalThatFindsTheCarrierGoneEndsTheDoor) {
+  SetTime(12, 10, 0);
+  std::int32_t lastKey = Seconds(12, 9, 8);  // 52 seconds idle
+  line.HangUp();
+  EXPECT_EQ(ExitCodeOf([&] { doorkit::CheckTime(door, lastKey); }), 0);
+  EXPECT_EQ(RowText(10, 20, 35), "Carrier lost ...");
 }
 
 TEST_F(CheckTimeTest, ATrueLocalSessionIsNeverRenewed) {

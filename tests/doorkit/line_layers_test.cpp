@@ -135,10 +135,28 @@ TEST_F(CharsetProbe, NotAskedOrNoAnsiNothingIsSent) {
   EXPECT_EQ(CallerBytes(), "");
 }
 
-TEST(CursorReports, ColumnsOfTheReportsInAnAnswer) {
-  EXPECT_EQ(doorkit::CursorReportColumns("\x1b[5;1Rjunk\x1b[5;2R"), (std::vector<int>{1, 2}));
-  EXPECT_EQ(doorkit::CursorReportColumns("\x1b[5;R\x1b[;3R\x1b[2;10R"), (std::vector<int>{10}));
-  EXPECT_TRUE(doorkit::CursorReportColumns("\x1b[A").empty());
+// A report out of range is no answer, whatever its column says: the caller
+// stays on the PC's characters and the door goes on.
+TEST_F(CharsetProbe, AReportOutOfRangeIsNoAnswer) {
+  const std::string answers[] = {
+      "\x1b[12;1R\x1b[12;" + std::string(20, '9') + "R",  // twenty digits
+      "\x1b[12;" + std::string(20, '0') + "R\x1b[12;1R",   // column 0, however written
+      "\x1b[0;1R\x1b[0;2R",                              // row 0
+      "\x1b[1;9999R\x1b[1;10000R",                       // one past the largest column
+  };
+  for (const std::string& answer : answers) {
+    SCOPED_TRACE(answer.substr(1));
+    answering.answer = answer;
+    EXPECT_NO_THROW(doorkit::ProbeCharset(probing));
+    EXPECT_FALSE(layer.CallerUtf8());
+  }
+}
+
+// The answer's reports read whole, the junk around them passed over.
+TEST_F(CharsetProbe, ReportsAmongOtherBytesAreFound) {
+  answering.answer = "x\x1b[A\x1b[5;1Rjunk\x1b[5;2R";
+  doorkit::ProbeCharset(probing);
+  EXPECT_TRUE(layer.CallerUtf8());
 }
 
 }  // namespace

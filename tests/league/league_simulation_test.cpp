@@ -262,7 +262,9 @@ class LeagueSimulation : public ::testing::Test {
     for (const YearMonth month : {YearMonth::FromIndex(now.Index() - 1), now}) {
       SCOPED_TRACE(month.Text());
       const league::LeagueTable expected = Expected(month);
-      if (month >= YearMonth{2026, 3}) EXPECT_GT(expected.ranked.size(), 10u) << "a month of play";
+      if (month >= YearMonth{2026, 3}) {
+        EXPECT_GT(expected.ranked.size(), 10u) << "a month of play";
+      }
       for (int board = 0; board < kBoards; ++board) {
         const league::LeagueTable table = TableOf(board, month, now);
         ASSERT_EQ(table, expected) << "board " << board << " differs";

@@ -1,6 +1,7 @@
 #include "platform/event_wait.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -101,6 +103,42 @@ TEST_F(PollWaitTest, OnlyClosedSlotsOrNoneJustWaitTheTimeOut) {
   wait_.Wait(closed, 10ms);
   wait_.Wait({}, 10ms);
   wait_.Wait(closed, -5ms);  // a time-out already passed returns at once
+}
+
+// Waiting to send: a pipe full to the brim keeps the wait sleeping; the far
+// side reading makes room and ends it, and so does the far side going away.
+TEST_F(PollWaitTest, WaitingToSendEndsWhenTheLineHasRoom) {
+  Pipe& line = pipes_[0];
+  auto waitToSendEndsEarly = [&] {
+    const auto start = Steady::now();
+    wait_.WaitToSend(line.writeEnd, kLong);
+    return Steady::now() - start < kLong / 2;
+  };
+  EXPECT_TRUE(waitToSendEndsEarly()) << "an empty pipe has room";
+
+  fcntl(line.writeEnd, F_SETFL, fcntl(line.writeEnd, F_GETFL) | O_NONBLOCK);
+  const std::string block(4096, 'x');
+  while (write(line.writeEnd, block.data(), block.size()) > 0) {
+  }
+  const auto start = Steady::now();
+  wait_.WaitToSend(line.writeEnd, 50ms);
+  EXPECT_GE(Steady::now() - start, 50ms) << "a full pipe has none";
+
+  std::thread reader([&] {
+    std::this_thread::sleep_for(50ms);
+    fcntl(line.readEnd, F_SETFL, fcntl(line.readEnd, F_GETFL) | O_NONBLOCK);
+    char buffer[65536];
+    while (read(line.readEnd, buffer, sizeof buffer) > 0) {
+    }
+  });
+  EXPECT_TRUE(waitToSendEndsEarly());
+  reader.join();
+
+  while (write(line.writeEnd, block.data(), block.size()) > 0) {
+  }
+  close(line.readEnd);
+  line.readEnd = -1;
+  EXPECT_TRUE(waitToSendEndsEarly()) << "the far side went away";
 }
 
 TEST_F(PollWaitTest, HangUpSignalEndsTheWait) {

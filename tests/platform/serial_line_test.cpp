@@ -20,8 +20,10 @@
 
 #include "platform/error.h"
 #include "platform/event_wait.h"
+#include "platform/files.h"
 #include "platform/signals.h"
 #include "support/pty_pair.h"
+#include "support/temp_dir.h"
 
 namespace platform {
 namespace {
@@ -50,6 +52,20 @@ std::string ReadFromLine(SerialLine& line, size_t count, std::chrono::millisecon
     wait.Wait(std::span<const int>(&handle, 1), 50ms);
   }
   return got;
+}
+
+// Hands text to the line and writes it out, waiting for room between
+// writes as the door's waits do, until it is all sent or the line is down.
+void SendAll(SerialLine& line, std::string_view text) {
+  line.SendText(text);
+  PollWait wait;
+  for (Unsent unsent = line.WriteQueued(); unsent.bytes > 0; unsent = line.WriteQueued()) {
+    if (unsent.waitHandle >= 0) {
+      wait.WaitToSend(unsent.waitHandle, 100ms);
+    } else {
+      wait.Wait({}, 10ms);
+    }
+  }
 }
 
 // Reads from the caller's side until `count` bytes came, the side ended or
@@ -286,7 +302,7 @@ TEST_P(LineForms, EveryByteValuePassesUnchangedBothWays) {
   WriteToFd(toLine_, bytes);
   EXPECT_EQ(ReadFromLine(line_, bytes.size()), bytes);
 
-  line_.SendText(bytes);
+  SendAll(line_, bytes);
   EXPECT_EQ(ReadFromFd(fromLine_, bytes.size()), bytes);
   // Nothing more comes either way (no echo, no added CR).
   EXPECT_EQ(ReadFromFd(fromLine_, 1, 100ms), "");
@@ -334,7 +350,7 @@ TEST_P(LineForms, SendingStopsWhenTheCallerHangsUpMidway) {
     ReadFromFd(fromLine_, 1000);
     HangUp();
   });
-  line_.SendText(std::string(4 * 1024 * 1024, 'x'));
+  SendAll(line_, std::string(4 * 1024 * 1024, 'x'));
   caller.join();
   EXPECT_TRUE(line_.CarrierEventPending());
   EXPECT_NE(line_.CarrierLost(), 0);
@@ -343,14 +359,14 @@ TEST_P(LineForms, SendingStopsWhenTheCallerHangsUpMidway) {
 TEST_P(LineForms, SendingAfterTheLossReturnsAndRaisesTheEvent) {
   HangUp();
   line_.ArmCarrierEvent(true);
-  line_.SendText("Hello");
+  SendAll(line_, "Hello");
   EXPECT_TRUE(line_.CarrierEventPending());
 }
 
 TEST_P(LineForms, EventIsSeenOnlyWhileArmed) {
   HangUp();
   line_.ArmCarrierEvent(false);
-  line_.SendText("Hello");
+  SendAll(line_, "Hello");
   EXPECT_EQ(line_.CharsWaiting(), 0);
   EXPECT_FALSE(line_.CarrierEventPending());
   line_.ArmCarrierEvent(true);
@@ -358,7 +374,7 @@ TEST_P(LineForms, EventIsSeenOnlyWhileArmed) {
 }
 
 TEST_P(LineForms, ClosingAndOpeningAgainKeepsTheCallerOnline) {
-  line_.SendText("before");
+  SendAll(line_, "before");
   EXPECT_EQ(ReadFromFd(fromLine_, 6), "before");
 
   line_.ClosePort();
@@ -370,9 +386,55 @@ TEST_P(LineForms, ClosingAndOpeningAgainKeepsTheCallerOnline) {
   EXPECT_EQ(line_.CarrierLost(), 0);
   WriteToFd(toLine_, "k");
   EXPECT_EQ(ReadFromLine(line_, 1), "k");
-  line_.SendText("after");
+  SendAll(line_, "after");
   EXPECT_EQ(ReadFromFd(fromLine_, 5), "after");
   EXPECT_FALSE(SeesHangup(fromLine_));
+}
+
+TEST_P(LineForms, TextWaitsInTheKitUntilWritten) {
+  line_.SendText("abc");
+  line_.SendText("def");
+  EXPECT_EQ(line_.QueuedBytes(), 6u);
+  EXPECT_EQ(ReadFromFd(fromLine_, 1, 100ms), "");
+  const Unsent unsent = line_.WriteQueued();
+  EXPECT_EQ(unsent.bytes, 0u);
+  EXPECT_EQ(unsent.waitHandle, -1);
+  EXPECT_EQ(line_.QueuedBytes(), 0u);
+  EXPECT_EQ(ReadFromFd(fromLine_, 6), "abcdef");
+}
+
+// A caller who reads nothing (a dead link, a full window): the line takes
+// what fits and the writer goes on at once, told where to wait for room;
+// given up, the line drops its text and counts as lost.
+TEST_P(LineForms, ALineThatTakesNothingNeverBlocksTheWriter) {
+  line_.ArmCarrierEvent(true);
+  const std::size_t text = 8 * 1024 * 1024;  // far more than any buffer on the way
+  line_.SendText(std::string(text, 'x'));
+  const Unsent unsent = line_.WriteQueued();
+  EXPECT_GT(unsent.bytes, 0u);
+  EXPECT_LT(unsent.bytes, text);
+  EXPECT_GE(unsent.waitHandle, 0);
+  EXPECT_EQ(line_.CarrierLost(), 0);
+  EXPECT_FALSE(line_.CarrierEventPending());
+
+  line_.GiveUpSending();
+  EXPECT_EQ(line_.QueuedBytes(), 0u);
+  EXPECT_NE(line_.CarrierLost(), 0);
+  EXPECT_TRUE(line_.CarrierEventPending());
+  line_.SendText("more");
+  EXPECT_EQ(line_.QueuedBytes(), 0u);
+  EXPECT_EQ(line_.WriteQueued().bytes, 0u);
+}
+
+// Before the door works on files it shares with other nodes (and may wait
+// for them), what it has shown goes out.
+TEST_P(LineForms, QueuedTextGoesOutWhenAFileLockIsTaken) {
+  line_.SendText("shown");
+  EXPECT_EQ(ReadFromFd(fromLine_, 5, 100ms), "");
+  const testsupport::TempDir dir;
+  { FileLock lock(dir.File("QLEXOR.LCK")); }
+  EXPECT_EQ(line_.QueuedBytes(), 0u);
+  EXPECT_EQ(ReadFromFd(fromLine_, 5), "shown");
 }
 
 TEST_P(LineForms, FlushInputDropsWhatCameSoFar) {
@@ -400,7 +462,7 @@ TEST_P(LineForms, HangUpSignalsAreCarrierLoss) {
     raise(signalNumber);
     EXPECT_NE(line_.CarrierLost(), 0);
     EXPECT_TRUE(line_.CarrierEventPending());
-    line_.SendText("lost");
+    SendAll(line_, "lost");
     EXPECT_EQ(ReadFromFd(fromLine_, 4, 100ms), "");
     line_.ClearCarrierEvent();
     EXPECT_FALSE(line_.CarrierEventPending());
@@ -520,6 +582,31 @@ TEST_F(DirectLine, ClosingPutsBackTheBbsSettingsExceptHangUpOnClose) {
   EXPECT_EQ(cfgetospeed(&tio), static_cast<speed_t>(B2400));
 }
 
+// Something on the board put the line back in cooked mode: renewing the
+// port makes it raw again, keeps it open and keeps the BBS's speed.
+TEST_F(DirectLine, RenewingPutsTheLinesSettingsBackAndKeepsItOpen) {
+  int irq = 0;
+  line_.OpenPort(1, irq, kFlowRtsCts, false);
+  const int handle = line_.WaitHandle();
+  MakeCooked(probe_);
+  line_.RenewPort();
+  termios tio = SettingsOf(probe_);
+  EXPECT_EQ(tio.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+  EXPECT_EQ(tio.c_oflag & OPOST, 0u);
+  EXPECT_EQ(tio.c_iflag & (ICRNL | IXON), 0u);
+  EXPECT_EQ(tio.c_cflag & HUPCL, 0u);
+  EXPECT_NE(tio.c_cflag & CRTSCTS, 0u);
+  EXPECT_EQ(cfgetospeed(&tio), static_cast<speed_t>(B2400));
+  EXPECT_EQ(line_.WaitHandle(), handle);
+  pty_.Send("k");
+  EXPECT_EQ(ReadFromLine(line_, 1), "k");
+  SendAll(line_, "on");
+  EXPECT_EQ(pty_.ReadAvailable(100ms), "on");
+  // Closing still gives the board back the settings it left.
+  line_.ClosePort();
+  EXPECT_NE(SettingsOf(probe_).c_lflag & ICANON, 0u);
+}
+
 TEST_F(DirectLine, FlowControlIsSetAsAsked) {
   struct Case {
     int flowControl;
@@ -550,7 +637,7 @@ TEST_F(DirectLine, PortZeroOpensNothingAndSendsNothing) {
   EXPECT_EQ(irq, 7);
   EXPECT_TRUE(line_.IsOpen());
   EXPECT_EQ(line_.WaitHandle(), -1);
-  line_.SendText("Hello");
+  SendAll(line_, "Hello");
   EXPECT_EQ(pty_.ReadAvailable(100ms), "");
   pty_.Send("x");
   EXPECT_EQ(line_.CharsWaiting(), 0);
@@ -566,7 +653,7 @@ TEST_F(DirectLine, ClosedLineDoesNothingAndHasCarrier) {
   EXPECT_EQ(line_.WaitHandle(), -1);
   EXPECT_EQ(line_.CharsWaiting(), 0);
   EXPECT_EQ(line_.ReadChar(), 0);
-  line_.SendText("Hello");
+  SendAll(line_, "Hello");
   line_.FlushInput();
   line_.ClosePort();
   EXPECT_EQ(pty_.ReadAvailable(100ms), "");
@@ -667,31 +754,59 @@ TEST_F(FossilLine, PortZeroIsStillStandardIo) {
   line_.OpenPort(0, answer, 3, true);
   EXPECT_EQ(answer, kFossilSignature);
   EXPECT_EQ(line_.WaitHandle(), STDIN_FILENO);
-  line_.SendText("Hello");
+  SendAll(line_, "Hello");
   EXPECT_EQ(ReadFromFd(pair_[0], 5), "Hello");
 }
 
-TEST(FossilTerminal, StandardInputTerminalIsRawWhileOpenAndCookedAfter) {
-  testsupport::PtyPair pty;
-  int slave = open(pty.slaveName().c_str(), O_RDWR | O_NOCTTY);
-  MakeCooked(slave);
-  SerialLine line;
-  {
-    StandardIoSwap swap(slave, slave);
+// A board's pseudo-terminal, left cooked, handed over on standard input
+// and output.
+class FossilTerminal : public ::testing::Test {
+ protected:
+  FossilTerminal() { MakeCooked(slave_); }
+  ~FossilTerminal() override { close(slave_); }
+
+  // Runs `body` with the port open in the FOSSIL form on the terminal; the
+  // port is closed after it.
+  template <typename Body>
+  void WithPortOpen(Body body) {
+    StandardIoSwap swap(slave_, slave_);
     int answer = 0;
-    line.OpenPort(1, answer, 3, true);
+    line_.OpenPort(1, answer, 3, true);
     EXPECT_EQ(answer, kFossilSignature);
-    termios open = SettingsOf(slave);
+    body();
+    line_.ClosePort();
+  }
+
+  testsupport::PtyPair pty_;
+  int slave_ = open(pty_.slaveName().c_str(), O_RDWR | O_NOCTTY);
+  SerialLine line_;
+};
+
+// A program of the board's turned echo on and made standard input blocking
+// again: renewing puts both back, and reads still never block.
+TEST_F(FossilTerminal, RenewingPutsBackRawModeAndNonBlockingReads) {
+  WithPortOpen([&] {
+    MakeCooked(STDIN_FILENO);
+    fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) & ~O_NONBLOCK);
+    line_.RenewPort();
+    EXPECT_EQ(SettingsOf(slave_).c_lflag & (ICANON | ECHO | ISIG), 0u);
+    EXPECT_NE(fcntl(STDIN_FILENO, F_GETFL) & O_NONBLOCK, 0);
+    EXPECT_EQ(line_.ReadChar(), 0);
+  });
+  EXPECT_NE(SettingsOf(slave_).c_lflag & ECHO, 0u);
+}
+
+TEST_F(FossilTerminal, StandardInputTerminalIsRawWhileOpenAndCookedAfter) {
+  WithPortOpen([&] {
+    termios open = SettingsOf(slave_);
     EXPECT_EQ(open.c_lflag & (ICANON | ECHO | ISIG), 0u);
     EXPECT_EQ(open.c_oflag & OPOST, 0u);
     EXPECT_EQ(open.c_iflag & (ICRNL | IXON), 0u);
-    line.ClosePort();
-  }
-  termios closed = SettingsOf(slave);
+  });
+  termios closed = SettingsOf(slave_);
   EXPECT_EQ(closed.c_lflag & (ICANON | ECHO | ISIG), static_cast<tcflag_t>(ICANON | ECHO | ISIG));
   EXPECT_EQ(closed.c_oflag & OPOST, static_cast<tcflag_t>(OPOST));
   EXPECT_EQ(closed.c_iflag & (ICRNL | IXON), static_cast<tcflag_t>(ICRNL | IXON));
-  close(slave);
 }
 
 }  // namespace

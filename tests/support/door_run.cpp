@@ -10,10 +10,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -33,6 +34,13 @@ VtermScreen::Input InputOf(const DoorRunOptions& options) {
   return options.line == DoorLine::kSysopTerminal || options.callerUtf8
              ? VtermScreen::Input::kUtf8
              : VtermScreen::Input::kBytes;
+}
+
+// The door's clock at its start in faketime's words: from fakeTime, running
+// or standing still, or the real time.
+std::string ClockWords(const DoorRunOptions& options) {
+  if (options.fakeTime.empty()) return "+0";
+  return (options.clockStopped ? "" : "@") + options.fakeTime;
 }
 
 // A terminal as a board hands it over when it does not bother: line editing,
@@ -79,13 +87,16 @@ DoorRun::DoorRun(DoorRunOptions options)
     : options_(std::move(options)), screen_(25, 80, InputOf(options_)) {
   logPath_ = options_.directory + "/.door-run.log";
   clockPath_ = options_.directory + "/.door-run.clock";
-  if (options_.movableClock) MoveClockTo(options_.fakeTime);
+  if (options_.movableClock) SetClock(ClockWords(options_));
   callerFd_ = pty_.master();
   if (options_.line == DoorLine::kStandardSocket || options_.line == DoorLine::kInheritedSocket) {
     int pair[2];
     if (socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) throw std::runtime_error("socketpair");
     callerFd_ = pair[0];
     childEnd_ = pair[1];
+    if (options_.sendBuffer > 0) {
+      setsockopt(childEnd_, SOL_SOCKET, SO_SNDBUF, &options_.sendBuffer, sizeof options_.sendBuffer);
+    }
     fcntl(callerFd_, F_SETFL, fcntl(callerFd_, F_GETFL) | O_NONBLOCK);
   }
   pid_ = fork();
@@ -104,10 +115,14 @@ DoorRun::~DoorRun() {
   unlink(clockPath_.c_str());
 }
 
-// The fake clock reads its start from the file at every call, so a new
-// start takes effect at once.
-void DoorRun::MoveClockTo(const std::string& time) {
-  std::ofstream(clockPath_, std::ios::trunc) << "@" << time << "\n";
+void DoorRun::MoveClockTo(const std::string& time) { SetClock("@" + time); }
+
+// The fake clock reads the file at every call, so new words take effect at
+// once; they replace the old in one step, so the door never reads half.
+void DoorRun::SetClock(const std::string& words) {
+  const std::string next = clockPath_ + ".next";
+  std::ofstream(next, std::ios::trunc) << words << "\n";
+  std::rename(next.c_str(), clockPath_.c_str());
 }
 
 void DoorRun::RunChild() {
@@ -161,14 +176,13 @@ void DoorRun::RunChild() {
   // The fake clock is preloaded into the door itself (not run through the
   // faketime wrapper, which would stand between the test and the door's
   // process): it starts at the given time and runs.
-  if (!options_.fakeTime.empty()) {
+  if (options_.movableClock) {
     setenv("LD_PRELOAD", kFakeTimeLibrary, 1);
-    if (options_.movableClock) {
-      setenv("FAKETIME_TIMESTAMP_FILE", clockPath_.c_str(), 1);
-      setenv("FAKETIME_NO_CACHE", "1", 1);
-    } else {
-      setenv("FAKETIME", ("@" + options_.fakeTime).c_str(), 1);
-    }
+    setenv("FAKETIME_TIMESTAMP_FILE", clockPath_.c_str(), 1);
+    setenv("FAKETIME_NO_CACHE", "1", 1);
+  } else if (!options_.fakeTime.empty()) {
+    setenv("LD_PRELOAD", kFakeTimeLibrary, 1);
+    setenv("FAKETIME", ClockWords(options_).c_str(), 1);
   }
   const std::string program = options_.program.starts_with('/')
                                   ? options_.program
@@ -213,7 +227,35 @@ void DoorRun::Take(const std::string& raw) {
   bytes_ += bytes;
   screen_.Feed(bytes);
   const std::string answers = screen_.TakeAnswers();
-  if (options_.answersProbe && !answers.empty()) Send(answers);
+  if (options_.answersProbe && !answers.empty()) {
+    Answer(answers);
+    if (options_.readsOnlyTheProbe) reading_ = false;
+  }
+}
+
+void DoorRun::Answer(const std::string& answers) {
+  if (options_.answerDelay.count() == 0 && !options_.answerInPieces) return Send(answers);
+  const auto due = SteadyClock::now() + options_.answerDelay;
+  const std::size_t bracket = answers.find('[');
+  if (options_.answerInPieces && bracket != std::string::npos) {
+    dueAnswers_.push_back({due, answers.substr(0, bracket + 1)});
+    dueAnswers_.push_back({due + options_.answerDelay, answers.substr(bracket + 1)});
+  } else {
+    dueAnswers_.push_back({due, answers});
+  }
+}
+
+void DoorRun::SendDueAnswers() {
+  while (!dueAnswers_.empty() && dueAnswers_.front().due <= SteadyClock::now()) {
+    Send(dueAnswers_.front().bytes);
+    dueAnswers_.pop_front();
+  }
+}
+
+std::chrono::milliseconds DoorRun::UntilNextAnswer(std::chrono::milliseconds most) const {
+  if (dueAnswers_.empty()) return most;
+  const auto until = std::chrono::ceil<std::chrono::milliseconds>(dueAnswers_.front().due - SteadyClock::now());
+  return std::clamp(until, 0ms, most);
 }
 
 void DoorRun::Send(std::string_view bytes) {
@@ -237,11 +279,14 @@ void DoorRun::PumpSysop() {
 
 void DoorRun::Pump(std::chrono::milliseconds wait) {
   PumpSysop();
+  SendDueAnswers();
   if (callerFd_ < 0) return;
-  pollfd p{callerFd_, POLLIN, 0};
-  if (poll(&p, 1, static_cast<int>(wait.count())) <= 0 || !(p.revents & POLLIN)) return;
+  pollfd p{callerFd_, static_cast<short>(reading_ ? POLLIN : 0), 0};
+  const int ready = poll(&p, 1, static_cast<int>(UntilNextAnswer(wait).count()));
+  SendDueAnswers();
+  if (ready <= 0 || !(p.revents & POLLIN)) return;
   char buffer[8192];
-  for (;;) {
+  while (reading_) {
     const ssize_t n = read(callerFd_, buffer, sizeof buffer);
     if (n <= 0) return;
     Take(std::string(buffer, static_cast<std::size_t>(n)));
@@ -311,6 +356,18 @@ void DoorRun::HangUp() {
 
 void DoorRun::Signal(int signal) { kill(pid_, signal); }
 
+std::size_t DoorRun::Unread() const {
+  int unread = 0;
+  if (callerFd_ < 0 || ioctl(callerFd_, FIONREAD, &unread) != 0) return 0;
+  return static_cast<std::size_t>(unread);
+}
+
+bool DoorRun::LineCooked() const {
+  termios tio{};
+  if (tcgetattr(pty_.master(), &tio) != 0) return false;
+  return (tio.c_lflag & (ECHO | ICANON)) != 0;
+}
+
 std::string DoorRun::Log() const {
   std::ifstream in(logPath_, std::ios::binary);
   std::ostringstream text;
@@ -319,17 +376,12 @@ std::string DoorRun::Log() const {
 }
 
 double DoorRun::CpuSeconds() const {
-  std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  // Fields after the command name (which may hold blanks): state is field 3,
-  // utime and stime are fields 14 and 15.
-  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-  std::string field;
-  long ticks = 0;
-  for (int n = 3; n <= 15 && fields >> field; ++n) {
-    if (n >= 14) ticks += std::stol(field);
-  }
-  return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  // The scheduler's own count, in nanoseconds (/proc/<pid>/stat counts ticks
+  // of 10 ms, too coarse for one screen).
+  std::ifstream in("/proc/" + std::to_string(pid_) + "/schedstat");
+  double nanoseconds = 0;
+  in >> nanoseconds;
+  return nanoseconds / 1e9;
 }
 
 char DoorRun::Letter(int row, int column) const {

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <string>
 #include <utility>
@@ -30,8 +31,17 @@ struct DoorRunOptions {
   std::vector<std::string> arguments;  // the command line after the program name
   DoorLine line = DoorLine::kStandardSocket;
   std::string fakeTime;                // "2024-03-14 12:00:00": the clock starts there; "" real
-  bool movableClock = false;           // with fakeTime: MoveClockTo may set it later
+  // The clock read from a file the test rewrites (MoveClockTo, SetClock),
+  // starting at fakeTime, or at the real time when fakeTime is "".
+  bool movableClock = false;
+  bool clockStopped = false;           // with fakeTime: the clock stands still there
   bool answersProbe = true;            // the caller's terminal answers ESC "[6n"
+  // Each answer of the caller's terminal leaves this long after the request
+  // came; in pieces, its part up to "[" then, the rest as long again after.
+  std::chrono::milliseconds answerDelay{0};
+  bool answerInPieces = false;
+  int sendBuffer = 0;                  // SO_SNDBUF of the door's socket; 0 the system's
+  bool readsOnlyTheProbe = false;      // the caller takes nothing more once he has answered it
   std::vector<std::pair<std::string, std::string>> environment;
   std::string program = "qlexor";      // in the build directory, or an absolute path
   int inheritedHandle = 9;             // kInheritedSocket: the door's descriptor
@@ -66,10 +76,21 @@ class DoorRun {
   int Exit(std::chrono::seconds limit = std::chrono::seconds(20));
   // The caller's end of the line goes away.
   void HangUp();
+  // The caller's terminal takes nothing more from the line (a dead link, a
+  // full window): what the door sends stays in the connection.
+  void StopReading() { reading_ = false; }
+  // True when the caller's pseudo-terminal echoes or edits lines: its
+  // settings as the door's side has them.
+  bool LineCooked() const;
+  // Bytes the door has sent that the caller's side has not read.
+  std::size_t Unread() const;
   void Signal(int signal);
   // The door's clock (movableClock) jumps to `time` ("2024-03-14 12:07:00")
   // and runs on from there.
   void MoveClockTo(const std::string& time);
+  // The door's clock (movableClock) in faketime's words: "+50" runs 50
+  // seconds ahead of the real time, "@2024-03-14 12:07:00" as MoveClockTo.
+  void SetClock(const std::string& words);
   // The sysop's terminal (kSysopTerminal) takes a new size, as a window does.
   void ResizeTerminal(int rows, int columns) { pty_.SetWindowSize(rows, columns); }
 
@@ -92,6 +113,10 @@ class DoorRun {
   void Pump(std::chrono::milliseconds wait);
   void Take(const std::string& bytes);
   void Send(std::string_view bytes);
+  // The terminal's answers: sent now, or kept until they are due.
+  void Answer(const std::string& answers);
+  void SendDueAnswers();
+  std::chrono::milliseconds UntilNextAnswer(std::chrono::milliseconds most) const;
   std::string WithoutTelnetCommands(const std::string& bytes);
   void PumpSysop();
 
@@ -106,6 +131,12 @@ class DoorRun {
   VtermScreen sysopScreen_{25, 80, VtermScreen::Input::kUtf8};
   int telnetState_ = 0;  // of the caller's telnet: 0 data, 1 after IAC, 2 option, 3 sub, 4 sub IAC
   std::string bytes_;
+  struct DueAnswer {
+    std::chrono::steady_clock::time_point due;
+    std::string bytes;
+  };
+  std::deque<DueAnswer> dueAnswers_;
+  bool reading_ = true;
   pid_t pid_ = -1;
   bool exited_ = false;
 };

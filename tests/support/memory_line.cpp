@@ -38,7 +38,27 @@ int MemoryLine::ReadChar() {
 void MemoryLine::SendText(std::string_view text) {
   // A line without carrier takes nothing more.
   if (carrierGone_) return;
-  received_ += text;
+  if (pace_ == kAtOnce) {
+    received_ += text;
+  } else {
+    unwritten_ += text;
+  }
+}
+
+platform::Unsent MemoryLine::WriteQueued() {
+  if (carrierGone_) unwritten_.clear();
+  const std::size_t taken = std::min(pace_, unwritten_.size());
+  if (taken > 0) {
+    received_ += unwritten_.substr(0, taken);
+    unwritten_.erase(0, taken);
+    ++writes_;
+  }
+  return {unwritten_.size(), -1};
+}
+
+void MemoryLine::GiveUpSending() {
+  unwritten_.clear();
+  HangUp();
 }
 
 }  // namespace testsupport

@@ -1,11 +1,14 @@
 // The caller's line in memory, for the door kit's logic: what the door
-// sends is collected at once, what the caller types waits on the line at
-// once, and the caller or the BBS can hang up at a chosen moment. No
+// sends is collected at once (or, when asked, only as the door writes it,
+// as slowly as the caller reads), what the caller types waits on the line
+// at once, and the caller or the BBS can hang up at a chosen moment. No
 // pseudo-terminal, no reader thread; the serial port kit's own tests and the
 // end-to-end tests use real lines.
 #pragma once
 
+#include <cstddef>
 #include <deque>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -28,8 +31,16 @@ class MemoryLine final : public doorkit::CallerLine {
   void HangUp();
   // The BBS hangs the session up (as SIGHUP or SIGTERM would).
   void SignalHangUp() { hangupSignalled_ = true; }
-  // How often the port was opened.
+  // From now on what the door sends waits on the line until the door
+  // writes it, and each write takes at most `bytes` (0: the caller reads
+  // nothing more, as a dead link or a full window does).
+  void ReadNoMoreThan(std::size_t bytes) { pace_ = bytes; }
+  // The door's writes that took something, and what waits unwritten.
+  int Writes() const { return writes_; }
+  const std::string& Unwritten() const { return unwritten_; }
+  // How often the port was opened, and renewed in place.
   int Opens() const { return opens_; }
+  int Renewals() const { return renewals_; }
   // The descriptor of the last OpenInherited; -1 when none.
   int InheritedHandle() const { return inheritedHandle_; }
 
@@ -43,6 +54,10 @@ class MemoryLine final : public doorkit::CallerLine {
   int ReadChar() override;
   int CarrierLost() override { return open_ && carrierGone_ ? 1 : 0; }
   void SendText(std::string_view text) override;
+  std::size_t QueuedBytes() const override { return unwritten_.size(); }
+  platform::Unsent WriteQueued() override;
+  void GiveUpSending() override;
+  void RenewPort() override { ++renewals_; }
   void ArmCarrierEvent(bool armed) override { armed_ = armed; }
   bool CarrierEventPending() const override { return armed_ && eventNoted_; }
   void ClearCarrierEvent() override { eventNoted_ = false; }
@@ -58,6 +73,11 @@ class MemoryLine final : public doorkit::CallerLine {
   bool eventNoted_ = false;
   bool hangupSignalled_ = false;
   int opens_ = 0;
+  int renewals_ = 0;
+  static constexpr std::size_t kAtOnce = std::numeric_limits<std::size_t>::max();
+  std::size_t pace_ = kAtOnce;  // bytes a write takes; kAtOnce: taken as sent
+  std::string unwritten_;
+  int writes_ = 0;
   int inheritedHandle_ = -1;
 };
 

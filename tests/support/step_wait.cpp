@@ -47,9 +47,18 @@ void StepWait::Wait(std::span<const int> handles, std::chrono::milliseconds time
   long long step = timeout.count();
   const long long untilKey = keys_.UntilNextKey();
   if (untilKey > 0 && untilKey < step) step = untilKey;
-  stepper_.Advance(step);
-  waited_ += std::chrono::milliseconds(step);
-  keys_.Waited(step);
+  Step(step);
+}
+
+void StepWait::WaitToSend(int /*handle*/, std::chrono::milliseconds timeout) {
+  ++calls_;
+  Step(timeout.count());
+}
+
+void StepWait::Step(long long milliseconds) {
+  stepper_.Advance(milliseconds);
+  waited_ += std::chrono::milliseconds(milliseconds);
+  keys_.Waited(milliseconds);
 }
 
 }  // namespace testsupport

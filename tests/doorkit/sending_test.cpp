@@ -1,0 +1,144 @@
+// Text to the caller leaves at the door's waits: what the door shows
+// between two waits goes out in one write, a slow caller is waited for, and
+// a caller who takes nothing holds the door only until a limit of the
+// session has passed.
+#include "doorkit/sending.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <span>
+#include <string>
+
+#include "doorkit/display.h"
+#include "doorkit/input.h"
+#include "platform/clock.h"
+#include "support/input_fixture.h"
+
+namespace {
+
+class SendingTest : public testsupport::InputFixture {
+ protected:
+  static std::int32_t Seconds(int hour, int minute, int second) {
+    return hour * 3600 + minute * 60 + second;
+  }
+  double ClockSeconds() const { return platform::ExactSecondsSinceMidnight(clock.Now()); }
+};
+
+TEST_F(SendingTest, WhatTheDoorShowsBetweenTwoWaitsLeavesInOneWrite) {
+  line.ReadNoMoreThan(1 << 20);
+  doorkit::ShowText(door, {.text = "AB", .foreground = 7, .row = 1, .column = 1});
+  doorkit::ShowText(door, {.text = "C", .foreground = 1, .row = 2, .column = 5});
+  doorkit::NewLines(door, 1);
+  EXPECT_EQ(line.Writes(), 0);
+  EXPECT_EQ(CallerBytes(), "");
+  doorkit::Delay(door, 1);
+  EXPECT_EQ(line.Writes(), 1);
+  EXPECT_EQ(CallerBytes(), "\x1b[1;1f\x1b[0;37;40mAB\x1b[0m\x1b[2;5f\x1b[0;34;40mC\x1b[0m\r\n");
+  // The delay counts from when the text has gone.
+  EXPECT_NEAR(ClockSeconds(), Seconds(12, 0, 0) + 18 / 18.2, 0.002);
+}
+
+// A caller who reads a byte at a time is waited for however long it takes,
+// even past the idle limit: the line is moving.
+TEST_F(SendingTest, ALineThatKeepsTakingIsWaitedFor) {
+  door.input.LastKeySeconds = Seconds(11, 50, 0);  // ten minutes idle
+  line.ReadNoMoreThan(1);
+  const std::string text(300, 'x');
+  doorkit::SendToCaller(door, text);
+  EXPECT_TRUE(doorkit::DrainCallersLine(door));
+  EXPECT_EQ(CallerBytes(), text);
+  EXPECT_EQ(line.CarrierLost(), 0);
+}
+
+// However much the door shows while the caller reads slowly, no more than a
+// transmit buffer's worth waits unsent, and it all arrives in order.
+TEST_F(SendingTest, ASlowReaderKeepsTheQueueShort) {
+  line.ReadNoMoreThan(1000);
+  std::string all;
+  for (int i = 0; i < 100; ++i) {
+    const std::string text = std::to_string(i) + std::string(500, 'a' + i % 26);
+    all += text;
+    doorkit::SendToCaller(door, text);
+    EXPECT_LE(line.Unwritten().size(), 8192u);
+  }
+  EXPECT_TRUE(doorkit::DrainCallersLine(door));
+  EXPECT_EQ(CallerBytes(), all);
+}
+
+struct StallCase {
+  const char* name;
+  int timeLeft;          // minutes the caller has
+  int endHour, endMinute, endSecond;  // the first second past a limit
+};
+
+class StalledLine : public SendingTest, public ::testing::WithParamInterface<StallCase> {};
+
+// A caller who reads nothing while the door waits for a key: the idle limit
+// and the caller's time keep counting, and the first to pass ends the door
+// as a loss of carrier does (the board's file back, no farewell).
+TEST_P(StalledLine, EndsTheDoorAtTheFirstLimitAsALossOfCarrier) {
+  const StallCase& c = GetParam();
+  door.session.TimeLeftAtEntry = static_cast<std::int16_t>(c.timeLeft);
+  door.session.TimeLeftMinutes = static_cast<std::int16_t>(c.timeLeft);
+  line.ReadNoMoreThan(0);
+  const int exitCode =
+      ExitCodeOf([&] { doorkit::ReadInput(door, {.maxLength = 1, .returnAtMax = 1}); });
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(RowText(10, 20, 35), "Carrier lost ...");
+  const double end = Seconds(c.endHour, c.endMinute, c.endSecond);
+  EXPECT_GE(ClockSeconds(), end);
+  EXPECT_LT(ClockSeconds(), end + 1);
+  EXPECT_EQ(CallerBytes(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, StalledLine,
+    ::testing::Values(
+        // Idle more than 300 seconds from 12:00:00.
+        StallCase{"IdleLimit", 60, 12, 5, 1},
+        // Three minutes from 12:00: one is left at 12:02:00.
+        StallCase{"TimeLimit", 3, 12, 2, 0}),
+    [](const ::testing::TestParamInfo<StallCase>& info) { return std::string(info.param.name); });
+
+// The fixture's wait, with a caller who starts reading again once the
+// clock has moved `after`.
+class ReaderComesBack final : public platform::EventWait {
+ public:
+  ReaderComesBack(testsupport::StepWait& inner, testsupport::MemoryLine& line,
+                  std::chrono::milliseconds after)
+      : inner_(inner), line_(line), after_(after) {}
+  void Wait(std::span<const int> handles, std::chrono::milliseconds timeout) override {
+    inner_.Wait(handles, timeout);
+    Look();
+  }
+  void WaitToSend(int handle, std::chrono::milliseconds timeout) override {
+    inner_.WaitToSend(handle, timeout);
+    Look();
+  }
+
+ private:
+  void Look() {
+    if (inner_.waited() >= after_) line_.ReadNoMoreThan(1 << 20);
+  }
+  testsupport::StepWait& inner_;
+  testsupport::MemoryLine& line_;
+  std::chrono::milliseconds after_;
+};
+
+// Short of the limits, a caller who reads nothing is waited for: one who
+// starts reading again a second before the idle limit gets everything.
+TEST_F(SendingTest, AStalledLineIsWaitedForUpToTheLimits) {
+  ReaderComesBack comesBack{wait, line, std::chrono::seconds(299)};
+  doorkit::Door sending{doorkit::DoorServices{console, line, clock, comesBack}};
+  sending.session = door.session;
+  sending.input.LastKeySeconds = Seconds(12, 0, 0);
+  line.ReadNoMoreThan(0);
+  doorkit::SendToCaller(sending, "waiting");
+  EXPECT_TRUE(doorkit::DrainCallersLine(sending));
+  EXPECT_EQ(CallerBytes(), "waiting");
+  EXPECT_EQ(line.CarrierLost(), 0);
+  EXPECT_NEAR(ClockSeconds(), Seconds(12, 4, 59), 0.02);
+}
+
+}  // namespace
