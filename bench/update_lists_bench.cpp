@@ -7,10 +7,10 @@
 
 
 #include "platform/clock.h"
-#include "platform/files.h"
+#include "platform/whole_file.h"
 #include "records/high_score.h"
-#include "records/lists.h"
 #include "records/player_record.h"
+#include "records/standings.h"
 
 namespace {
 

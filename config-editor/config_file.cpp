@@ -1,17 +1,26 @@
 #include "config-editor/config_file.h"
 
+#include <optional>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/config_layout.h"
+#include "platform/file_entries.h"
+#include "platform/path_lookup.h"
+#include "platform/record_file.h"
+#include "platform/text_lines.h"
+#include "platform/whole_file.h"
 
 namespace configeditor {
 
 namespace {
 
-constexpr int kReservedLine = 6;  // 1-based file line not on the form
-
-// The form field shown for a 1-based file line (line 6 has none).
-int FieldOfLine(int line) { return line < kReservedLine ? line - 1 : line - 2; }
+// The form field that edits a line of the file; none for the reserved line.
+std::optional<int> FieldOfLine(int line) {
+  for (int field = 0; field < kFieldCount; ++field) {
+    if (platform::LineNumber(kFields[field].line) == line) return field;
+  }
+  return std::nullopt;
+}
 
 // Opens the file for reading and writing as DOS opens it for random access,
 // which creates a missing file; a file created only for this test of its
@@ -32,13 +41,9 @@ std::int64_t ProbeLength(const std::string& path) {
 Configuration ParseConfiguration(std::string text) {
   platform::TextLines lines(std::move(text));
   Configuration config;
-  for (int line = 1; line <= kConfigLines; ++line) {
-    std::string value = lines.ReadLine();
-    if (line == kReservedLine) {
-      config.reserved = std::move(value);
-    } else {
-      config.fields[FieldOfLine(line)] = std::move(value);
-    }
+  for (int line = 1; line <= platform::kConfigLineCount; ++line) {
+    const std::optional<int> field = FieldOfLine(line);
+    (field ? config.fields[*field] : config.reserved) = lines.ReadLine();
   }
   return config;
 }
@@ -51,8 +56,9 @@ Configuration LoadConfiguration(std::string_view name) {
 
 std::string ConfigurationText(const Configuration& config) {
   std::vector<std::string> lines;
-  for (int line = 1; line <= kConfigLines; ++line) {
-    lines.push_back(line == kReservedLine ? config.reserved : config.fields[FieldOfLine(line)]);
+  for (int line = 1; line <= platform::kConfigLineCount; ++line) {
+    const std::optional<int> field = FieldOfLine(line);
+    lines.push_back(field ? config.fields[*field] : config.reserved);
   }
   return platform::CrLfLines(lines);
 }

@@ -1,5 +1,6 @@
-// The door's configuration file as the editor sees it: seven text lines,
-// the six form values and the reserved numeric line 6 carried through.
+// The door's configuration file as the editor sees it: the seven lines of
+// platform/config_layout.h, the six form values and the reserved numeric
+// line 6 carried through.
 #pragma once
 
 #include <string>
@@ -8,9 +9,6 @@
 #include "config-editor/field_editor.h"
 
 namespace configeditor {
-
-inline constexpr int kConfigLines = 7;
-inline constexpr int kReservedWidth = 12;  // line 6 is cut to this length
 
 struct Configuration {
   FieldEditor::Values fields;  // form fields 1 to 6 (file lines 1-5 and 7)

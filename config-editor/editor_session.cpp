@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "config-editor/form.h"
+#include "platform/config_layout.h"
 #include "platform/error.h"
 #include "platform/signals.h"
 #include "platform/text.h"
@@ -88,6 +89,7 @@ Configuration EditConfiguration(const Configuration& loaded, platform::ScreenMod
     display.Show(screen);
   }
   Configuration edited{editor.values(), {}};
+  constexpr int kReservedWidth = platform::ConfigValueWidth(platform::ConfigLine::kReservedNumber);
   edited.reserved = FinishValue(FitToWidth(loaded.reserved, kReservedWidth), kReservedWidth,
                                 editor.ending());
   return edited;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/config_layout.h"
 #include "platform/keys.h"
 
 namespace configeditor {
@@ -19,7 +20,8 @@ inline constexpr int kFieldCount = 6;
 enum class Accepts { kPrintable, kDigitsAndBlank };
 
 struct FieldLayout {
-  int row;             // screen row of the field and its label
+  platform::ConfigLine line;  // the line of the configuration file it edits
+  int row;                    // screen row of the field and its label
   std::string_view label;
   int width;
   Accepts accepts;
@@ -28,14 +30,23 @@ struct FieldLayout {
 inline constexpr int kLabelColumn = 2;
 inline constexpr int kFieldColumn = 35;
 
-// The six fields of the form, top to bottom.
+// A field of the form for a line of the file, as wide as the line's value.
+constexpr FieldLayout FieldFor(platform::ConfigLine line, int row, std::string_view label,
+                               Accepts accepts) {
+  return {line, row, label, platform::ConfigValueWidth(line), accepts};
+}
+
+// The six fields of the form, top to bottom: every line of the file but the
+// reserved line 6.
 inline constexpr std::array<FieldLayout, kFieldCount> kFields = {{
-    {3, "Path/filename of BBS file:", 40, Accepts::kPrintable},
-    {4, "BBS Name:", 40, Accepts::kPrintable},
-    {5, "Sysop FIRST name:", 20, Accepts::kPrintable},
-    {6, "Sysop LAST name:", 20, Accepts::kPrintable},
-    {7, "Number Plays Per Day:", 3, Accepts::kDigitsAndBlank},
-    {9, "Minimum plays for scoreboard: ", 3, Accepts::kPrintable},
+    FieldFor(platform::ConfigLine::kDropFile, 3, "Path/filename of BBS file:", Accepts::kPrintable),
+    FieldFor(platform::ConfigLine::kBbsName, 4, "BBS Name:", Accepts::kPrintable),
+    FieldFor(platform::ConfigLine::kSysopFirstName, 5, "Sysop FIRST name:", Accepts::kPrintable),
+    FieldFor(platform::ConfigLine::kSysopLastName, 6, "Sysop LAST name:", Accepts::kPrintable),
+    FieldFor(platform::ConfigLine::kPlaysPerDay, 7, "Number Plays Per Day:",
+             Accepts::kDigitsAndBlank),
+    FieldFor(platform::ConfigLine::kMinPlays, 9, "Minimum plays for scoreboard: ",
+             Accepts::kPrintable),
 }};
 
 // The field in which ESC does not end the editing (Sysop LAST name).

@@ -12,8 +12,8 @@
 #include "dropfiles/write_back.h"
 #include "platform/clock.h"
 #include "platform/error.h"
-#include "platform/files.h"
 #include "platform/text.h"
+#include "platform/whole_file.h"
 
 namespace doorkit {
 

@@ -8,9 +8,11 @@
 #include "doorkit/input.h"
 #include "doorkit/sending.h"
 #include "doorkit/waits.h"
-#include "platform/files.h"
+#include "platform/file_entries.h"
 #include "platform/screen_model.h"
 #include "platform/text.h"
+#include "platform/text_lines.h"
+#include "platform/whole_file.h"
 
 namespace doorkit {
 

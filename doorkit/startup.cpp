@@ -14,6 +14,7 @@
 #include "dropfiles/player_name.h"
 #include "platform/clock.h"
 #include "platform/command_line.h"
+#include "platform/config_layout.h"
 #include "platform/dos_path.h"
 #include "platform/error.h"
 #include "platform/text.h"
@@ -101,15 +102,17 @@ void NoteNoTimeLeft(DoorParts& door) {
                     " minutes left: the session ends at once");
 }
 
-// Configuration lines 5 and 6 of the GTUSER.BBS form: the port and the node.
+// Configuration lines 5 and 6 of the GTUSER.BBS form: the port and the node,
+// each its leading number held within its range; a line the file does not
+// have leaves the value.
 void ReadGtUserLines(DoorParts& door, platform::TextLines& config) {
-  if (!config.AtEnd()) {
-    door.session.ComPortText = config.ReadLine();
-    const std::int64_t port = platform::LeadingInteger(door.session.ComPortText);
+  const platform::ConfigGtUserLines lines = platform::ReadConfigGtUserLines(config);
+  if (lines.comPort) {
+    const std::int64_t port = platform::LeadingInteger(*lines.comPort);
     door.session.ComPort = static_cast<std::int16_t>(port < 1 ? 1 : port > 15 ? 15 : port);
   }
-  if (!config.AtEnd()) {
-    const std::int64_t node = platform::LeadingInteger(config.ReadLine());
+  if (lines.node) {
+    const std::int64_t node = platform::LeadingInteger(*lines.node);
     door.session.Node = static_cast<std::int16_t>(node < 1 ? 1 : node > 32767 ? 32767 : node);
   }
 }
@@ -225,11 +228,14 @@ dropfiles::DropFileType ChooseDropFile(std::string_view path) {
 void ReadSessionConfigLines(DoorParts& door, platform::TextLines& config,
                             const Environment& environment) {
   dropfiles::DoorSession& s = door.session;
-  const std::string dropFile = platform::UpperCase(platform::Trim(config.ReadLine()));
+  using platform::ConfigText;
+  constexpr auto kTrimmed = platform::ValueBlanks::kBothEndsRemoved;
+  const platform::ConfigSessionLines lines = platform::ReadConfigSessionLines(config);
+  const std::string dropFile = platform::UpperCase(ConfigText(lines.dropFile, kTrimmed));
   s.DropFilePath = ReplaceEnvironmentNames(dropFile, environment);
-  s.BbsName = std::string(platform::Trim(config.ReadLine()));
-  s.SysopFirstName = std::string(platform::Trim(config.ReadLine()));
-  s.SysopLastName = std::string(platform::Trim(config.ReadLine()));
+  s.BbsName = ConfigText(lines.bbsName, kTrimmed);
+  s.SysopFirstName = ConfigText(lines.sysopFirstName, kTrimmed);
+  s.SysopLastName = ConfigText(lines.sysopLastName, kTrimmed);
   s.SysopName = s.SysopFirstName + " " + s.SysopLastName;
 }
 

@@ -9,7 +9,7 @@
 
 #include "doorkit/door_parts.h"
 #include "doorkit/session_end.h"
-#include "platform/files.h"
+#include "platform/text_lines.h"
 
 namespace doorkit {
 

@@ -21,60 +21,37 @@ constexpr int kFullLength = 36;
 constexpr int kNodeLine = 35;
 constexpr std::size_t kLogonTimeWidth = 5;
 
-// The caller and the line: lines 1 to 11.
+// The caller and the line: lines 1 to 11 (the city, the password and the
+// record number stay in the lines as read).
 void ReadCallerLines(DoorSession& s, const DropFileLines& in, const platform::LocalTime& now) {
   s.UserName = in.Line(1);
   s.ConnectSpeed = ConnectSpeedFromCode(in.Line(2));
   if (s.ConnectSpeed == "LOCAL") MakeLocal(s);
-  s.City = in.Line(3);
   s.SecurityLevel = Int32Of(in.Line(4));
   s.TimeLeftAtEntry = Int16Of(in.Line(5));
-  s.GraphicsText = in.Line(6);
   s.ColourAllowed = platform::UpperCase(in.Line(6)) == "COLOR";
-  s.Password = in.Line(7);
-  s.UserRecord = Uint16Of(in.Line(8));
   // Line 9, the minutes used so far, is computed afresh by the time keeping.
-  s.CallInfoLine10 = in.Line(10);
-  s.LogonTimeLine = in.Line(11);
   SetLogonTime(s, platform::Trim(std::string_view(in.Line(11)).substr(0, kLogonTimeWidth)), now);
 }
 
-// The caller's account: lines 12 to 27.
+// The caller's account: lines 12 to 27, of which the door uses the last
+// call, the calls, the uploads and the downloads.
 void ReadAccountLines(DoorSession& s, const DropFileLines& in) {
-  s.ConferencesRegistered = in.Line(12);
-  s.FilesToday = Int32Of(in.Line(13));
-  s.MaxDailyDownloadK = Int32Of(in.Line(14));
-  s.DailyDownloadK = Int32Of(in.Line(15));
-  s.CallInfoLine16 = Int32Of(in.Line(16));
-  s.HomePhone = in.Line(17);
-  s.CallInfoLine18 = in.Line(18);
   s.LastDateOn = LastDateOfLine(in.Line(18));
-  s.ExpertMode = in.Line(19);
-  s.Protocol = in.Line(20);
-  s.LastFileScanDate = in.Line(21);
   s.TimesOn = Int16Of(in.Line(22));
-  s.PageLength = Int16Of(in.Line(23));
-  s.CallInfoLine24 = in.Line(24);
   s.Uploads = Int32Of(in.Line(25));
   s.Downloads = Int32Of(in.Line(26));
-  s.CallInfoLine27 = in.Line(27);
 }
 
 // The port and the connection: lines 28 to 36. Lines 28 and 29 can each
-// make the session local; a file without line 35 is node 1.
+// make the session local; line 33, the connection, tells an error-correcting
+// one; a file without line 35 is node 1.
 void ReadPortLines(DoorSession& s, const DropFileLines& in) {
-  s.CallInfoLine28 = in.Line(28);
   if (platform::UpperCase(in.Line(28)) == "LOCAL") MakeLocal(s);
   ApplyPortText(s, in.Line(29));
-  s.Birthdate = in.Line(30);
-  s.PortSpeed = in.Line(31);
-  s.CallInfoLine32 = in.Line(32);
-  s.ConnectInfo = in.Line(33);
   s.ErrorCorrecting = in.Line(33).find("MNP") != std::string::npos;
-  s.CallInfoLine34 = in.Line(34);
   s.Node = 1;
   if (!in.Line(kNodeLine).empty()) s.Node = std::max<std::int16_t>(1, Int16Of(in.Line(kNodeLine)));
-  s.CallInfoLine36 = in.Line(36);
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "dropfiles/drop_file_kinds.h"
+#include "dropfiles/door_session.h"
+#include "dropfiles/drop_file_reader.h"
 
 namespace dropfiles {
 

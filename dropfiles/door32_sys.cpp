@@ -27,7 +27,6 @@ std::int32_t EmulationOf(std::string_view line) {
 // Line 10: 0 ASCII; 1 ANSI, 2 AVATAR, 3 RIP and 4 MAX terminals all take
 // ANSI cursor control and colour.
 void ReadEmulation(DoorSession& s, std::string_view line) {
-  s.GraphicsText = std::string(line);
   const bool ansi = EmulationOf(line) >= 1;
   s.AnsiTerminal = ansi;
   s.ColourAllowed = ansi;
@@ -54,9 +53,8 @@ void ReadDoor32Sys(DoorSession& s, const ReaderContext& context) {
   s.CommType = Int32Of(in.Line(1));
   s.CommHandle = Int32Of(in.Line(2));
   s.ConnectSpeed = in.Line(3);
-  s.PortSpeed = in.Line(3);
-  s.DropBbsName = in.Line(4);
-  s.UserRecord = Uint16Of(in.Line(5));
+  // Line 4, the board's name, and line 5, the caller's record number, stay
+  // as read.
   s.UserName = in.Line(6);
   s.UserAlias = in.Line(7);
   s.SecurityLevel = Int32Of(in.Line(8));

@@ -5,7 +5,8 @@
 // ends as read.
 #pragma once
 
-#include "dropfiles/drop_file_kinds.h"
+#include "dropfiles/door_session.h"
+#include "dropfiles/drop_file_reader.h"
 
 namespace dropfiles {
 

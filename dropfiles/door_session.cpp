@@ -5,8 +5,6 @@
 #include <limits>
 
 #include "platform/clock.h"
-#include "platform/error.h"
-#include "platform/files.h"
 #include "platform/text.h"
 
 namespace dropfiles {
@@ -25,15 +23,6 @@ std::string CompactDate(const platform::LocalTime& t) {
   const std::string date = platform::DateText(t);  // MM-DD-YYYY
   return date.substr(0, 2) + date.substr(3, 2) + date.substr(8, 2);
 }
-
-// The connect-speed codes of CALLINFO.BBS and the speeds they stand for.
-struct SpeedCode {
-  std::string_view code;
-  std::string_view speed;
-};
-constexpr SpeedCode kSpeedCodes[] = {
-    {"0", "2400"}, {"1", "300"}, {"2", "1200"}, {"3", "9600"}, {"4", "19200"}, {"5", "LOCAL"},
-};
 
 }  // namespace
 
@@ -56,7 +45,6 @@ void SetLocalSession(DoorSession& session, const platform::LocalTime& now) {
   session.LogonMinute = LogonMinuteOf(session.LogonTimeText);
   session.LastDateOn = CompactDate(now);
   session.ConnectSpeed = "LOCAL";
-  session.PortSpeed = "LOCAL";
   session.AnsiTerminal = true;
   session.ColourAllowed = true;
 }
@@ -96,61 +84,6 @@ std::int32_t MinutesLeftForBoard(const DoorSession& session, std::string_view mi
   const std::int64_t left = std::int64_t{Int32Of(minutesAsRead)} - taken;
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(
       left, 0, std::numeric_limits<std::int32_t>::max()));
-}
-
-void MakeLocal(DoorSession& session) {
-  session.ConnectSpeed = "LOCAL";
-  session.LocalMode = true;
-}
-
-void ApplyPortText(DoorSession& session, std::string_view portText) {
-  if (portText.size() < 3) throw platform::RuntimeError(platform::errc::kIllegalFunctionCall);
-  session.ComPortText = std::string(portText);
-  ApplyPortNumber(session, portText.substr(3));
-}
-
-void ApplyPortNumber(DoorSession& session, std::string_view line) {
-  // The number is rounded as it is stored; only 1 to 15 name a port.
-  const double number = platform::LeadingNumber(line);
-  const std::int64_t port = number > 0 && number < 100 ? platform::RoundHalfEven(number) : 0;
-  if (port >= 1 && port <= 15) {
-    session.ComPort = static_cast<std::int16_t>(port);
-    return;
-  }
-  session.ComPort = 0;
-  MakeLocal(session);
-}
-
-std::string ConnectSpeedFromCode(std::string_view code) {
-  for (const SpeedCode& entry : kSpeedCodes) {
-    if (entry.code == code) return std::string(entry.speed);
-  }
-  return std::string(code);
-}
-
-std::string CodeFromConnectSpeed(std::string_view connectSpeed) {
-  for (const SpeedCode& entry : kSpeedCodes) {
-    if (entry.speed == connectSpeed) return std::string(entry.code);
-  }
-  return std::string(connectSpeed);
-}
-
-void RequireDropFile(std::string_view path, int locationCode,
-                     const std::function<void()>& notice) {
-  if (platform::FileReadable(path)) return;
-  if (notice) notice();
-  const bool notAFile = platform::FileExists(path) && !platform::IsRegularFile(path);
-  throw platform::RuntimeError(
-      notAFile ? platform::errc::kFileAccessError : platform::errc::kFileNotFound, locationCode);
-}
-
-DropFileLines ReadTextDropFile(std::string_view path, const TextDropFileForm& form,
-                               const std::function<void()>& notice) {
-  RequireDropFile(path, form.location, notice);
-  DropFileLines lines = DropFileLines::Read(path, form.blanks);
-  if (lines.Count() >= form.linesNeeded) return lines;
-  if (notice) notice();
-  throw platform::RuntimeError(platform::errc::kInputPastEnd, form.location);
 }
 
 }  // namespace dropfiles

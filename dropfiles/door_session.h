@@ -1,11 +1,15 @@
-// The door session record: the caller and the line, every value a drop file
-// carries that has to be written back, and the door's time fields. One
-// instance per run, filled once at start-up by one drop-file reader (or with
-// the local-mode values), written back once at the exit.
+// The door session record: the caller and the line as the door uses them,
+// the door's time fields, and the drop file as it was read. One instance per
+// run, filled once at start-up by one drop-file reader (or with the
+// local-mode values), written back once at the exit.
+//
+// The session holds what the door reads. A value a board's file carries
+// only to be given back (a password, a phone number, a line the door does
+// not know) is not copied out of the file: it stays in the lines or records
+// as read, and the writer gives it back from there, byte for byte.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,13 +38,16 @@ enum class DropFileType : std::int16_t {
 };
 
 // The PCBoard record files as the board wrote them and where they are on
-// this host: the writers give back every byte the door did not change.
+// this host: the writers give back every byte the door did not change. The
+// caller's record number in the users file is PCBOARD.SYS's; what the
+// caller's account holds beyond the session's values is read from the
+// records when they are written back.
 struct PcboardFilesAsRead {
   std::string PcboardSysPath;
   std::string UsersFilePath;
   std::string UsersSysPath;  // type 2 only
   std::vector<std::uint8_t> PcboardSys;       // 128 bytes
-  std::vector<std::uint8_t> UsersFileRecord;  // 400 bytes, record UserRecord
+  std::vector<std::uint8_t> UsersFileRecord;  // 400 bytes, the caller's record
   std::vector<std::uint8_t> UsersSys;         // 258 or 285 bytes, by version
 };
 
@@ -48,34 +55,18 @@ struct DoorSession {
   // Caller identity.
   std::string UserName;
   std::string UserFirstName;
-  std::string UserLastName;
-  std::string UserAlias;
-  std::string Password;
-  std::string City;
-  std::string HomePhone;
-  std::string BusinessPhone;
-  std::string Birthdate;
-  std::string UserComment;
-  std::uint16_t UserRecord = 0;  // unsigned: boards have more than 32767 users
+  std::string UserAlias;  // the caller's handle, where the drop file gives one
   std::int32_t SecurityLevel = 0;
 
   // Line and terminal.
   std::string ConnectSpeed;
-  std::string PortSpeed;
-  std::string ComPortText;
   std::int16_t ComPort = 0;
   std::int16_t Node = 0;
   bool LocalMode = false;
   bool ErrorCorrecting = false;
-  std::string ConnectInfo;
-  std::int16_t DataBits = 0;
   bool ScreenDisplay = false;
   bool AnsiTerminal = false;
   bool ColourAllowed = false;
-  std::string GraphicsText;
-  std::int16_t PageLength = 0;
-  std::string ExpertMode;
-  std::string Protocol;
   bool PrinterOn = false;
   bool PageBell = false;
   bool CallerAlarm = false;
@@ -88,105 +79,22 @@ struct DoorSession {
   std::int16_t DoorStartMinute = 0;
   std::string LogonTimeText;
   std::int16_t LogonMinute = 0;
-  std::int32_t LogonSeconds = 0;
-  std::string LogonTimeLine;
-  std::int16_t TimeAllowed = 0;
-  std::int16_t ElapsedMinutesToday = 0;
-  std::int16_t TimeCredits = 0;
-  std::string SecondsLeftText;
   std::string LastDateOn;
-  std::string LastCallTime;
-  std::string LastFileScanDate;
-  std::string ExpirationDate;
-  std::string EventTime;
 
   // Counters.
   std::int16_t TimesOn = 0;
   std::int32_t Uploads = 0;
   std::int32_t Downloads = 0;
-  std::int32_t FilesToday = 0;
-  std::int32_t DailyDownloadK = 0;
-  std::int32_t MaxDailyDownloadK = 0;
-  std::int32_t TotalUploadK = 0;
-  std::int32_t TotalDownloadK = 0;
-  std::int32_t DailyDownloadBytes = 0;
-  std::int32_t TotalUploadBytes = 0;
-  std::int32_t TotalDownloadBytes = 0;
-  std::int32_t DownloadByteLimit = 0;
-  std::int16_t MaxDailyFiles = 0;
-  std::int16_t DoorsOpened = 0;
-  std::int32_t MessagesLeft = 0;  // 32 bits as USERS.SYS holds them
-  std::int32_t MessagesRead = 0;
-  std::int16_t DefaultColour = 0;
 
   // BBS and system.
   std::string DropFilePath;
   dropfiles::DropFileType DropFileType = dropfiles::DropFileType::kNone;
   std::string BbsName;
-  std::string DropBbsName;
   std::string SysopFirstName;
   std::string SysopLastName;
   std::string SysopName;
-  std::string DropSysopFirstName;
-  std::string DropSysopLastName;
-  std::string DropSysopName;
   std::string DoorTitle;
-  std::string Conference;
-  std::string ConferencesRegistered;
-  std::string MainDirPath;
-  std::string GenDirPath;
-  std::string RecordLockingText;
-  std::string AnsiInNgMode;
-
-  // PCBoard.
-  std::string PcbSysopFlag;
-  std::string NodeChatStatus;
-  std::string LanguageExt;
-  std::int16_t UsersSysVersion = 0;
-  std::int16_t DeleteFlag = 0;
-  std::int16_t LastConference = 0;
-  std::string PcbDatPath;
-  std::string UsersFilePath;
-
-  // Carried through unchanged, by format.
-  std::string DoorSysBaudText;
-  std::string CallInfoLine10;
-  std::int32_t CallInfoLine16 = 0;
-  std::string CallInfoLine18;
-  std::string CallInfoLine24;
-  std::string CallInfoLine27;
-  std::string CallInfoLine28;
-  std::string CallInfoLine32;
-  std::string CallInfoLine34;
-  std::string CallInfoLine36;
-  std::string DorinfoBaudLine;
-  std::string DorinfoLine6;
-  std::string DorinfoLine13;
-  std::int32_t SfDoorsLine8 = 0;
-  std::string SfDoorsLine9;
-  std::string SfAnsiText;
-  std::int32_t SfDoorsLine16 = 0;
-  std::string SfDoorsLine17;
-  std::string SfDoorsLine18;
-  std::string SfDoorsLine19;
-  std::string SfDoorsLine20;
-  std::string SfDoorsLine22;
-  std::string SfDoorsLine23;
-  std::int32_t SfDoorsLine25 = 0;
-  std::string SfDoorsLine33;
-  std::string UserInfoLine3;
-  std::string UserInfoLine4;
-  std::string UserInfoLine7;
-  std::string UserInfoLine9;
-  std::int16_t UserInfoLine10 = 0;
-  std::int16_t UserInfoLine11 = 0;
-  std::string UserInfoLine12;
-  std::int16_t UserInfoLine13 = 0;
-  std::string UserInfoLine14;
-  std::string UserInfoLine16;
-  std::int32_t UserInfoLine17 = 0;
-  std::int32_t UserInfoLine18 = 0;
-  std::string TriBbsLine15;
+  std::string PcbSysopFlag;  // PCBoard: one character, shown on the status line
 
   // DOOR32.SYS: how the board hands the caller over (0 local, 1 serial,
   // 2 telnet) and the descriptor of the connection the door inherits.
@@ -228,55 +136,5 @@ SessionTimes UpdateTimes(DoorSession& session, const platform::LocalTime& now);
 // (as spelled there, which may be more than the 16-bit field the door counts
 // in holds) less the minutes the door took; 0 when the time is used up.
 std::int32_t MinutesLeftForBoard(const DoorSession& session, std::string_view minutesAsRead);
-
-// A session without a modem: ConnectSpeed "LOCAL", and LocalMode.
-void MakeLocal(DoorSession& session);
-
-// The port text rule (COM1, COM1: give 1): sets ComPortText and ComPort; a
-// port outside 1 to 15 makes the session local. A text shorter than three
-// characters is run-time error 5.
-void ApplyPortText(DoorSession& session, std::string_view portText);
-// The same rule for a file that gives the port as a bare number (SFDOORS.DAT,
-// TRIBBS.SYS): ComPort from the line's leading number; outside 1 to 15 the
-// session is local (ComPort 0, LocalMode, ConnectSpeed "LOCAL").
-void ApplyPortNumber(DoorSession& session, std::string_view line);
-
-// The connect-speed codes of CALLINFO.BBS: "0" -> "2400", ..., "5" ->
-// "LOCAL"; any other code unchanged. And back.
-std::string ConnectSpeedFromCode(std::string_view code);
-std::string CodeFromConnectSpeed(std::string_view connectSpeed);
-
-// The guard the drop-file readers call before opening: when the file cannot
-// be read, the notice is shown (through the callback, which the door kit
-// supplies) and run-time error 53 is thrown with the reader's location code.
-// A path that names no regular file (a FIFO, a device, a directory) gets
-// the notice and error 75 instead.
-void RequireDropFile(std::string_view path, int locationCode,
-                     const std::function<void()>& notice);
-
-// How a reader takes its text drop file: the location code of its errors,
-// the lines the door needs (every line up to the last one it writes back
-// into), and whether the blanks around each line are stripped.
-struct TextDropFileForm {
-  int location = 0;
-  int linesNeeded = 0;
-  LineBlanks blanks = LineBlanks::kStripped;
-};
-// The lines of a text drop file, after RequireDropFile. A file that ends
-// before the lines the door needs was not written whole (or not for a door):
-// the notice, then error 62 with the reader's location code. The door then
-// never writes into it, so the board gets its file back untouched.
-DropFileLines ReadTextDropFile(std::string_view path, const TextDropFileForm& form,
-                               const std::function<void()>& notice);
-
-// Location codes of the readers.
-namespace location {
-inline constexpr int kCallInfo = 20, kDoorSys = 30, kDorinfo = 40, kGtUser = 45,
-                     kPcboardSys = 50, kTriBbs = 73, kUserInfo = 75, kSfDoors = 120;
-// The other PCBoard files, and the write-back of each PCBoard file.
-inline constexpr int kPcboardDat = 51, kUsersFile = 52, kUsersSys = 54;
-inline constexpr int kPcboardSysWrite = 150, kUsersFileWrite = 152, kUsersSysWrite = 154;
-inline constexpr int kDoor32Sys = 32;
-}
 
 }  // namespace dropfiles

@@ -22,78 +22,53 @@ constexpr int kWithMainPathOnly = 33;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The caller and the line: lines 1 to 14.
+// Line 20, the graphics mode, as the door takes it and gives it back: in
+// capitals.
+std::string GraphicsOf(const DropFileLines& lines) { return platform::UpperCase(lines.Line(20)); }
+
+// The caller and the line: lines 1 to 14 (line 3, the parity, line 5, the
+// port speed, and the caller's city, phones and password stay in the lines
+// as read).
 void ReadCallerLines(DoorSession& s, const DropFileLines& in) {
-  s.DoorSysBaudText = in.Line(2);
   s.ConnectSpeed = in.Line(2);
   // After line 2: a port outside 1 to 15 makes the session local.
   ApplyPortText(s, in.Line(1));
-  s.DataBits = Int16Of(in.Line(3));
   s.Node = Int16Of(in.Line(4));
-  s.PortSpeed = in.Line(5);
   s.ScreenDisplay = YesFlag(in.Line(6));
   s.PrinterOn = YesFlag(in.Line(7));
   s.PageBell = YesFlag(in.Line(8));
   s.CallerAlarm = YesFlag(in.Line(9));
   s.UserName = in.Line(10);
-  s.City = in.Line(11);
-  s.HomePhone = in.Line(12);
-  s.BusinessPhone = in.Line(13);
-  s.Password = in.Line(14);
 }
 
-// The caller's account: lines 15 to 32.
+// The caller's account: lines 15 to 32, of which the door uses the
+// security level, the calls, the last call, the minutes left, the graphics
+// mode and the uploads and downloads.
 void ReadAccountLines(DoorSession& s, const DropFileLines& in) {
   s.SecurityLevel = Int32Of(in.Line(15));
   s.TimesOn = Int16Of(in.Line(16));
   s.LastDateOn = DashedDate(in.Line(17));
-  s.SecondsLeftText = in.Line(18);
   s.TimeLeftAtEntry = Int16Of(in.Line(19));
-  s.GraphicsText = platform::UpperCase(in.Line(20));
-  s.ColourAllowed = s.GraphicsText == "GR" || s.GraphicsText == "RIP";
-  s.PageLength = Int16Of(in.Line(21));
-  s.ExpertMode = in.Line(22);
-  s.ConferencesRegistered = in.Line(23);
-  s.Conference = in.Line(24);
-  s.ExpirationDate = in.Line(25);
-  s.UserRecord = Uint16Of(in.Line(26));
-  s.Protocol = in.Line(27);
+  const std::string graphics = GraphicsOf(in);
+  s.ColourAllowed = graphics == "GR" || graphics == "RIP";
   s.Uploads = Int32Of(in.Line(28));
   s.Downloads = Int32Of(in.Line(29));
-  s.DailyDownloadK = Int32Of(in.Line(30));
-  s.MaxDailyDownloadK = Int32Of(in.Line(31));
-  s.Birthdate = in.Line(32);
 }
 
-// The board and the rest of the caller's record: lines 33 to 52 (line 44,
+// The board and the rest of the caller's record: lines 33 to 52, of which
+// the door uses the caller's handle and the error-correcting flag (line 44,
 // the logon time, needs the time of day and is read after them).
 void ReadBoardLines(DoorSession& s, const DropFileLines& in) {
-  s.MainDirPath = in.Line(33);
-  s.GenDirPath = in.Line(34);
-  s.DropSysopName = in.Line(35);
   s.UserAlias = in.Line(36);
-  s.EventTime = in.Line(37);
   s.ErrorCorrecting = YesFlag(in.Line(38));
-  s.AnsiInNgMode = in.Line(39);
-  s.RecordLockingText = in.Line(40);
-  s.DefaultColour = Int16Of(in.Line(41));
-  s.TimeCredits = Int16Of(in.Line(42));
-  s.LastFileScanDate = in.Line(43);
-  s.LastCallTime = in.Line(45);
-  s.MaxDailyFiles = Int16Of(in.Line(46));
-  s.FilesToday = Int32Of(in.Line(47));
-  s.TotalUploadK = Int32Of(in.Line(48));
-  s.TotalDownloadK = Int32Of(in.Line(49));
-  s.UserComment = in.Line(50);
-  s.DoorsOpened = Int16Of(in.Line(51));
-  s.MessagesLeft = Int16Of(in.Line(52));
 }
 
-// How many lines the format asks for: without a main directory path the
-// file ends after line 32, without a general one after line 33.
-int FormatLength(const DoorSession& s) {
-  if (s.MainDirPath.empty()) return kWithoutPaths;
-  if (s.GenDirPath.empty()) return kWithMainPathOnly;
+// How many lines the format asks for: without a main directory path (line
+// 33) the file ends after line 32, without a general one (line 34) after
+// line 33.
+int FormatLength(const DropFileLines& lines) {
+  if (lines.Line(33).empty()) return kWithoutPaths;
+  if (lines.Line(34).empty()) return kWithMainPathOnly;
   return kFullLength;
 }
 
@@ -125,7 +100,7 @@ void WriteDoorSys(DoorSession& session, const platform::LocalTime& /*now*/) {
   // Every line is given back as read but those whose value the session
   // changed; the name goes back as the board wrote it, not as the player
   // file spells it.
-  DropFileRewrite out(asRead, FormatLength(session));
+  DropFileRewrite out(asRead, FormatLength(asRead));
   out.Flag(6, session.ScreenDisplay);
   out.Flag(7, session.PrinterOn);
   out.Flag(8, session.PageBell);
@@ -140,7 +115,7 @@ void WriteDoorSys(DoorSession& session, const platform::LocalTime& /*now*/) {
                       std::int64_t{minutesLeft} * 60, std::numeric_limits<std::int32_t>::max())));
   }
   out.Int32(19, minutesLeft);
-  out.Text(20, session.GraphicsText);
+  out.Text(20, GraphicsOf(asRead));
   // The time of the call: an empty line gets the time the door started;
   // one the board filled in goes back as it was written.
   out.Text(44, session.LogonTimeText);

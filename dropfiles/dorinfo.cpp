@@ -17,38 +17,31 @@ constexpr int kWrittenLength = 12;
 constexpr std::size_t kNameTail = 12;  // "DORINFO1.DEF"
 constexpr std::size_t kNodeDigitInTail = 7;
 
-// The board, the port and the speed: lines 1 to 6.
+// The port and the speed: lines 4 and 5 (the board's and the sysop's
+// names, lines 1 to 3, stay in the lines as read).
 void ReadLineLines(DoorSession& s, const DropFileLines& in) {
-  s.DropBbsName = in.Line(1);
-  s.DropSysopFirstName = in.Line(2);
-  s.DropSysopLastName = in.Line(3);
   // "2400 BAUD,N,8,1": the speed is what stands before the first blank.
-  s.DorinfoBaudLine = in.Line(5);
-  const std::size_t blank = s.DorinfoBaudLine.find(' ');
-  if (blank != std::string::npos) s.ConnectSpeed = s.DorinfoBaudLine.substr(0, blank);
+  const std::string& baudLine = in.Line(5);
+  const std::size_t blank = baudLine.find(' ');
+  if (blank != std::string::npos) s.ConnectSpeed = baudLine.substr(0, blank);
   // After line 5: a port outside 1 to 15 makes the session local.
   ApplyPortText(s, in.Line(4));
-  s.DorinfoLine6 = in.Line(6);
 }
 
-// The caller: lines 7 to 13.
+// The caller: lines 7 to 12 (the city stays in the lines as read); the
+// name is the first and the last name.
 void ReadCallerLines(DoorSession& s, const DropFileLines& in) {
   s.UserFirstName = in.Line(7);
-  s.UserLastName = in.Line(8);
-  s.City = in.Line(9);
-  s.GraphicsText = in.Line(10);
+  s.UserName = in.Line(7) + " " + in.Line(8);
   s.ColourAllowed = in.Line(10) != "0";
   s.SecurityLevel = Int32Of(in.Line(11));
   s.TimeLeftAtEntry = Int16Of(in.Line(12));
-  s.DorinfoLine13 = in.Line(13);
 }
 
-// What the file does not say: the name whole, the node from the file's
-// name, and a logon now.
+// What the file does not say: the node from the file's name, and a logon
+// now.
 void SetFurtherValues(DoorSession& s, const platform::LocalTime& now) {
-  s.UserName = s.UserFirstName + " " + s.UserLastName;
   s.Node = DorinfoNodeOf(s.DropFilePath);
-  s.PortSpeed = s.ConnectSpeed;
   s.ScreenDisplay = true;
   SetLogonTime(s, "", now);
   s.TimesOn = 1;

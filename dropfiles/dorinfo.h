@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "dropfiles/drop_file_kinds.h"
+#include "dropfiles/door_session.h"
+#include "dropfiles/drop_file_reader.h"
 
 namespace dropfiles {
 

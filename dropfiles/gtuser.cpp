@@ -49,16 +49,11 @@ class GtUserFields {
   std::array<std::size_t, kCutFields> ends_{};
 };
 
-// Field 5: "19200,2400" is the port speed and the connect speed; a field
-// without a comma is the connect speed alone.
+// Field 5: the connect speed, after the port speed and a comma when the
+// field gives both ("19200,2400").
 void ReadSpeeds(DoorSession& s, const std::string& field) {
   const std::size_t comma = field.find(',');
-  if (comma == std::string::npos) {
-    s.ConnectSpeed = field;
-  } else {
-    s.PortSpeed = field.substr(0, comma);
-    s.ConnectSpeed = field.substr(comma + 1);
-  }
+  s.ConnectSpeed = comma == std::string::npos ? field : field.substr(comma + 1);
   if (field.find("LOCAL") != std::string::npos) MakeLocal(s);
 }
 
@@ -89,8 +84,8 @@ void ReadGtUser(DoorSession& session, const ReaderContext& context) {
   session.SecurityLevel = GtUserSecurityOf(line.front());
   session.UserFirstName = fields.Field(2);
   // A lone ";" stands for no last name.
-  session.UserLastName = fields.Field(3) == ";" ? " " : fields.Field(3);
-  session.UserName = session.UserFirstName + " " + session.UserLastName;
+  const std::string lastName = fields.Field(3) == ";" ? " " : fields.Field(3);
+  session.UserName = session.UserFirstName + " " + lastName;
   ReadSpeeds(session, fields.Field(5));
   if (fields.Field(6) == "ANSI") session.ColourAllowed = true;
   session.LastDateOn = fields.Field(7);

@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-#include "dropfiles/drop_file_kinds.h"
+#include "dropfiles/door_session.h"
+#include "dropfiles/drop_file_reader.h"
 
 namespace dropfiles {
 

@@ -7,8 +7,9 @@
 #include "dropfiles/pcboard_records.h"
 #include "platform/dos_path.h"
 #include "platform/error.h"
-#include "platform/files.h"
+#include "platform/record_file.h"
 #include "platform/text.h"
+#include "platform/text_lines.h"
 
 namespace dropfiles {
 
@@ -65,8 +66,8 @@ std::unique_ptr<RecordFile> OpenForWriteBack(const std::string& path, std::size_
 // ---------------------------------------------------------------------------
 // Reading
 
-// The PCBOARD.SYS fields of both types; the language and the full name only
-// for type 1 (type 2 takes the name from USERS.SYS).
+// The PCBOARD.SYS fields of both types; the full name only for type 1
+// (type 2 takes the name from USERS.SYS).
 void TakePcboardSys(DoorSession& s, const PcboardSysRecord& p) {
   s.ScreenDisplay = p.ScreenDisplay;
   s.PrinterOn = p.PrinterOn;
@@ -74,22 +75,15 @@ void TakePcboardSys(DoorSession& s, const PcboardSysRecord& p) {
   s.CallerAlarm = p.CallerAlarm;
   s.PcbSysopFlag = p.SysopFlag;
   s.ErrorCorrecting = p.ErrorCorrecting;
-  s.GraphicsText = p.Graphics;
   s.ColourAllowed = p.Graphics == "Y";
-  s.NodeChatStatus = p.NodeChatStatus;
   s.ConnectSpeed = p.ConnectSpeed;
-  s.UserRecord = p.UserRecord;
   s.UserFirstName = p.FirstName;
   s.LogonMinute = p.LogonMinute;
   s.LogonTimeText = p.LogonTimeText;
-  s.DownloadByteLimit = p.DownloadK * 1024;
   s.TimeLeftAtEntry = p.MinutesLeft;
   s.Node = p.Node;
   s.ComPort = p.ComPort;
-  if (s.DropFileType == DropFileType::kPcboardSys) {
-    s.LanguageExt = p.LanguageExt;
-    s.UserName = p.FullName;
-  }
+  if (s.DropFileType == DropFileType::kPcboardSys) s.UserName = p.FullName;
 }
 
 // A PCBOARD.SYS without a connect speed describes no caller: the door ends
@@ -100,33 +94,25 @@ void RefuseWithoutConnectSpeed(const DoorSession& s, const std::string& path) {
   }
 }
 
-// The users-file fields that only type 1 takes from the users file; type 2
-// takes them from USERS.SYS.
+// The users-file fields of the session that only type 1 takes from the
+// users file; type 2 takes them from USERS.SYS.
 void TakeUsersFileAccount(DoorSession& s, const UsersFileRecord& u) {
-  s.City = u.City;
-  s.BusinessPhone = u.BusinessPhone;
-  s.HomePhone = u.HomePhone;
-  s.ExpertMode = u.ExpertMode;
-  s.Protocol = u.Protocol;
   s.SecurityLevel = u.SecurityLevel;
   s.TimesOn = u.TimesOn;
-  s.PageLength = u.PageLength;
   s.Uploads = u.Uploads;
   s.Downloads = u.Downloads;
-  s.UserComment = u.Comment;
 }
 
-// The caller's record of the users file that PCBOARD.DAT names. Record 0
-// is no record: error 63.
-void ReadUsersFileRecord(DoorSession& s, const ReaderContext& context) {
+// The caller's record of the users file that PCBOARD.DAT names (a DOS
+// path), record `number` of PCBOARD.SYS. Record 0 is no record: error 63.
+void ReadUsersFileRecord(DoorSession& s, std::string_view usersFileDosPath,
+                         std::uint16_t number, const ReaderContext& context) {
   PcboardFilesAsRead& files = s.PcboardAsRead;
-  files.UsersFilePath = HostPathOf(s.UsersFilePath, context);
-  files.UsersFileRecord = ReadBoardRecord(files.UsersFilePath, kUsersFileRecordLength,
-                                          s.UserRecord, location::kUsersFile);
+  files.UsersFilePath = HostPathOf(usersFileDosPath, context);
+  files.UsersFileRecord = ReadBoardRecord(files.UsersFilePath, kUsersFileRecordLength, number,
+                                          location::kUsersFile);
   const UsersFileRecord u = ParseUsersFile(files.UsersFileRecord);
   s.LastDateOn = u.LastDateOn;
-  s.LastFileScanDate = u.LastFileScanDate;
-  s.ExpirationDate = u.ExpirationDate;
   if (s.DropFileType == DropFileType::kPcboardSys) TakeUsersFileAccount(s, u);
 }
 
@@ -155,28 +141,13 @@ Record ReadUsersSysRecord(const std::string& path) {
   return ReadBoardRecord(path, length, 1, location::kUsersSys);
 }
 
+// The USERS.SYS fields of the session (type 2).
 void TakeUsersSys(DoorSession& s, const UsersSysRecord& u) {
-  s.UsersSysVersion = u.Version;
   s.UserName = u.FullName;
-  s.City = u.City;
-  s.BusinessPhone = u.BusinessPhone;
-  s.HomePhone = u.HomePhone;
-  s.ExpertMode = u.Expert ? "Y" : "N";
-  s.Protocol = u.Protocol;
   s.SecurityLevel = u.SecurityLevel;
   s.TimesOn = u.TimesOn;
-  s.PageLength = u.PageLength;
   s.Uploads = u.Uploads;
   s.Downloads = u.Downloads;
-  s.DailyDownloadBytes = u.DailyDownloadBytes;
-  s.UserComment = u.Comment;
-  s.ElapsedMinutesToday = u.MinutesToday;
-  s.LastConference = u.LastConference;
-  s.TotalDownloadBytes = u.TotalDownloadBytes;
-  s.TotalUploadBytes = u.TotalUploadBytes;
-  s.DeleteFlag = u.DeleteFlag;
-  s.MessagesRead = u.MessagesRead;
-  s.MessagesLeft = u.MessagesLeft;
   s.UserAlias = u.Alias;
 }
 
@@ -184,57 +155,53 @@ void TakeUsersSys(DoorSession& s, const UsersSysRecord& u) {
 // Writing: each record starts from the one read at start-up, with the
 // session's values put in.
 
-PcboardSysRecord PcboardSysFromSession(const DoorSession& s, DropFileType type,
-                                       PcboardSysRecord p) {
+PcboardSysRecord PcboardSysFromSession(const DoorSession& s, PcboardSysRecord p) {
   p.ScreenDisplay = s.ScreenDisplay;
   p.PrinterOn = s.PrinterOn;
   p.PageBell = s.PageBell;
   p.CallerAlarm = s.CallerAlarm;
   p.SysopFlag = s.PcbSysopFlag;
-  p.Graphics = s.GraphicsText;
-  p.NodeChatStatus = s.NodeChatStatus;
   p.MinutesUsed = s.MinutesUsed;
-  p.DownloadK = s.DownloadByteLimit / 1024;
-  if (type == DropFileType::kPcboardSys) p.LanguageExt = s.LanguageExt;
   p.MinutesLeft = s.TimeLeftMinutes;
   return p;
 }
 
-UsersFileRecord UsersFileFromSession(const DoorSession& s, UsersFileRecord u) {
-  u.City = s.City;
-  u.BusinessPhone = s.BusinessPhone;
-  u.HomePhone = s.HomePhone;
-  u.LastDateOn = s.LastDateOn;
-  u.ExpertMode = s.ExpertMode;
-  u.Protocol = s.Protocol;
-  u.LastFileScanDate = s.LastFileScanDate;
-  u.SecurityLevel = s.SecurityLevel;
-  u.TimesOn = s.TimesOn;
-  u.PageLength = s.PageLength;
-  u.Uploads = s.Uploads;
-  u.Downloads = s.Downloads;
-  u.Comment = s.UserComment;
-  u.ExpirationDate = s.ExpirationDate;
+// The caller's account as the board gave it to the door: the record of the
+// users file, and for type 2 the account of USERS.SYS, the board's copy for
+// doors, in its place (the users file then gets USERS.SYS's values).
+UsersFileRecord AccountAsGiven(const PcboardFilesAsRead& files, DropFileType type) {
+  UsersFileRecord u = ParseUsersFile(files.UsersFileRecord);
+  if (type != DropFileType::kUsersSys) return u;
+  const UsersSysRecord copy = ParseUsersSys(files.UsersSys);
+  u.City = copy.City;
+  u.BusinessPhone = copy.BusinessPhone;
+  u.HomePhone = copy.HomePhone;
+  u.ExpertMode = copy.Expert ? "Y" : "N";
+  u.Protocol = copy.Protocol;
+  u.PageLength = copy.PageLength;
+  u.Comment = copy.Comment;
   return u;
 }
 
+UsersFileRecord UsersFileFromSession(const DoorSession& s, UsersFileRecord u) {
+  u.LastDateOn = s.LastDateOn;
+  u.SecurityLevel = s.SecurityLevel;
+  u.TimesOn = s.TimesOn;
+  u.Uploads = s.Uploads;
+  u.Downloads = s.Downloads;
+  return u;
+}
+
+// USERS.SYS says that a door wrote it and when; the minutes of the day
+// count those the sysop took.
 UsersSysRecord UsersSysFromSession(const DoorSession& s, UsersSysRecord u,
                                    const platform::LocalTime& now) {
   u.Updated = 1;
   u.LastCallTime = platform::HourMinuteText(now) + " ";
-  u.Protocol = s.Protocol;
   u.SecurityLevel = s.SecurityLevel;
-  u.PageLength = s.PageLength;
   u.Uploads = s.Uploads;
   u.Downloads = s.Downloads;
-  u.DailyDownloadBytes = s.DailyDownloadBytes;
-  u.MinutesToday = static_cast<std::int16_t>(s.ElapsedMinutesToday + s.TimeAdjustMinutes);
-  u.LastConference = s.LastConference;
-  u.TotalDownloadBytes = s.TotalDownloadBytes;
-  u.TotalUploadBytes = s.TotalUploadBytes;
-  u.DeleteFlag = s.DeleteFlag;
-  u.MessagesRead = s.MessagesRead;
-  u.MessagesLeft = s.MessagesLeft;
+  u.MinutesToday = static_cast<std::int16_t>(u.MinutesToday + s.TimeAdjustMinutes);
   u.Alias = s.UserAlias;
   return u;
 }
@@ -253,31 +220,48 @@ void UpdateUsersFileRecord(RecordFile& file, std::uint16_t n, const UsersFileRec
   });
 }
 
+// What goes back to the board, worked out and checked before a file is
+// touched, so that a value that does not fit leaves all of them as they
+// were: the caller's users-file fields as read and as they go back, and the
+// PCBOARD.SYS and USERS.SYS records with the session's values put in.
+struct PcboardWriteBack {
+  std::uint16_t userRecord = 0;
+  UsersFileRecord usersAsRead;
+  UsersFileRecord usersNow;
+  Record pcboardSys;
+  Record usersSys;  // type 2 only
+};
+
+PcboardWriteBack WorkOutWriteBack(const DoorSession& s, DropFileType type,
+                                  const platform::LocalTime& now) {
+  const PcboardFilesAsRead& files = s.PcboardAsRead;
+  PcboardWriteBack out;
+  out.usersAsRead = ParseUsersFile(files.UsersFileRecord);
+  out.usersNow = UsersFileFromSession(s, AccountAsGiven(files, type));
+  if (!FitsUsersFile(out.usersNow)) {
+    throw platform::RuntimeError(platform::errc::kOverflow, location::kUsersFileWrite);
+  }
+  out.pcboardSys = files.PcboardSys;
+  const PcboardSysRecord pcboardAsRead = ParsePcboardSys(out.pcboardSys);
+  out.userRecord = pcboardAsRead.UserRecord;
+  FormatPcboardSys(pcboardAsRead, PcboardSysFromSession(s, pcboardAsRead), out.pcboardSys);
+  if (type != DropFileType::kUsersSys) return out;
+  out.usersSys = files.UsersSys;
+  const UsersSysRecord usersSysAsRead = ParseUsersSys(out.usersSys);
+  const UsersSysRecord usersSysNow = UsersSysFromSession(s, usersSysAsRead, now);
+  if (!FitsUsersSys(usersSysNow)) {
+    throw platform::RuntimeError(platform::errc::kOverflow, location::kUsersSysWrite);
+  }
+  FormatUsersSys(usersSysAsRead, usersSysNow, out.usersSys);
+  return out;
+}
+
 // The write-back of both types, in the board's order: users file,
 // PCBOARD.SYS, then (type 2) USERS.SYS.
 void WritePcboardFiles(const DoorSession& s, DropFileType type, const platform::LocalTime& now) {
   const PcboardFilesAsRead& files = s.PcboardAsRead;
   const bool withUsersSys = type == DropFileType::kUsersSys;
-
-  // Every new value is worked out and checked before a file is touched, so
-  // a value that does not fit leaves all of them as they were.
-  const UsersFileRecord usersAsRead = ParseUsersFile(files.UsersFileRecord);
-  const UsersFileRecord usersNow = UsersFileFromSession(s, usersAsRead);
-  if (!FitsUsersFile(usersNow)) {
-    throw platform::RuntimeError(platform::errc::kOverflow, location::kUsersFileWrite);
-  }
-  Record pcboardSys = files.PcboardSys;
-  const PcboardSysRecord pcboardAsRead = ParsePcboardSys(pcboardSys);
-  FormatPcboardSys(pcboardAsRead, PcboardSysFromSession(s, type, pcboardAsRead), pcboardSys);
-  Record usersSys = files.UsersSys;
-  if (withUsersSys) {
-    const UsersSysRecord usersSysAsRead = ParseUsersSys(usersSys);
-    const UsersSysRecord usersSysNow = UsersSysFromSession(s, usersSysAsRead, now);
-    if (!FitsUsersSys(usersSysNow)) {
-      throw platform::RuntimeError(platform::errc::kOverflow, location::kUsersSysWrite);
-    }
-    FormatUsersSys(usersSysAsRead, usersSysNow, usersSys);
-  }
+  const PcboardWriteBack out = WorkOutWriteBack(s, type, now);
 
   // Every file is opened before the first one is written: one that has gone
   // leaves the others as they were.
@@ -287,13 +271,14 @@ void WritePcboardFiles(const DoorSession& s, DropFileType type, const platform::
       OpenForWriteBack(files.PcboardSysPath, kPcboardSysLength, location::kPcboardSysWrite);
   std::unique_ptr<RecordFile> usersSysFile;
   if (withUsersSys) {
-    usersSysFile = OpenForWriteBack(files.UsersSysPath, usersSys.size(), location::kUsersSysWrite);
+    usersSysFile =
+        OpenForWriteBack(files.UsersSysPath, out.usersSys.size(), location::kUsersSysWrite);
   }
 
-  UpdateUsersFileRecord(*usersFile, s.UserRecord, usersAsRead, usersNow);
-  AtLocation(location::kPcboardSysWrite, [&] { pcboardSysFile->Write(1, pcboardSys); });
+  UpdateUsersFileRecord(*usersFile, out.userRecord, out.usersAsRead, out.usersNow);
+  AtLocation(location::kPcboardSysWrite, [&] { pcboardSysFile->Write(1, out.pcboardSys); });
   if (withUsersSys) {
-    AtLocation(location::kUsersSysWrite, [&] { usersSysFile->Write(1, usersSys); });
+    AtLocation(location::kUsersSysWrite, [&] { usersSysFile->Write(1, out.usersSys); });
   }
 }
 
@@ -320,10 +305,11 @@ void ReadPcboardSys(DoorSession& session, const ReaderContext& context) {
   RequireDropFile(files.PcboardSysPath, location::kPcboardSys, context.dropFileNotice);
   files.PcboardSys =
       ReadBoardRecord(files.PcboardSysPath, kPcboardSysLength, 1, location::kPcboardSys);
-  TakePcboardSys(session, ParsePcboardSys(files.PcboardSys));
+  const PcboardSysRecord pcboardSys = ParsePcboardSys(files.PcboardSys);
+  TakePcboardSys(session, pcboardSys);
   RefuseWithoutConnectSpeed(session, files.PcboardSysPath);
-  ReadPcboardDat(session, context);
-  ReadUsersFileRecord(session, context);
+  const std::string usersFile = ReadPcboardDat(session, context);
+  ReadUsersFileRecord(session, usersFile, pcboardSys.UserRecord, context);
 }
 
 void ReadUsersSys(DoorSession& session, const ReaderContext& context) {
@@ -331,31 +317,32 @@ void ReadUsersSys(DoorSession& session, const ReaderContext& context) {
   PcboardFilesAsRead& files = session.PcboardAsRead;
   files.PcboardSysPath = HostPathOf(SiblingPcboardSysPath(session.DropFilePath), context);
   files.PcboardSys = ReadPcboardSysBesideUsersSys(files.PcboardSysPath, context);
-  TakePcboardSys(session, ParsePcboardSys(files.PcboardSys));
+  const PcboardSysRecord pcboardSys = ParsePcboardSys(files.PcboardSys);
+  TakePcboardSys(session, pcboardSys);
   RefuseWithoutConnectSpeed(session, files.PcboardSysPath);
-  ReadPcboardDat(session, context);
-  ReadUsersFileRecord(session, context);
+  const std::string usersFile = ReadPcboardDat(session, context);
+  ReadUsersFileRecord(session, usersFile, pcboardSys.UserRecord, context);
   files.UsersSysPath = HostPathOf(session.DropFilePath, context);
   files.UsersSys = ReadUsersSysRecord(files.UsersSysPath);
   TakeUsersSys(session, ParseUsersSys(files.UsersSys));
 }
 
-void ReadPcboardDat(DoorSession& session, const ReaderContext& context) {
-  session.PcbDatPath = EnvironmentValue(context, "PCBDAT");
-  if (session.PcbDatPath.empty()) {
-    session.PcbDatPath = SiblingPcboardDatPath(session.DropFileType, session.DropFilePath);
-  }
-  const std::string path = HostPathOf(session.PcbDatPath, context);
+std::string ReadPcboardDat(DoorSession& session, const ReaderContext& context) {
+  std::string datPath = EnvironmentValue(context, "PCBDAT");
+  if (datPath.empty()) datPath = SiblingPcboardDatPath(session.DropFileType, session.DropFilePath);
+  const std::string path = HostPathOf(datPath, context);
+  std::string usersFile;
   bool sysopFlagRule = false;
   AtLocation(location::kPcboardDat, [&] {
     platform::TextFileReader dat(path);
     for (int n = 1; n <= kPcboardDatLines; ++n) {
       const std::string line = dat.ReadLine();
-      if (n == kUsersFileLine) session.UsersFilePath = std::string(platform::Trim(line));
+      if (n == kUsersFileLine) usersFile = std::string(platform::Trim(line));
       if (n == kSysopFlagLine) sysopFlagRule = platform::LeadingNumber(line) == -1;
     }
   });
   if (sysopFlagRule && session.PcbSysopFlag.empty()) session.PcbSysopFlag = "X";
+  return usersFile;
 }
 
 void WritePcboardSys(DoorSession& session, const platform::LocalTime& now) {

@@ -11,7 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "dropfiles/drop_file_kinds.h"
+#include "dropfiles/door_session.h"
+#include "dropfiles/drop_file_reader.h"
 
 namespace dropfiles {
 
@@ -22,9 +23,9 @@ void ReadPcboardSys(DoorSession& session, const ReaderContext& context);
 // PCBOARD.DAT, the caller's users-file record, then USERS.SYS.
 void ReadUsersSys(DoorSession& session, const ReaderContext& context);
 // PCBOARD.DAT (the PCBDAT variable, or beside the drop file): line 29 names
-// the users file; line 78 "-1" turns a blank sysop flag into "X". The file
-// must hold 119 lines.
-void ReadPcboardDat(DoorSession& session, const ReaderContext& context);
+// the users file, whose DOS path is returned; line 78 "-1" turns a blank
+// sysop flag into "X". The file must hold 119 lines.
+std::string ReadPcboardDat(DoorSession& session, const ReaderContext& context);
 
 // The write-back of type 1 and type 2. A value too large for its one-byte
 // field is error 6 before any file is touched; a missing file is error 53

@@ -4,8 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/files.h"
 #include "platform/text.h"
+#include "platform/text_lines.h"
+#include "platform/whole_file.h"
 
 namespace dropfiles {
 
@@ -79,7 +80,6 @@ std::string DropFileLines::BoardsLineEnd() const {
 
 std::int16_t Int16Of(std::string_view line) { return Saturated<std::int16_t>(line); }
 std::int32_t Int32Of(std::string_view line) { return Saturated<std::int32_t>(line); }
-std::uint16_t Uint16Of(std::string_view line) { return Saturated<std::uint16_t>(line); }
 
 bool IsWholeNumber(std::string_view line) {
   if (!line.empty() && line.front() == '-') line.remove_prefix(1);

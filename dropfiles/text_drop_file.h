@@ -69,7 +69,6 @@ class DropFileLines {
 // door, and the line itself goes back as read.
 std::int16_t Int16Of(std::string_view line);
 std::int32_t Int32Of(std::string_view line);
-std::uint16_t Uint16Of(std::string_view line);
 
 // True when the line is a whole decimal number (an optional minus sign and
 // digits only).

@@ -39,40 +39,34 @@ void SetStartValues(DoorSession& s, const platform::LocalTime& now) {
   s.LastDateOn = kNoLastDate;
 }
 
-// The caller: lines 1 to 11.
+// The caller: lines 1 to 11 (the record number, the password, the expert
+// mode, the phone, the city and the birth date stay in the lines as read).
 void ReadCallerLines(DoorSession& s, const DropFileLines& in) {
-  s.UserRecord = Uint16Of(in.Line(1));
   s.UserName = in.Line(2);
   const Split name = AtFirstBlank(s.UserName);
   if (!name.first.empty()) s.UserFirstName = name.first;
-  s.Password = in.Line(3);
   s.SecurityLevel = Int32Of(in.Line(4));
-  s.ExpertMode = platform::Trim(in.Line(5));
   s.AnsiTerminal = YesFlag(in.Line(6));
   // The file has no colour entry, and colour only ever goes to an ANSI
   // terminal (this line's or the one the terminal probe finds): allowed.
   s.ColourAllowed = true;
   s.TimeLeftAtEntry = Int16Of(in.Line(7));
-  s.HomePhone = in.Line(8);
-  s.City = in.Line(9);
-  s.Birthdate = in.Line(10);
   s.Node = Int16Of(in.Line(11));
 }
 
-// The line: lines 12 to 14. Exactly "0" is a local logon; the port decides
-// after the speeds are read, so a port outside 1 to 15 makes it local too.
+// The line: lines 12 and 13 (line 14, the port speed, stays as read).
+// Exactly "0" is a local logon; the port decides after the speed is read,
+// so a port outside 1 to 15 makes it local too.
 void ReadLineLines(DoorSession& s, const DropFileLines& in) {
   s.ConnectSpeed = in.Line(13) == "0" ? "LOCAL" : in.Line(13);
-  s.PortSpeed = in.Line(14) == "0" ? s.ConnectSpeed : in.Line(14);
   ApplyPortNumber(s, in.Line(12));
 }
 
-// The board: lines 15 to 18. The sysop's name, when the line gives one,
-// replaces the configured one.
+// The board: lines 15 to 18, of which the door uses the error-correcting
+// flag and the sysop's name: when the line gives one, it replaces the
+// configured one.
 void ReadBoardLines(DoorSession& s, const DropFileLines& in) {
-  s.TriBbsLine15 = in.Line(15);
   s.ErrorCorrecting = YesFlag(in.Line(16));
-  s.DropBbsName = in.Line(17);
   const std::string sysop(platform::Trim(in.Line(18)));
   if (sysop.empty()) return;
   s.SysopName = sysop;

@@ -5,7 +5,8 @@
 // and every other line as the board wrote it.
 #pragma once
 
-#include "dropfiles/drop_file_kinds.h"
+#include "dropfiles/door_session.h"
+#include "dropfiles/drop_file_reader.h"
 
 namespace dropfiles {
 

@@ -19,46 +19,34 @@ constexpr int kBoardLength = 18;
 constexpr std::size_t kLogonTimeLength = 5;
 
 // Line 2: the connect speed replaces what the DOOR.SYS gave. The DOOR.SYS
-// port line still decides: without a port the session stays local, as it
-// does for the DOOR.SYS's own speed.
+// port line still decides: without a port (ComPort 0) the session stays
+// local, as it does for the DOOR.SYS's own speed.
 void ReadConnectSpeed(DoorSession& s, const DropFileLines& in) {
   s.ConnectSpeed = in.Line(2);
-  ApplyPortText(s, s.ComPortText);
+  if (s.ComPort == 0) MakeLocal(s);
 }
 
 // Line 6: the logon time and date. A line without a time leaves the logon
 // time the DOOR.SYS gave.
 void ReadLogonTime(DoorSession& s, const DropFileLines& in) {
-  s.LogonTimeLine = in.Line(6);
   const std::string time(
-      platform::Trim(std::string_view(s.LogonTimeLine).substr(0, kLogonTimeLength)));
+      platform::Trim(std::string_view(in.Line(6)).substr(0, kLogonTimeLength)));
   const int minute = ClockMinutesOf(time);
   if (minute < 0) return;
   s.LogonTimeText = time;
   s.LogonMinute = static_cast<std::int16_t>(minute);
 }
 
-// Lines 1 to 19 in order.
+// Lines 1 to 19 in order: the door uses the name, the speed, the
+// error-correcting flag, the logon, the minutes left and the handle; the
+// other lines stay as read.
 void ReadLines(DoorSession& s, const DropFileLines& in) {
   s.UserName = in.Line(1);
   ReadConnectSpeed(s, in);
-  s.UserInfoLine3 = in.Line(3);
-  s.UserInfoLine4 = in.Line(4);
   s.ErrorCorrecting = YesFlag(in.Line(5));
   ReadLogonTime(s, in);
-  s.UserInfoLine7 = in.Line(7);
   s.TimeLeftAtEntry = Int16Of(in.Line(8));
-  s.UserInfoLine9 = in.Line(9);
-  s.UserInfoLine10 = Int16Of(in.Line(10));
-  s.UserInfoLine11 = Int16Of(in.Line(11));
-  s.UserInfoLine12 = in.Line(12);
-  s.UserInfoLine13 = Int16Of(in.Line(13));
-  s.UserInfoLine14 = in.Line(14);
   s.UserAlias = in.Line(15);
-  s.UserInfoLine16 = in.Line(16);
-  s.UserInfoLine17 = Int32Of(in.Line(17));
-  s.UserInfoLine18 = Int32Of(in.Line(18));
-  s.LastFileScanDate = in.Line(19);
 }
 
 }  // namespace

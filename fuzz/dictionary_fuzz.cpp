@@ -4,7 +4,7 @@
 
 #include "fuzz/fuzz_input.h"
 #include "game/dictionary.h"
-#include "platform/files.h"
+#include "platform/text_lines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes = fuzz::Text(data, size);

@@ -5,7 +5,7 @@
 #include "dropfiles/door_session.h"
 #include "fuzz/fuzz_input.h"
 #include "game/game_config.h"
-#include "platform/files.h"
+#include "platform/text_lines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Expecting([&] {

@@ -7,7 +7,7 @@
 
 #include "doorkit/screen.h"
 #include "doorkit/screen_message.h"
-#include "platform/files.h"
+#include "platform/text_lines.h"
 
 namespace game {
 

@@ -4,22 +4,13 @@
 #include <limits>
 #include <string>
 
+#include "platform/config_layout.h"
 #include "platform/error.h"
 #include "platform/text.h"
 
 namespace game {
 
 namespace {
-
-// One number of a line of its own: blanks before it skipped, it ends at a
-// blank, a comma or the line end, and the rest of the line is consumed; an
-// empty line reads as 0.
-double ReadNumberLine(platform::TextLines& config) {
-  const std::string line = config.ReadLine();
-  const std::string_view text = platform::TrimLeft(line);
-  const std::size_t end = text.find_first_of(" ,");
-  return platform::LeadingNumber(text.substr(0, end));
-}
 
 std::int16_t ToShort(double value) {
   const double rounded = static_cast<double>(platform::RoundHalfEven(value));
@@ -33,19 +24,23 @@ std::int16_t ToShort(double value) {
 }  // namespace
 
 void ReadSessionLines(platform::TextLines& config, dropfiles::DoorSession& session) {
-  config.ReadLine();  // the drop-file path: there is none in local mode
-  session.BbsName = std::string(platform::TrimRight(config.ReadLine()));
-  session.SysopFirstName = config.ReadLine();
-  session.SysopLastName = config.ReadLine();
-  session.SysopName = std::string(platform::Trim(session.SysopFirstName)) + " " +
-                      std::string(platform::Trim(session.SysopLastName));
+  using platform::ConfigText;
+  using platform::ValueBlanks;
+  // The drop-file path is read and not kept: there is none in local mode.
+  const platform::ConfigSessionLines lines = platform::ReadConfigSessionLines(config);
+  session.BbsName = ConfigText(lines.bbsName, ValueBlanks::kEndRemoved);
+  session.SysopFirstName = ConfigText(lines.sysopFirstName, ValueBlanks::kKept);
+  session.SysopLastName = ConfigText(lines.sysopLastName, ValueBlanks::kKept);
+  session.SysopName = ConfigText(session.SysopFirstName, ValueBlanks::kBothEndsRemoved) + " " +
+                      ConfigText(session.SysopLastName, ValueBlanks::kBothEndsRemoved);
 }
 
 GameConfig ReadGameLines(platform::TextLines& config) {
+  const platform::ConfigGameLines lines = platform::ReadConfigGameLines(config);
   GameConfig game;
-  game.playsPerDay = config.ReadLine();
-  game.reservedNumber = ReadNumberLine(config);
-  game.minPlaysForScoreboard = ToShort(ReadNumberLine(config));
+  game.playsPerDay = platform::ConfigText(lines.playsPerDay, platform::ValueBlanks::kKept);
+  game.reservedNumber = platform::ConfigNumber(lines.reservedNumber);
+  game.minPlaysForScoreboard = ToShort(platform::ConfigNumber(lines.minPlays));
   return game;
 }
 

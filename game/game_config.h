@@ -1,17 +1,14 @@
-// The game's lines of the configuration file, and in local mode the
-// session's lines of "QLEXOR.CFG".
+// The game's lines of the configuration file (platform/config_layout.h),
+// and in local mode the session's lines of "QLEXOR.CFG".
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "dropfiles/door_session.h"
 #include "game/game.h"
-#include "platform/files.h"
+#include "platform/text_lines.h"
 
 namespace game {
-
-inline constexpr std::string_view kLocalConfigFile = "QLEXOR.CFG";
 
 // Lines 1 to 4 for a local session: line 1 read and not kept, the BBS name
 // with its trailing blanks removed, the sysop's names as written.

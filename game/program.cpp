@@ -16,10 +16,13 @@
 #include "game/scoring.h"
 #include "game/stats_panel.h"
 #include "platform/command_line.h"
+#include "platform/config_layout.h"
 #include "platform/error.h"
+#include "platform/file_lock.h"
 #include "platform/text.h"
-#include "records/high_score.h"
+#include "records/player_file.h"
 #include "records/player_record.h"
+#include "records/standings.h"
 
 namespace game {
 
@@ -138,7 +141,7 @@ void OpenLocalConfiguration(doorkit::Door& door, std::string_view commandLine,
   if (!platform::HasCommandWord(commandLine, "LOCAL")) return;
   const std::string_view firstWord = commandLine.substr(0, commandLine.find(' '));
   const bool named = firstWord != "LOCAL" && !firstWord.empty();
-  config = platform::TextFileReader(named ? firstWord : kLocalConfigFile);
+  config = platform::TextFileReader(named ? firstWord : platform::kConfigFileName);
   ReadSessionLines(config, door.session);
 }
 

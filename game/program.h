@@ -8,7 +8,7 @@
 
 #include "doorkit/door.h"
 #include "doorkit/session_end.h"
-#include "platform/files.h"
+#include "platform/text_lines.h"
 
 namespace game {
 

@@ -7,8 +7,8 @@
 #include "league/commands.h"
 #include "platform/text.h"
 #include "records/high_score.h"
-#include "records/lists.h"
-#include "records/player_record.h"
+#include "records/player_file.h"
+#include "records/standings.h"
 
 namespace game {
 

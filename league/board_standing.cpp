@@ -4,9 +4,10 @@
 #include <limits>
 #include <set>
 
-#include "platform/files.h"
+#include "platform/file_entries.h"
 #include "platform/text.h"
 #include "records/game_files.h"
+#include "records/game_files_lock.h"
 #include "records/high_score.h"
 #include "records/player_file.h"
 #include "records/player_record.h"

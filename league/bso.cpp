@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "platform/error.h"
-#include "platform/files.h"
+#include "platform/file_entries.h"
+#include "platform/text_lines.h"
+#include "platform/whole_file.h"
 
 namespace league {
 namespace {

@@ -4,14 +4,14 @@
 #include "league/league_bulletin.h"
 #include "league/settings.h"
 #include "league/signing.h"
+#include "platform/config_layout.h"
 #include "platform/error.h"
-#include "platform/files.h"
+#include "platform/file_entries.h"
+#include "platform/text_lines.h"
+#include "platform/whole_file.h"
 
 namespace league {
 namespace {
-
-constexpr std::string_view kDoorConfigFile = "QLEXOR.CFG";
-constexpr int kBoardNameLine = 2;
 
 const char* Plural(std::size_t count) { return count == 1 ? "" : "s"; }
 
@@ -85,7 +85,8 @@ WordAnswer RunJoinWord() {
     const std::string path = SecretKeyPathOf(settings);
     const auto [key, made] = BoardKey(path);
     std::string board = BoardIdOf(settings);
-    std::string name = ShownText(LineOf(kDoorConfigFile, kBoardNameLine), kMaxBoardNameBytes);
+    const int nameLine = platform::LineNumber(platform::ConfigLine::kBbsName);
+    std::string name = ShownText(LineOf(platform::kConfigFileName, nameLine), kMaxBoardNameBytes);
     std::string text = made ? "Made this board's league keys. The secret key is " + path +
                                   ", readable by its owner only:\nkeep it, and keep it to yourself.\n"
                             : "This board's keys are made already; the secret key is " + path + ".\n";

@@ -8,8 +8,12 @@
 #include "league/league_state.h"
 #include "league/table.h"
 #include "platform/error.h"
-#include "platform/files.h"
+#include "platform/file_entries.h"
+#include "platform/file_lock.h"
+#include "platform/path_lookup.h"
+#include "platform/temporary_file.h"
 #include "platform/text.h"
+#include "platform/whole_file.h"
 
 namespace league {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/files.h"
 #include "platform/text.h"
+#include "platform/text_lines.h"
 #include "records/bulletins.h"
 #include "records/report_format.h"
 

@@ -5,8 +5,10 @@
 #include <functional>
 
 #include "league/packet.h"
-#include "platform/files.h"
+#include "platform/file_entries.h"
 #include "platform/text.h"
+#include "platform/text_lines.h"
+#include "platform/whole_file.h"
 
 namespace league {
 namespace {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/files.h"
 #include "platform/text.h"
+#include "platform/text_lines.h"
 
 namespace league {
 namespace {

@@ -11,7 +11,7 @@ namespace platform {
 // restart interrupted calls: a blocking call (poll, a lock wait) returns
 // early with EINTR, so that a waiting door sees the hang-up at once. Every
 // call of this layer that can block goes on after EINTR unless the hang-up
-// is what it waited through (FileLock gives up, see files.h).
+// is what it waited through (FileLock gives up, see file_lock.h).
 void InstallHangupHandlers();
 
 // True once SIGHUP or SIGTERM has come; it stays true.

@@ -2,9 +2,11 @@
 
 #include <cmath>
 
-#include "platform/files.h"
 #include "platform/text.h"
+#include "platform/text_lines.h"
+#include "platform/whole_file.h"
 #include "records/game_files.h"
+#include "records/game_files_lock.h"
 #include "records/player_record.h"
 #include "records/report_format.h"
 

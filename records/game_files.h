@@ -1,21 +1,10 @@
-// The game's shared files in the door directory, and the one lock that
-// serialises the nodes of a multi-node board while they change them.
-//
-// Every operation that reads and then changes a shared file holds
-// GameFilesLock for its whole duration. The lock belongs to its open file,
-// so a second lock taken inside the same process would wait for the first:
-// take it once per operation, and call the functions of the `unlocked`
-// namespaces from inside a locked operation.
-//
-// A node killed in the middle of an operation leaves every file whole (each
-// is replaced in one step), but it can leave the temporary file of a
-// replacement, or a new best-scores list not yet in place. The next
-// operation under the lock clears or finishes what it left.
+// The names of the game's files in the door directory: the player file, the
+// high-score file, the two lists and the bulletins the door shares with the
+// other nodes of its board, and the lock file they take turns through
+// (game_files_lock.h).
 #pragma once
 
 #include <string_view>
-
-#include "platform/files.h"
 
 namespace records {
 
@@ -31,17 +20,5 @@ inline constexpr std::string_view kPlainBulletin = "QLEXOR";
 inline constexpr std::string_view kOldColourBulletin = "QLEXORG.Old";
 inline constexpr std::string_view kOldPlainBulletin = "QLEXOR.Old";
 inline constexpr std::string_view kLockFile = "QLEXOR.LCK";
-
-// Held for one operation on the shared files. Taking it first clears the
-// temporary files of killed replacements and finishes a best-scores list
-// left in "QLEXOR.TMP". A hang-up while waiting for it ends the wait
-// (platform::HangupWhileWaiting).
-class GameFilesLock {
- public:
-  GameFilesLock();
-
- private:
-  platform::FileLock lock_;
-};
 
 }  // namespace records

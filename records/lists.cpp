@@ -5,12 +5,11 @@
 #include <utility>
 
 #include "platform/error.h"
-#include "platform/files.h"
+#include "platform/file_entries.h"
 #include "platform/text.h"
-#include "records/bulletins.h"
+#include "platform/text_lines.h"
+#include "platform/whole_file.h"
 #include "records/game_files.h"
-#include "records/player_file.h"
-#include "records/player_record.h"
 
 namespace records {
 namespace {
@@ -84,42 +83,6 @@ std::vector<AverageEntry> TopPlaces(std::vector<RankSlot> slots, std::size_t pla
   return entries;
 }
 
-// The ranking of the player file in the door directory.
-std::vector<AverageEntry> RankPlayerFile(int minPlays, std::size_t places) {
-  QualifyingSlots slots(minPlays);
-  const std::int64_t count = ForEachPlayerRecord(
-      [&](std::int64_t number, RecordView record) { return slots.Add(number, record); });
-  return TopPlaces(slots.Finish(count), places, [](std::int64_t number) {
-    const PlayerRecordBytes bytes = ReadPlayerRecord(number);
-    return bytes;
-  });
-}
-
-std::string AveragesText(const std::vector<AverageEntry>& entries) {
-  std::vector<std::string> lines;
-  for (const AverageEntry& entry : entries) {
-    lines.push_back(platform::WriteFormLine({ShownName(entry.Name), entry.Average, entry.Plays}));
-  }
-  return platform::CrLfLines(lines);
-}
-
-std::string BestScoresText(const std::vector<BestScoreLine>& lines) {
-  std::vector<std::string> text;
-  for (const BestScoreLine& line : lines) {
-    text.push_back(platform::WriteFormLine({PlayerKey(line.Name), line.Score, line.Reserved}));
-  }
-  return platform::CrLfLines(text);
-}
-
-// The averages list rebuilt from the player file, and the best-scores list
-// with the round total put in; each file replaced in one step.
-void RewriteLists(const std::vector<BestScoreLine>& bestScores, std::string_view name,
-                  double roundTotal, int minPlays) {
-  platform::ReplaceFile(kAveragesFile, AveragesText(RankPlayerFile(minPlays, kListPlaces)));
-  platform::ReplaceFile(kBestScoresFile,
-                        BestScoresText(InsertBestScore(bestScores, name, roundTotal)));
-}
-
 }  // namespace
 
 std::vector<AverageEntry> ReadAverages() {
@@ -161,6 +124,14 @@ double PlayerAverage(double totalPoints, double totalPlays) {
   return std::floor(totalPoints / totalPlays * 100) / 100;
 }
 
+std::vector<AverageEntry> RankByAverage(const RankedRecords& records, int minPlays,
+                                        std::size_t places) {
+  QualifyingSlots slots(minPlays);
+  const std::int64_t count = records.forEach(
+      [&](std::int64_t number, RecordView record) { return slots.Add(number, record); });
+  return TopPlaces(slots.Finish(count), places, records.recordAt);
+}
+
 std::vector<AverageEntry> RankByAverage(std::string_view playerFile, int minPlays,
                                         std::size_t places) {
   const auto count = static_cast<std::int64_t>(playerFile.size() / kPlayerRecordLength);
@@ -172,6 +143,22 @@ std::vector<AverageEntry> RankByAverage(std::string_view playerFile, int minPlay
   QualifyingSlots slots(minPlays);
   for (std::int64_t n = 1; n <= count; ++n) slots.Add(n, at(n));
   return TopPlaces(slots.Finish(count), places, at);
+}
+
+std::string AveragesText(const std::vector<AverageEntry>& entries) {
+  std::vector<std::string> lines;
+  for (const AverageEntry& entry : entries) {
+    lines.push_back(platform::WriteFormLine({ShownName(entry.Name), entry.Average, entry.Plays}));
+  }
+  return platform::CrLfLines(lines);
+}
+
+std::string BestScoresText(const std::vector<BestScoreLine>& lines) {
+  std::vector<std::string> text;
+  for (const BestScoreLine& line : lines) {
+    text.push_back(platform::WriteFormLine({PlayerKey(line.Name), line.Score, line.Reserved}));
+  }
+  return platform::CrLfLines(text);
 }
 
 std::vector<BestScoreLine> InsertBestScore(const std::vector<BestScoreLine>& lines,
@@ -189,28 +176,7 @@ std::vector<BestScoreLine> InsertBestScore(const std::vector<BestScoreLine>& lin
   return result;
 }
 
-void UpdateLists(const platform::Clock& clock, std::string_view name,
-                 std::string_view roundTotal, int minPlays) {
-  GameFilesLock lock;
-  unlocked::UpdateLists(clock, name, roundTotal, minPlays);
-}
-
-void ResetBestScores() {
-  GameFilesLock lock;
-  unlocked::ResetBestScores();
-}
-
 namespace unlocked {
-
-void UpdateLists(const platform::Clock& clock, std::string_view name,
-                 std::string_view roundTotal, int minPlays) {
-  RewriteLists(ReadBestScores(), name, platform::LeadingNumber(roundTotal), minPlays);
-  unlocked::WriteBulletins(clock, minPlays);
-}
-
-void StartMonthLists(int minPlays) {
-  RewriteLists(std::vector<BestScoreLine>(kListPlaces), "", 0, minPlays);
-}
 
 void ResetBestScores() {
   const std::vector<std::string> lines(kListPlaces, R"("","0","0")");

@@ -1,6 +1,6 @@
 // One caller's statistics of the month: the 100-byte records of the player
-// file "QLEXOR.USR", how the door finds, creates and saves them, and the
-// changes a round start makes, with the daily play limit.
+// file "QLEXOR.USR", their fields, and the changes a round makes to them,
+// with the daily play limit. The file itself is player_file.h.
 #pragma once
 
 #include <array>
@@ -59,6 +59,8 @@ struct PlayerRecord {
 };
 
 using PlayerRecordBytes = std::array<std::uint8_t, kPlayerRecordLength>;
+// The bytes of a record, wherever they are held.
+using RecordView = std::span<const std::uint8_t, kPlayerRecordLength>;
 
 // The record's fields from its 100 bytes (RecordNumber left at 0).
 PlayerRecord ParsePlayerRecord(std::span<const std::uint8_t, kPlayerRecordLength> bytes);
@@ -82,31 +84,6 @@ std::string ShownName(std::string_view name);
 // Names match exactly (case counts).
 std::string PlayerKey(std::string_view name);
 
-// Finds the first record whose name matches, or appends a new one at once
-// (" 0" counters, today's date key, blank reserved bytes). When a record is
-// found, userName becomes its stored 20-character name as shown
-// (ShownName). Works on "QLEXOR.USR" in the current directory, created when
-// missing.
-PlayerRecord LoadPlayer(const platform::Clock& clock, std::string_view name,
-                        std::string& userName);
-
-// Writes the record back at RecordNumber. When that slot no longer holds this
-// player (another node rolled the month over and the file was started
-// afresh), the record goes to the player's record found by name, or is
-// appended, so no other player's record is overwritten and no gap is left.
-void SavePlayer(PlayerRecord& record);
-
-// A completed round, saved. The round is applied to the player's record as
-// it stands in the file now, under the lock, and not to the copy loaded at
-// the round start: one more play in the month and on the round's day
-// (LastPlayDate as the round start set it; the day's count starts again at
-// 1 when the stored day is another), the total added to the points, the
-// best round the larger. So the same player finishing rounds on several
-// nodes at once has every round counted. The record is found as SavePlayer
-// finds it (a new one after another node's month rollover), and the record
-// in memory becomes the stored one.
-void SaveRound(PlayerRecord& record, std::int64_t roundTotal);
-
 enum class RoundStart { kAllowed, kNoPlaysLeft };
 
 // The round start, in memory only: TotalPlays and PlaysToday counted up
@@ -115,6 +92,15 @@ enum class RoundStart { kAllowed, kNoPlaysLeft };
 // taken as a number; otherwise LastPlayDate becomes today.
 RoundStart StartPlayerRound(PlayerRecord& record, std::string_view playsPerDay,
                             const platform::Clock& clock);
+
+// A new player's record: " 0" counters, the date key as the last play and
+// blank reserved bytes.
+PlayerRecord NewPlayerRecord(std::string_view name, std::string dateKey);
+
+// A completed round counted: one more play in the month, and one more on
+// `day` (the count starts again at 1, and LastPlayDate becomes `day`, when
+// the stored day is another).
+void CountRoundPlay(PlayerRecord& record, std::string_view day);
 
 // A completed round: HighPoints raised to the round total when it is better,
 // the round total added to TotalPoints (a 32-bit whole number).

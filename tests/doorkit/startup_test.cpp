@@ -9,6 +9,7 @@
 #include "doorkit/exit.h"
 #include "doorkit/terminal_probe.h"
 #include "platform/error.h"
+#include "platform/text_lines.h"
 #include "support/door_fixture.h"
 #include "support/memory_line.h"
 #include "support/temp_dir.h"

@@ -1,4 +1,5 @@
-// CALLINFO.BBS: every line into its field, the speed codes and the lines that
+// CALLINFO.BBS: every line the door uses into its field and every other line
+// kept as read, the speed codes and the lines that
 // make a session local, short and long files, and the write-back that gives
 // every value the door did not change back as the board wrote it.
 #include "dropfiles/callinfo.h"
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dropfiles/drop_file_kinds.h"
 #include "dropfiles/write_back.h"
 #include "platform/error.h"
 #include "support/drop_file_fixture.h"
@@ -103,47 +105,32 @@ TEST_F(CallInfoTest, EveryLineIntoItsField) {
   EXPECT_EQ(s.UserName, "Ada Lovelace");
   EXPECT_EQ(s.ConnectSpeed, "2400");
   EXPECT_FALSE(s.LocalMode);
-  EXPECT_EQ(s.City, "London, UK");
   EXPECT_EQ(s.SecurityLevel, 110);
   EXPECT_EQ(s.TimeLeftAtEntry, 45);
-  EXPECT_EQ(s.GraphicsText, "COLOR");
   EXPECT_TRUE(s.ColourAllowed);
-  EXPECT_EQ(s.Password, "ENGINE");
-  EXPECT_EQ(s.UserRecord, 1234);
   EXPECT_EQ(s.MinutesUsed, 0);  // line 9 is computed afresh, not read
-  EXPECT_EQ(s.CallInfoLine10, "10:00");
-  EXPECT_EQ(s.LogonTimeLine, "14:32 03/14/94");
   EXPECT_EQ(s.LogonTimeText, "14:32");
   EXPECT_EQ(s.LogonMinute, 14 * 60 + 32);
-  EXPECT_EQ(s.ConferencesRegistered, "ABC");
-  EXPECT_EQ(s.FilesToday, 3);
-  EXPECT_EQ(s.MaxDailyDownloadK, 700);
-  EXPECT_EQ(s.DailyDownloadK, 120);
-  EXPECT_EQ(s.CallInfoLine16, 9);
-  EXPECT_EQ(s.HomePhone, "555-1212");
-  EXPECT_EQ(s.CallInfoLine18, "12/25/93 14:02");
   EXPECT_EQ(s.LastDateOn, "12-25-93");
-  EXPECT_EQ(s.ExpertMode, "EXPERT");
-  EXPECT_EQ(s.Protocol, "Z");
-  EXPECT_EQ(s.LastFileScanDate, "03/01/94");
   EXPECT_EQ(s.TimesOn, 77);
-  EXPECT_EQ(s.PageLength, 24);
-  EXPECT_EQ(s.CallInfoLine24, "808");
   EXPECT_EQ(s.Uploads, 15);
   EXPECT_EQ(s.Downloads, 42);
-  EXPECT_EQ(s.CallInfoLine27, "8");
-  EXPECT_EQ(s.CallInfoLine28, "REMOTE");
-  EXPECT_EQ(s.ComPortText, "COM2");
   EXPECT_EQ(s.ComPort, 2);
-  EXPECT_EQ(s.Birthdate, "12/10/15");
-  EXPECT_EQ(s.PortSpeed, "38400");
-  EXPECT_EQ(s.CallInfoLine32, "FALSE");
-  EXPECT_EQ(s.ConnectInfo, "MNP/V42");
   EXPECT_TRUE(s.ErrorCorrecting);
-  EXPECT_EQ(s.CallInfoLine34, "03/14/94 14:32");
   EXPECT_EQ(s.Node, 3);
-  EXPECT_EQ(s.CallInfoLine36, "0");
   EXPECT_TRUE(s.ScreenDisplay);
+  // What the door does not use stays in the lines as read, for the write-back.
+  const std::pair<int, const char*> kept[] = {
+      {3, "London, UK"}, {6, "COLOR"},     {7, "ENGINE"},   {8, "1234"},
+      {10, "10:00"},     {11, "14:32 03/14/94"},            {12, "ABC"},
+      {13, "3"},         {14, "700"},      {15, "120"},     {16, "9"},
+      {17, "555-1212"},  {18, "12/25/93 14:02"},            {19, "EXPERT"},
+      {20, "Z"},         {21, "03/01/94"}, {23, "24"},      {24, "808"},
+      {27, "8"},         {28, "REMOTE"},   {29, "COM2"},    {30, "12/10/15"},
+      {31, "38400"},     {32, "FALSE"},    {33, "MNP/V42"}, {34, "03/14/94 14:32"},
+      {36, "0"},
+  };
+  for (const auto& [n, text] : kept) EXPECT_EQ(s.DropFileAsRead.Line(n), text) << "line " << n;
   EXPECT_EQ(notices, 0);
 }
 
@@ -176,8 +163,6 @@ TEST_F(CallInfoTest, SpeedCodeAndTheLinesThatMakeTheSessionLocal) {
     EXPECT_EQ(session.ConnectSpeed, c.speed);
     EXPECT_EQ(session.LocalMode, c.local);
     EXPECT_EQ(session.ComPort, c.comPort);
-    EXPECT_EQ(session.ComPortText, c.port);
-    EXPECT_EQ(session.CallInfoLine28, c.line28);
   }
 }
 
@@ -197,7 +182,6 @@ TEST_F(CallInfoTest, LogonTimeFromTheFirstFiveCharactersOfLine11) {
   for (const Case& c : cases) {
     session = {};
     Read(With(CallInfoLines(), 11, c.line));
-    EXPECT_EQ(session.LogonTimeLine, c.line);
     EXPECT_EQ(session.LogonTimeText, c.text) << '"' << c.line << '"';
     EXPECT_EQ(session.LogonMinute, c.minute) << '"' << c.line << '"';
   }
@@ -217,7 +201,6 @@ TEST_F(CallInfoTest, LastDateOnIsTheFirstEightCharactersWithDashes) {
     session = {};
     Read(With(CallInfoLines(), 18, c.line));
     EXPECT_EQ(session.LastDateOn, c.date) << c.line;
-    EXPECT_EQ(session.CallInfoLine18, c.line);
   }
 }
 
@@ -252,7 +235,6 @@ TEST_F(CallInfoTest, ColourErrorCorrectionAndNode) {
 TEST_F(CallInfoTest, NumbersTooLargeForTheirFieldAreHeldThereAndGoBackAsRead) {
   Read(With(With(With(CallInfoLines(), 5, "40000"), 8, "40000"), 22, "40000"));
   EXPECT_EQ(session.TimeLeftAtEntry, 32767);
-  EXPECT_EQ(session.UserRecord, 40000);
   EXPECT_EQ(session.TimesOn, 32767);
   // Five minutes in the door come off the board's own count.
   session.TimeLeftMinutes = 32767 - 5;
@@ -266,10 +248,7 @@ TEST_F(CallInfoTest, NumbersTooLargeForTheirFieldAreHeldThereAndGoBackAsRead) {
 TEST_F(CallInfoTest, AThirtyLineFileIsNodeOneAndComesBackWithThirtySixLines) {
   Read(FirstLines(CallInfoLines(), 30));
   EXPECT_EQ(session.Node, 1);
-  EXPECT_EQ(session.PortSpeed, "");
-  EXPECT_EQ(session.ConnectInfo, "");
   EXPECT_FALSE(session.ErrorCorrecting);
-  EXPECT_EQ(session.CallInfoLine36, "");
   NothingChanged(12);
   std::vector<std::string> expected = FirstLines(CallInfoLines(), 30);
   for (const char* line : {"", "", "", "", "1", ""}) expected.push_back(line);
@@ -311,7 +290,7 @@ TEST_F(CallInfoTest, LowerCaseNameAndAnyLineEnds) {
     dropfiles::ReadCallInfo(session, Context());
     EXPECT_EQ(session.UserName, "Ada Lovelace");
     EXPECT_EQ(session.Node, 3);
-    EXPECT_EQ(session.CallInfoLine36, "0");
+    EXPECT_EQ(session.DropFileAsRead.Line(36), "0");
     NothingChanged(12);
     dropfiles::WriteCallInfo(session, clock.Now());
     EXPECT_EQ(dir.Read("callinfo.bbs"), bytes) << "every line ends as the board ended it";
@@ -413,45 +392,30 @@ TEST_F(CallInfoSampleTest, Read) {
   EXPECT_EQ(s.UserName, "Jim Harrer");
   EXPECT_EQ(s.ConnectSpeed, "LOCAL");
   EXPECT_TRUE(s.LocalMode);
-  EXPECT_EQ(s.City, "Bakersfield, CA");
   EXPECT_EQ(s.SecurityLevel, 1000);
   EXPECT_EQ(s.TimeLeftAtEntry, 120);
-  EXPECT_EQ(s.GraphicsText, "MONO");
   EXPECT_FALSE(s.ColourAllowed);
-  EXPECT_EQ(s.Password, "WCATIS#1");
-  EXPECT_EQ(s.UserRecord, 1);
-  EXPECT_EQ(s.CallInfoLine10, "12:44");
-  EXPECT_EQ(s.LogonTimeLine, "12:44 05/08/89");
   EXPECT_EQ(s.LogonTimeText, "12:44");
   EXPECT_EQ(s.LogonMinute, 12 * 60 + 44);
-  EXPECT_EQ(s.ConferencesRegistered, "ABCDEFGHIJKLMNOYZ");
-  EXPECT_EQ(s.FilesToday, 0);
-  EXPECT_EQ(s.MaxDailyDownloadK, 100);
-  EXPECT_EQ(s.DailyDownloadK, 0);
-  EXPECT_EQ(s.CallInfoLine16, 10);
-  EXPECT_EQ(s.HomePhone, "555-555-5555");
-  EXPECT_EQ(s.CallInfoLine18, "05/08/89 12:44");
   EXPECT_EQ(s.LastDateOn, "05-08-89");
-  EXPECT_EQ(s.ExpertMode, "NOVICE");
-  EXPECT_EQ(s.Protocol, "All");
-  EXPECT_EQ(s.LastFileScanDate, "04/24/89");
   EXPECT_EQ(s.TimesOn, 190);
-  EXPECT_EQ(s.PageLength, 23);
-  EXPECT_EQ(s.CallInfoLine24, "808");
   EXPECT_EQ(s.Uploads, 0);
   EXPECT_EQ(s.Downloads, 2);
-  EXPECT_EQ(s.CallInfoLine27, "8");
-  EXPECT_EQ(s.CallInfoLine28, "LOCAL");
-  EXPECT_EQ(s.ComPortText, "COM0");
   EXPECT_EQ(s.ComPort, 0);
-  EXPECT_EQ(s.Birthdate, "06/26/58");
-  EXPECT_EQ(s.PortSpeed, "38400");
-  EXPECT_EQ(s.CallInfoLine32, "FALSE");
-  EXPECT_EQ(s.ConnectInfo, "Normal Connection");
   EXPECT_FALSE(s.ErrorCorrecting);
-  EXPECT_EQ(s.CallInfoLine34, "05/08/89 13:44");
   EXPECT_EQ(s.Node, 1);
-  EXPECT_EQ(s.CallInfoLine36, "0");
+  const std::pair<int, const char*> kept[] = {
+      {3, "Bakersfield, CA"},   {6, "MONO"},           {7, "WCATIS#1"},
+      {8, "1"},                 {10, "12:44"},         {11, "12:44 05/08/89"},
+      {12, "ABCDEFGHIJKLMNOYZ"}, {13, "0"},            {14, "100"},
+      {15, "0"},                {16, "10"},            {17, "555-555-5555"},
+      {18, "05/08/89 12:44"},   {19, "NOVICE"},        {20, "All"},
+      {21, "04/24/89"},         {23, "23"},            {24, "808"},
+      {27, "8"},                {28, "LOCAL"},         {29, "COM0"},
+      {30, "06/26/58"},         {31, "38400"},         {32, "FALSE"},
+      {33, "Normal Connection"}, {34, "05/08/89 13:44"}, {36, "0"},
+  };
+  for (const auto& [n, text] : kept) EXPECT_EQ(s.DropFileAsRead.Line(n), text) << "line " << n;
 }
 
 TEST_F(CallInfoSampleTest, WrittenBackUnchangedGivesTheSameBytes) {

@@ -10,7 +10,7 @@
 
 #include "platform/clock.h"
 #include "platform/error.h"
-#include "platform/files.h"
+#include "platform/whole_file.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -58,8 +58,8 @@ TEST_F(Door32SysTest, EveryLineOfATelnetCaller) {
   EXPECT_EQ(s.CommHandle, 8);
   EXPECT_EQ(s.ConnectSpeed, "38400");
   EXPECT_FALSE(s.LocalMode);
-  EXPECT_EQ(s.DropBbsName, "Talisman v0.37-dev");
-  EXPECT_EQ(s.UserRecord, 1);
+  EXPECT_EQ(s.DropFileAsRead.Line(4), "Talisman v0.37-dev");  // kept for the write-back
+  EXPECT_EQ(s.DropFileAsRead.Line(5), "1");
   EXPECT_EQ(s.UserName, "Mason Green");
   EXPECT_EQ(s.UserAlias, "Zzzzrrr");
   EXPECT_EQ(s.SecurityLevel, 100);

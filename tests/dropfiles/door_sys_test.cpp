@@ -11,7 +11,8 @@
 #include "dropfiles/drop_file_kinds.h"
 #include "platform/clock.h"
 #include "platform/error.h"
-#include "platform/files.h"
+#include "platform/text_lines.h"
+#include "platform/whole_file.h"
 #include "support/temp_dir.h"
 #include "support/text_drop_files.h"
 
@@ -80,60 +81,40 @@ class DoorSysTest : public ::testing::Test {
 TEST_F(DoorSysTest, EveryLineOfAFullFile) {
   const DoorSession s = Read(CrLf(FullLines()));
   EXPECT_EQ(s.DropFileType, dropfiles::DropFileType::kDoorSys);
-  EXPECT_EQ(s.ComPortText, "COM1:");
   EXPECT_EQ(s.ComPort, 1);
   EXPECT_EQ(s.ConnectSpeed, "2400");
-  EXPECT_EQ(s.DoorSysBaudText, "2400");
   EXPECT_FALSE(s.LocalMode);
-  EXPECT_EQ(s.DataBits, 8);
   EXPECT_EQ(s.Node, 1);
-  EXPECT_EQ(s.PortSpeed, "19200");
   EXPECT_TRUE(s.ScreenDisplay && s.PrinterOn && s.PageBell && s.CallerAlarm);
   EXPECT_EQ(s.UserName, "Rick Greer");
-  EXPECT_EQ(s.City, "Lewisville, Tx.");
-  EXPECT_EQ(s.HomePhone, "214 221-7814");
-  EXPECT_EQ(s.BusinessPhone, "214 221-7814");
-  EXPECT_EQ(s.Password, "PASSWORD");
   EXPECT_EQ(s.SecurityLevel, 110);
   EXPECT_EQ(s.TimesOn, 1456);
   EXPECT_EQ(s.LastDateOn, "03-14-88");
-  EXPECT_EQ(s.SecondsLeftText, "7560");
   EXPECT_EQ(s.TimeLeftAtEntry, 126);
-  EXPECT_EQ(s.GraphicsText, "GR");
   EXPECT_TRUE(s.ColourAllowed);
-  EXPECT_EQ(s.PageLength, 23);
-  EXPECT_EQ(s.ExpertMode, "Y");
-  EXPECT_EQ(s.ConferencesRegistered, "1,2,3,4,5,6,7");
-  EXPECT_EQ(s.Conference, "7");
-  EXPECT_EQ(s.ExpirationDate, "01/01/99");
-  EXPECT_EQ(s.UserRecord, 1);
-  EXPECT_EQ(s.Protocol, "Y");
   EXPECT_EQ(s.Uploads, 0);
   EXPECT_EQ(s.Downloads, 0);
-  EXPECT_EQ(s.DailyDownloadK, 0);
-  EXPECT_EQ(s.MaxDailyDownloadK, 999999);
-  EXPECT_EQ(s.Birthdate, "10/22/88");
-  EXPECT_EQ(s.MainDirPath, "G:\\GAP\\MAIN");
-  EXPECT_EQ(s.GenDirPath, "G:\\GAP\\GEN");
-  EXPECT_EQ(s.DropSysopName, "Michael");
   EXPECT_EQ(s.UserAlias, "Stud");
-  EXPECT_EQ(s.EventTime, "00:05");
   EXPECT_TRUE(s.ErrorCorrecting);
-  EXPECT_EQ(s.AnsiInNgMode, "N");
-  EXPECT_EQ(s.RecordLockingText, "Y");
-  EXPECT_EQ(s.DefaultColour, 14);
-  EXPECT_EQ(s.TimeCredits, 10);
-  EXPECT_EQ(s.LastFileScanDate, "07/07/90");
   EXPECT_EQ(s.LogonTimeText, "14:32");
   EXPECT_EQ(s.LogonMinute, 872);
-  EXPECT_EQ(s.LastCallTime, "07:30");
-  EXPECT_EQ(s.MaxDailyFiles, 6);
-  EXPECT_EQ(s.FilesToday, 3);
-  EXPECT_EQ(s.TotalUploadK, 23456);
-  EXPECT_EQ(s.TotalDownloadK, 76329);
-  EXPECT_EQ(s.UserComment, "A File Sucker");
-  EXPECT_EQ(s.DoorsOpened, 10);
-  EXPECT_EQ(s.MessagesLeft, 10283);
+  // What the door does not use stays in the lines as read, for the write-back.
+  const std::pair<int, const char*> kept[] = {
+      {1, "COM1:"},           {2, "2400"},          {3, "8"},
+      {5, "19200"},           {11, "Lewisville, Tx."}, {12, "214 221-7814"},
+      {13, "214 221-7814"},   {14, "PASSWORD"},     {18, "7560"},
+      {20, "GR"},             {21, "23"},           {22, "Y"},
+      {23, "1,2,3,4,5,6,7"},  {24, "7"},            {25, "01/01/99"},
+      {26, "1"},              {27, "Y"},            {30, "0"},
+      {31, "999999"},         {32, "10/22/88"},     {33, "G:\\GAP\\MAIN"},
+      {34, "G:\\GAP\\GEN"},   {35, "Michael"},      {37, "00:05"},
+      {39, "N"},              {40, "Y"},            {41, "14"},
+      {42, "10"},             {43, "07/07/90"},     {45, "07:30"},
+      {46, "6"},              {47, "3"},            {48, "23456"},
+      {49, "76329"},          {50, "A File Sucker"}, {51, "10"},
+      {52, "10283"},
+  };
+  for (const auto& [n, text] : kept) EXPECT_EQ(s.DropFileAsRead.Line(n), text) << "line " << n;
 }
 
 // How single lines read; each case changes one line of the full file.
@@ -150,10 +131,7 @@ TEST_F(DoorSysTest, LinesReadByTheirRules) {
       {"LowerCaseYIsTrue", 7, "y", [](const DoorSession& s) { EXPECT_TRUE(s.PrinterOn); }},
       {"AnythingButYIsFalse", 8, "Yes", [](const DoorSession& s) { EXPECT_FALSE(s.PageBell); }},
       {"RipInAnyCaseAllowsColour", 20, "rip",
-       [](const DoorSession& s) {
-         EXPECT_EQ(s.GraphicsText, "RIP");
-         EXPECT_TRUE(s.ColourAllowed);
-       }},
+       [](const DoorSession& s) { EXPECT_TRUE(s.ColourAllowed); }},
       {"NgAllowsNoColour", 20, "NG", [](const DoorSession& s) { EXPECT_FALSE(s.ColourAllowed); }},
       {"DateWithSlashesByPosition", 17, "12/31/99",
        [](const DoorSession& s) { EXPECT_EQ(s.LastDateOn, "12-31-99"); }},
@@ -166,16 +144,16 @@ TEST_F(DoorSysTest, LinesReadByTheirRules) {
          EXPECT_EQ(s.ComPort, 0);
          EXPECT_TRUE(s.LocalMode);
          EXPECT_EQ(s.ConnectSpeed, "LOCAL");
-         EXPECT_EQ(s.DoorSysBaudText, "2400");
+         EXPECT_EQ(s.DropFileAsRead.Line(2), "2400");
        }},
       {"Com16IsALocalSession", 1, "COM16",
        [](const DoorSession& s) { EXPECT_EQ(s.ComPort, 0); }},
       {"PortWithoutColon", 1, "COM4", [](const DoorSession& s) { EXPECT_EQ(s.ComPort, 4); }},
-      {"SixteenBitFieldHoldsItsLargestValue", 46, "32768",
-       [](const DoorSession& s) { EXPECT_EQ(s.MaxDailyFiles, 32767); }},
-      {"NegativeNumbers", 41, "-3", [](const DoorSession& s) { EXPECT_EQ(s.DefaultColour, -3); }},
-      {"UserRecordAbove32767", 26, "40000",
-       [](const DoorSession& s) { EXPECT_EQ(s.UserRecord, 40000); }},
+      {"SixteenBitFieldHoldsItsLargestValue", 16, "32768",
+       [](const DoorSession& s) { EXPECT_EQ(s.TimesOn, 32767); }},
+      {"NegativeNumbers", 15, "-3", [](const DoorSession& s) { EXPECT_EQ(s.SecurityLevel, -3); }},
+      {"UserRecordAbove32767KeptAsRead", 26, "40000",
+       [](const DoorSession& s) { EXPECT_EQ(s.DropFileAsRead.Line(26), "40000"); }},
       {"LogonTimeWithAfternoonMark", 44, "4:59 pm",
        [](const DoorSession& s) {
          EXPECT_EQ(s.LogonMinute, 16 * 60 + 59);
@@ -208,9 +186,9 @@ TEST_F(DoorSysTest, LinesMissingFromAShortFileReadEmpty) {
   std::vector<std::string> lines = FullLines();
   lines.resize(32);
   const DoorSession s = Read(CrLf(lines));
-  EXPECT_EQ(s.MainDirPath, "");
+  EXPECT_EQ(s.DropFileAsRead.Line(33), "");
   EXPECT_EQ(s.UserAlias, "");
-  EXPECT_EQ(s.MessagesLeft, 0);
+  EXPECT_EQ(s.DropFileAsRead.Line(52), "");
   EXPECT_EQ(s.LogonTimeText, "12:00");
 }
 
@@ -224,7 +202,7 @@ TEST_F(DoorSysTest, FilesOfEveryLineEndAndAnyNameCase) {
   for (const std::string& bytes : {lf, mixed, lf.substr(0, lf.size() - 1)}) {
     const DoorSession s = Read(bytes, "door.sys");
     EXPECT_EQ(s.UserName, "Rick Greer");
-    EXPECT_EQ(s.MessagesLeft, 10283);
+    EXPECT_EQ(s.DropFileAsRead.Line(52), "10283");
   }
 }
 
@@ -234,10 +212,10 @@ TEST_F(DoorSysTest, ACtrlZInsideALineIsPartOfTheLine) {
   std::vector<std::string> lines = FullLines();
   lines[10] = "Lewis\x1aville, Tx.";
   DoorSession s = Read(CrLf(lines));
-  EXPECT_EQ(s.City, "Lewis\x1aville, Tx.");
+  EXPECT_EQ(s.DropFileAsRead.Line(11), "Lewis\x1aville, Tx.");
   EXPECT_EQ(s.SecurityLevel, 110);
   EXPECT_EQ(s.TimeLeftAtEntry, 126);
-  EXPECT_EQ(s.MessagesLeft, 10283);
+  EXPECT_EQ(s.DropFileAsRead.Line(52), "10283");
   Spend(s, 1);
   lines[16] = "03-14-88";  // the date's dashes
   lines[17] = "7500";      // seconds and minutes left

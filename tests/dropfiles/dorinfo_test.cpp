@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "dropfiles/drop_file_kinds.h"
 #include "dropfiles/write_back.h"
 #include "platform/error.h"
 #include "support/drop_file_fixture.h"
@@ -78,27 +79,24 @@ TEST_F(DorinfoTest, EveryLineIntoItsFieldAndTheValuesTheFileDoesNotSay) {
   Read(DorinfoLines());
   const dropfiles::DoorSession& s = session;
   EXPECT_EQ(s.DropFileType, DropFileType::kDorinfo);
-  EXPECT_EQ(s.DropBbsName, "Analytical Engine BBS");
-  EXPECT_EQ(s.DropSysopFirstName, "Charles");
-  EXPECT_EQ(s.DropSysopLastName, "Babbage");
-  EXPECT_EQ(s.ComPortText, "COM2");
   EXPECT_EQ(s.ComPort, 2);
   EXPECT_FALSE(s.LocalMode);
-  EXPECT_EQ(s.DorinfoBaudLine, "2400 BAUD,N,8,1");
   EXPECT_EQ(s.ConnectSpeed, "2400");
-  EXPECT_EQ(s.DorinfoLine6, "0");
   EXPECT_EQ(s.UserFirstName, "Ada");
-  EXPECT_EQ(s.UserLastName, "Lovelace");
-  EXPECT_EQ(s.City, "London, UK");
-  EXPECT_EQ(s.GraphicsText, "1");
   EXPECT_TRUE(s.ColourAllowed);
   EXPECT_EQ(s.SecurityLevel, 110);
   EXPECT_EQ(s.TimeLeftAtEntry, 45);
-  EXPECT_EQ(s.DorinfoLine13, "-1");
+  // What the door does not use stays in the lines as read, for the write-back.
+  const std::pair<int, const char*> kept[] = {
+      {1, "Analytical Engine BBS"}, {2, "Charles"},   {3, "Babbage"},
+      {4, "COM2"},                  {5, "2400 BAUD,N,8,1"}, {6, "0"},
+      {8, "Lovelace"},              {9, "London, UK"}, {10, "1"},
+      {13, "-1"},
+  };
+  for (const auto& [n, text] : kept) EXPECT_EQ(s.DropFileAsRead.Line(n), text) << "line " << n;
   // Not in the file.
   EXPECT_EQ(s.UserName, "Ada Lovelace");
   EXPECT_EQ(s.Node, 1);
-  EXPECT_EQ(s.PortSpeed, "2400");
   EXPECT_TRUE(s.ScreenDisplay);
   EXPECT_EQ(s.LogonTimeText, "15:00");  // the clock
   EXPECT_EQ(s.LogonMinute, 900);
@@ -129,12 +127,9 @@ TEST_F(DorinfoTest, PortAndSpeedLines) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Read(With(With(DorinfoLines(), 4, c.port), 5, c.baud));
-    EXPECT_EQ(session.ComPortText, c.port);
     EXPECT_EQ(session.ComPort, c.comPort);
     EXPECT_EQ(session.LocalMode, c.local);
     EXPECT_EQ(session.ConnectSpeed, c.speed);
-    EXPECT_EQ(session.PortSpeed, c.speed);
-    EXPECT_EQ(session.DorinfoBaudLine, c.baud);
   }
 }
 
@@ -165,7 +160,6 @@ TEST_F(DorinfoTest, ColourUnlessGraphicsLineIsZero) {
   for (const Case& c : cases) {
     Read(With(DorinfoLines(), 10, c.line));
     EXPECT_EQ(session.ColourAllowed, c.colour) << '"' << c.line << '"';
-    EXPECT_EQ(session.GraphicsText, c.line);
   }
 }
 
@@ -253,7 +247,7 @@ TEST_F(DorinfoTest, RoundTripGivesEveryLineBackAsTheBoardWroteIt) {
   lines[10] = " 110";
   lines[11] = " 45 ";
   Read(lines);
-  EXPECT_EQ(session.DropBbsName, "Analytical Engine BBS");
+  EXPECT_EQ(session.DropFileAsRead.Line(1), "Analytical Engine BBS");  // blanks stripped
   EXPECT_EQ(session.TimeLeftAtEntry, 45);
   NothingChanged();
   EXPECT_EQ(Written(), lines);
@@ -334,26 +328,21 @@ TEST_P(DorinfoSampleTest, Read) {
   const Sample& e = GetParam();
   const dropfiles::DoorSession& s = session;
   EXPECT_EQ(LinesOf(sample).size(), e.lineCount);
-  EXPECT_EQ(s.DropBbsName, e.bbs);
-  EXPECT_EQ(s.DropSysopFirstName, e.sysopFirst);
-  EXPECT_EQ(s.DropSysopLastName, e.sysopLast);
-  EXPECT_EQ(s.ComPortText, e.port);
   EXPECT_EQ(s.ComPort, e.comPort);
   EXPECT_EQ(s.LocalMode, e.comPort == 0);
   EXPECT_EQ(s.ConnectSpeed, e.speed);
-  EXPECT_EQ(s.PortSpeed, e.speed);
-  EXPECT_EQ(s.DorinfoBaudLine, e.baudLine);
-  EXPECT_EQ(s.DorinfoLine6, "0");
   EXPECT_EQ(s.UserFirstName, e.firstName);
-  EXPECT_EQ(s.UserLastName, e.lastName);
   EXPECT_EQ(s.UserName, std::string(e.firstName) + " " + e.lastName);
-  EXPECT_EQ(s.City, e.city);
-  EXPECT_EQ(s.GraphicsText, e.graphics);
   EXPECT_TRUE(s.ColourAllowed);
   EXPECT_EQ(s.SecurityLevel, e.security);
   EXPECT_EQ(s.TimeLeftAtEntry, e.minutesLeft);
-  EXPECT_EQ(s.DorinfoLine13, e.line13);
   EXPECT_EQ(s.Node, 1);
+  // What the door does not use stays in the lines as read.
+  const std::pair<int, const char*> kept[] = {
+      {1, e.bbs},      {2, e.sysopFirst}, {3, e.sysopLast}, {4, e.port},  {5, e.baudLine},
+      {6, "0"},        {8, e.lastName},   {9, e.city},      {10, e.graphics}, {13, e.line13},
+  };
+  for (const auto& [n, text] : kept) EXPECT_EQ(s.DropFileAsRead.Line(n), text) << "line " << n;
 }
 
 TEST_P(DorinfoSampleTest, WrittenBackUnchangedGivesEveryLineAsRead) {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "dropfiles/drop_file_kinds.h"
 #include "dropfiles/write_back.h"
 #include "platform/error.h"
 #include "support/drop_file_fixture.h"
@@ -61,9 +62,7 @@ TEST_F(GtUserTest, EveryPartOfTheLineIntoItsField) {
   EXPECT_EQ(s.DropFileType, DropFileType::kGtUser);
   EXPECT_EQ(s.SecurityLevel, 52);
   EXPECT_EQ(s.UserFirstName, "Ada");
-  EXPECT_EQ(s.UserLastName, "Lovelace");
   EXPECT_EQ(s.UserName, "Ada Lovelace");
-  EXPECT_EQ(s.PortSpeed, "19200");
   EXPECT_EQ(s.ConnectSpeed, "2400");
   EXPECT_FALSE(s.LocalMode);
   EXPECT_TRUE(s.ColourAllowed);
@@ -96,20 +95,18 @@ TEST_F(GtUserTest, SecurityClassOfTheFirstCharacter) {
 TEST_F(GtUserTest, SpeedsOfField5) {
   struct Case {
     const char* field;
-    const char* portSpeed;
     const char* connectSpeed;
     bool local;
   };
   const Case cases[] = {
-      {"19200,2400", "19200", "2400", false},
-      {"2400", "", "2400", false},
-      {"38400,14400,ARQ", "38400", "14400,ARQ", false},
-      {"LOCAL", "", "LOCAL", true},
-      {"19200,LOCAL", "19200", "LOCAL", true},
+      {"19200,2400", "2400", false},
+      {"2400", "2400", false},
+      {"38400,14400,ARQ", "14400,ARQ", false},
+      {"LOCAL", "LOCAL", true},
+      {"19200,LOCAL", "LOCAL", true},
   };
   for (const Case& c : cases) {
     Read(GtUserFields{.speeds = c.field}.Line());
-    EXPECT_EQ(session.PortSpeed, c.portSpeed) << c.field;
     EXPECT_EQ(session.ConnectSpeed, c.connectSpeed) << c.field;
     EXPECT_EQ(session.LocalMode, c.local) << c.field;
   }
@@ -124,8 +121,7 @@ TEST_F(GtUserTest, ColourOnlyForAnsi) {
 
 TEST_F(GtUserTest, ALoneSemicolonIsNoLastName) {
   Read(GtUserFields{.lastName = ";"}.Line());
-  EXPECT_EQ(session.UserLastName, " ");
-  EXPECT_EQ(session.UserName, "Ada  ");
+  EXPECT_EQ(session.UserName, "Ada  ");  // the last name a blank
 }
 
 TEST_F(GtUserTest, MinutesLeftAreTheSmallerAllowanceLessTheMinutesSinceLogon) {
@@ -181,11 +177,9 @@ TEST_F(GtUserTest, EveryOneOfTheNineBlanksMustBeThere) {
 TEST_F(GtUserTest, PortAndNodeAreStartUpsAndTheNodeIsAtLeastOne) {
   // Start-up reads them from the configuration before the reader runs.
   PutDropFile("GTUSER.BBS", GtUserFields{}.Line() + "\r\n");
-  session.ComPortText = "2";
   session.ComPort = 2;
   session.Node = 4;
   dropfiles::ReadGtUser(session, Context());
-  EXPECT_EQ(session.ComPortText, "2");
   EXPECT_EQ(session.ComPort, 2);
   EXPECT_EQ(session.Node, 4);
   Read(GtUserFields{}.Line());  // no configuration line for the node

@@ -19,10 +19,11 @@
 #include <vector>
 
 #include "dropfiles/drop_file_kinds.h"
+#include "dropfiles/pcboard_records.h"
 #include "dropfiles/write_back.h"
 #include "platform/clock.h"
 #include "platform/error.h"
-#include "platform/files.h"
+#include "platform/record_file.h"
 #include "support/record_bytes.h"
 #include "support/temp_dir.h"
 
@@ -184,6 +185,17 @@ Failure FailureOf(const std::function<void()>& operation) {
   return {};
 }
 
+// The records as the door keeps them for the write-back.
+dropfiles::PcboardSysRecord PcboardSysAsRead(const DoorSession& s) {
+  return dropfiles::ParsePcboardSys(s.PcboardAsRead.PcboardSys);
+}
+dropfiles::UsersFileRecord UsersFileAsRead(const DoorSession& s) {
+  return dropfiles::ParseUsersFile(s.PcboardAsRead.UsersFileRecord);
+}
+dropfiles::UsersSysRecord UsersSysAsRead(const DoorSession& s) {
+  return dropfiles::ParseUsersSys(s.PcboardAsRead.UsersSys);
+}
+
 // Whether some thread or process waits for a lock now (a "->" line of
 // /proc/locks).
 bool SomeoneWaitsForALock() {
@@ -274,38 +286,25 @@ TEST_F(PcboardTest, PcboardSysFillsTheSessionFromPcboardSysAndTheUsersFile) {
   EXPECT_FALSE(s.CallerAlarm);
   EXPECT_EQ(s.PcbSysopFlag, "");
   EXPECT_TRUE(s.ErrorCorrecting);
-  EXPECT_EQ(s.GraphicsText, "Y");
   EXPECT_TRUE(s.ColourAllowed);
-  EXPECT_EQ(s.NodeChatStatus, "A");
   EXPECT_EQ(s.ConnectSpeed, "14400");
-  EXPECT_EQ(s.UserRecord, kCallerRecord);
   EXPECT_EQ(s.UserFirstName, "ADA");
   EXPECT_EQ(s.LogonMinute, 600);
   EXPECT_EQ(s.LogonTimeText, "10:00");
-  EXPECT_EQ(s.DownloadByteLimit, 102400);
-  EXPECT_EQ(s.LanguageExt, ".SP ");
   EXPECT_EQ(s.UserName, "ADA LOVELACE");
   EXPECT_EQ(s.TimeLeftAtEntry, 45);
   EXPECT_EQ(s.Node, 1);
   EXPECT_EQ(s.ComPort, 1);
-  // PCBOARD.DAT beside it
-  EXPECT_EQ(s.PcbDatPath, "C:\\PCB\\NODE1\\PCBOARD.DAT");
-  EXPECT_EQ(s.UsersFilePath, "C:\\PCB\\MAIN\\USERS");
-  // The caller's record of the users file
-  EXPECT_EQ(s.City, "SPRINGFIELD");
-  EXPECT_EQ(s.BusinessPhone, "555-0100");
-  EXPECT_EQ(s.HomePhone, "555-0199");
+  // PCBOARD.SYS as read, for the write-back.
+  EXPECT_EQ(s.PcboardAsRead.PcboardSys, BoardPcboardSys());
+  // The caller's record of the users file PCBOARD.DAT beside it names, record
+  // 3 as PCBOARD.SYS says, kept as read.
+  EXPECT_EQ(s.PcboardAsRead.UsersFileRecord, UsersRecord("ADA LOVELACE"));
   EXPECT_EQ(s.LastDateOn, "03-07-94");
-  EXPECT_EQ(s.ExpertMode, "Y");
-  EXPECT_EQ(s.Protocol, "Z");
-  EXPECT_EQ(s.LastFileScanDate, "940301");
   EXPECT_EQ(s.SecurityLevel, 100);
   EXPECT_EQ(s.TimesOn, 1234);
-  EXPECT_EQ(s.PageLength, 23);
   EXPECT_EQ(s.Uploads, 300);
   EXPECT_EQ(s.Downloads, 7);
-  EXPECT_EQ(s.UserComment, Padded("LIKES WORD GAMES", 30));
-  EXPECT_EQ(s.ExpirationDate, "051231");
   EXPECT_EQ(dropFileNotices, 0);
 }
 
@@ -320,34 +319,17 @@ TEST_F(PcboardTest, UsersSysTakesTheAccountFromUsersSys) {
   EXPECT_EQ(s.ConnectSpeed, "14400");
   EXPECT_EQ(s.UserFirstName, "ADA");
   EXPECT_EQ(s.TimeLeftAtEntry, 45);
-  EXPECT_EQ(s.LanguageExt, "");
-  EXPECT_EQ(s.PcbDatPath, "C:\\PCB\\NODE1\\PCBOARD.DAT");
-  // The users file gives the dates only
+  // The users file gives the date of the last call only; its record is
+  // kept as read.
   EXPECT_EQ(s.LastDateOn, "03-07-94");
-  EXPECT_EQ(s.LastFileScanDate, "940301");
-  EXPECT_EQ(s.ExpirationDate, "051231");
-  // USERS.SYS
-  EXPECT_EQ(s.UsersSysVersion, 1500);
+  EXPECT_EQ(s.PcboardAsRead.UsersFileRecord, UsersRecord("ADA LOVELACE"));
+  // USERS.SYS, kept as read.
+  EXPECT_EQ(s.PcboardAsRead.UsersSys, usersSys);
   EXPECT_EQ(s.UserName, "COUNTESS OF LOVELACE");
-  EXPECT_EQ(s.City, "SPRINGFIELD");
-  EXPECT_EQ(s.BusinessPhone, "555-0100");
-  EXPECT_EQ(s.HomePhone, "555-0199");
-  EXPECT_EQ(s.ExpertMode, "Y");
-  EXPECT_EQ(s.Protocol, "Z");
   EXPECT_EQ(s.SecurityLevel, 120);
   EXPECT_EQ(s.TimesOn, 1234);
-  EXPECT_EQ(s.PageLength, 23);
   EXPECT_EQ(s.Uploads, 300);
   EXPECT_EQ(s.Downloads, 7);
-  EXPECT_EQ(s.DailyDownloadBytes, 20000);
-  EXPECT_EQ(s.UserComment, "LIKES WORD GAMES");
-  EXPECT_EQ(s.ElapsedMinutesToday, 30);
-  EXPECT_EQ(s.LastConference, 2);
-  EXPECT_EQ(s.TotalDownloadBytes, 5000000);
-  EXPECT_EQ(s.TotalUploadBytes, 3000000);
-  EXPECT_EQ(s.DeleteFlag, 0);
-  EXPECT_EQ(s.MessagesRead, 70000);
-  EXPECT_EQ(s.MessagesLeft, 100000);
   EXPECT_EQ(s.UserAlias, "COUNTESS");
 }
 
@@ -356,8 +338,7 @@ TEST_F(PcboardTest, ThePcbdatVariableNamesPcboardDat) {
   fs::rename(dir.File(kPcboardDatFile), dir.File("pcb/config/PcBoard.Dat"));
   variables["PCBDAT"] = "C:\\PCB\\CONFIG\\PCBOARD.DAT";
   const DoorSession s = Read(DropFileType::kPcboardSys);
-  EXPECT_EQ(s.PcbDatPath, "C:\\PCB\\CONFIG\\PCBOARD.DAT");
-  EXPECT_EQ(s.City, "SPRINGFIELD");
+  EXPECT_EQ(UsersFileAsRead(s).City, "SPRINGFIELD");
 }
 
 TEST_F(PcboardTest, Line78MarksACallerWithoutSysopFlag) {
@@ -425,8 +406,7 @@ TEST_F(PcboardTest, ACallerAboveRecord32767) {
     users.Write(kRecord, record);
   }
   DoorSession s = Read(DropFileType::kPcboardSys);
-  EXPECT_EQ(s.UserRecord, kRecord);
-  EXPECT_EQ(s.City, "OGDENVILLE");
+  EXPECT_EQ(UsersFileAsRead(s).City, "OGDENVILLE");
   NoTimePassed(s);
   s.SecurityLevel = 110;
   WriteBack(s);
@@ -530,9 +510,7 @@ TEST_F(PcboardTest, UsersSysAccountGoesIntoTheUsersFile) {
   dir.Write(kUsersSysFile, testsupport::AsString(usersSys));
   DoorSession s = Read(DropFileType::kUsersSys);
   NoTimePassed(s);
-  s.LanguageExt = ".FR";  // type 2 leaves the language alone
   s.TimeAdjustMinutes = 10;
-  s.MessagesLeft += 1;
   WriteBack(s);
 
   Record users = UsersRecord("ADA LOVELACE");
@@ -542,8 +520,7 @@ TEST_F(PcboardTest, UsersSysAccountGoesIntoTheUsersFile) {
   EXPECT_EQ(PcboardSysOnDisk(), BoardPcboardSys());
   usersSys[39] = 1;
   PutText(usersSys, 134, "23:05 ");
-  PutLe16(usersSys, 220, 40);       // 30 minutes today and the 10 the sysop took
-  PutLe32(usersSys, 254, 100001);  // 32 bits
+  PutLe16(usersSys, 220, 40);  // 30 minutes today and the 10 the sysop took
   EXPECT_EQ(UsersSysOnDisk(), usersSys);
 }
 
@@ -569,7 +546,7 @@ TEST_F(PcboardTest, TheDateOfTheLastCallGoesBackAsRead) {
 
 TEST_F(PcboardTest, TheExpiryDayNumberGoesBackAsRead) {
   DoorSession s = Read(DropFileType::kUsersSys);
-  EXPECT_EQ(s.ExpirationDate, "051231");  // 2005, not 1905
+  EXPECT_EQ(UsersFileAsRead(s).ExpirationDate, "051231");  // 2005, not 1905
   NoTimePassed(s);
   WriteBack(s);
   const Record usersSys = UsersSysOnDisk();
@@ -589,7 +566,7 @@ TEST_F(PcboardTest, AnAliasNotInUseGoesBackBlank) {
 
 TEST_F(PcboardTest, TheDownloadAllowanceInKilobytes) {
   DoorSession s = Read(DropFileType::kPcboardSys);
-  EXPECT_EQ(s.DownloadByteLimit, 100 * 1024);
+  EXPECT_EQ(PcboardSysAsRead(s).DownloadK, 100);
   NoTimePassed(s);
   WriteBack(s);
   EXPECT_EQ(PcboardSysOnDisk()[63], 100);
@@ -599,7 +576,7 @@ TEST_F(PcboardTest, TheDownloadAllowanceInKilobytes) {
   PutLe16(none, 63, 0);
   dir.Write(kPcboardSysFile, testsupport::AsString(none));
   s = Read(DropFileType::kPcboardSys);
-  EXPECT_EQ(s.DownloadByteLimit, 0);
+  EXPECT_EQ(PcboardSysAsRead(s).DownloadK, 0);
   NoTimePassed(s);
   WriteBack(s);
   EXPECT_EQ(PcboardSysOnDisk(), none);
@@ -647,34 +624,30 @@ TEST_F(PcboardTest, AValueTooLargeForItsByteLeavesEveryFileAsItWas) {
   struct Case {
     const char* what;
     DropFileType type;
-    std::int32_t securityLevel;
-    std::int16_t pageLength;
-    std::int16_t deleteFlag;
-    int location;
+    std::uint16_t usersSysLevel;  // the level USERS.SYS gives (16 bits)
+    std::int32_t securityLevel;   // the level the sysop set; 0 for none
   };
   const Case cases[] = {
-      {"security level 256", DropFileType::kPcboardSys, 256, 23, 0,
-       dropfiles::location::kUsersFileWrite},
-      {"security level -1", DropFileType::kUsersSys, -1, 23, 0,
-       dropfiles::location::kUsersFileWrite},
-      {"page length 256", DropFileType::kUsersSys, 100, 256, 0,
-       dropfiles::location::kUsersFileWrite},
-      {"delete flag 256 (USERS.SYS only)", DropFileType::kUsersSys, 100, 23, 256,
-       dropfiles::location::kUsersSysWrite},
+      {"the sysop set level 256", DropFileType::kPcboardSys, 100, 256},
+      {"the sysop set level -1", DropFileType::kUsersSys, 100, -1},
+      {"USERS.SYS gives level 300, more than the users file's byte holds",
+       DropFileType::kUsersSys, 300, 0},
   };
-  const Files before = OnDisk();
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Record usersSys = BoardUsersSys();
+    PutLe16(usersSys, 145, c.usersSysLevel);
+    dir.Write(kUsersSysFile, testsupport::AsString(usersSys));
+    const Files before = OnDisk();
     DoorSession s = Read(c.type);
     NoTimePassed(s);
     s.TimeLeftMinutes = 1;  // other values that would go back
     s.PrinterOn = true;
-    s.SecurityLevel = c.securityLevel;
-    s.PageLength = c.pageLength;
-    s.DeleteFlag = c.deleteFlag;
+    if (c.securityLevel != 0) s.SecurityLevel = c.securityLevel;
     const Failure failure = FailureOf([&] { WriteBack(s); });
-    EXPECT_EQ(failure.code, platform::errc::kOverflow) << c.what;
-    EXPECT_EQ(failure.location, c.location) << c.what;
-    EXPECT_EQ(OnDisk(), before) << c.what;
+    EXPECT_EQ(failure.code, platform::errc::kOverflow);
+    EXPECT_EQ(failure.location, dropfiles::location::kUsersFileWrite);
+    EXPECT_EQ(OnDisk(), before);
   }
 }
 

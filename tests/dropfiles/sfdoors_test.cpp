@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "dropfiles/drop_file_kinds.h"
 #include "dropfiles/write_back.h"
 #include "platform/clock.h"
 #include "platform/error.h"
-#include "platform/files.h"
+#include "platform/whole_file.h"
 #include "support/temp_dir.h"
 #include "support/text_drop_files.h"
 
@@ -113,43 +114,29 @@ class SfDoorsTest : public ::testing::Test {
 TEST_F(SfDoorsTest, EveryLineOfTheFormat) {
   const DoorSession s = Read(kBoardLines);
   EXPECT_EQ(s.DropFileType, DropFileType::kSfDoors);
-  EXPECT_EQ(s.UserRecord, 27);
   EXPECT_EQ(s.UserName, "JOHN Q DOE");
-  EXPECT_EQ(s.Password, "SECRET");
   EXPECT_EQ(s.UserFirstName, "JOHN");
   EXPECT_EQ(s.ConnectSpeed, "14400");
   EXPECT_EQ(s.ComPort, 2);
   EXPECT_FALSE(s.LocalMode);
   EXPECT_EQ(s.TimeLeftAtEntry, 45);
-  EXPECT_EQ(s.SfDoorsLine8, 88);
-  EXPECT_EQ(s.SfDoorsLine9, "L9");
-  EXPECT_EQ(s.SfAnsiText, "TRUE");
   EXPECT_TRUE(s.AnsiTerminal);
   EXPECT_TRUE(s.ColourAllowed);
   EXPECT_EQ(s.SecurityLevel, 100);
   EXPECT_EQ(s.Uploads, 12);
   EXPECT_EQ(s.Downloads, 34);
-  EXPECT_EQ(s.TimeAllowed, 60);
-  EXPECT_EQ(s.LogonSeconds, 52320);
   EXPECT_EQ(s.LogonTimeText, "14:32");
-  EXPECT_EQ(s.SfDoorsLine16, 1600);
-  EXPECT_EQ(s.SfDoorsLine17, "L17");
-  EXPECT_EQ(s.SfDoorsLine18, "L18");
-  EXPECT_EQ(s.SfDoorsLine19, "L19");
-  EXPECT_EQ(s.SfDoorsLine20, "L20");
   EXPECT_TRUE(s.ErrorCorrecting);
-  EXPECT_EQ(s.SfDoorsLine22, "L22");
-  EXPECT_EQ(s.SfDoorsLine23, "L23");
   EXPECT_EQ(s.Node, 3);
-  EXPECT_EQ(s.SfDoorsLine25, 250);
-  EXPECT_EQ(s.FilesToday, 2);
-  EXPECT_EQ(s.MaxDailyDownloadK, 2048);
-  EXPECT_EQ(s.DailyDownloadK, 120);
-  EXPECT_EQ(s.TotalUploadK, 3000);
-  EXPECT_EQ(s.TotalDownloadK, 4500);
-  EXPECT_EQ(s.HomePhone, "555-1212");
-  EXPECT_EQ(s.City, "Springfield, IL");
-  EXPECT_EQ(s.SfDoorsLine33, "L33");
+  // What the door does not use stays in the lines as read, for the write-back.
+  const std::pair<int, const char*> kept[] = {
+      {1, "27"},   {3, "SECRET"}, {8, "88"},    {9, "L9"},    {14, "60"},
+      {15, "52320"}, {16, "1600"}, {17, "L17"},  {18, "L18"},  {19, "L19"},
+      {20, "L20"}, {22, "L22"},   {23, "L23"},  {25, "250"},  {26, "2"},
+      {27, "2048"}, {28, "120"},  {29, "3000"}, {30, "4500"}, {31, "555-1212"},
+      {32, "Springfield, IL"},   {33, "L33"},
+  };
+  for (const auto& [n, text] : kept) EXPECT_EQ(s.DropFileAsRead.Line(n), text) << "line " << n;
   EXPECT_EQ(notices, 0);
 }
 
@@ -170,9 +157,9 @@ TEST_F(SfDoorsTest, BlanksAroundEveryLineAreStripped) {
   const DoorSession s = Read(lines);
   EXPECT_EQ(s.UserName, "JOHN Q DOE");
   EXPECT_EQ(s.ConnectSpeed, "14400");
-  EXPECT_EQ(s.SfAnsiText, "true");
+  EXPECT_EQ(s.DropFileAsRead.Line(10), "true");
   EXPECT_TRUE(s.ColourAllowed);
-  EXPECT_EQ(s.City, "Springfield, IL");
+  EXPECT_EQ(s.DropFileAsRead.Line(32), "Springfield, IL");
 }
 
 TEST_F(SfDoorsTest, ConnectSpeedZeroIsALocalLogon) {
@@ -221,7 +208,6 @@ TEST_F(SfDoorsTest, TheAnsiLineTurnsOnAnsiAndColourTogether) {
     const DoorSession s = Read(With(10, c.line10));
     EXPECT_EQ(s.AnsiTerminal, c.on) << c.line10;
     EXPECT_EQ(s.ColourAllowed, c.on) << c.line10;
-    EXPECT_EQ(s.SfAnsiText, c.line10);
   }
 }
 
@@ -252,9 +238,9 @@ TEST_F(SfDoorsTest, AShortFileReadsItsMissingLinesAsEmpty) {
   EXPECT_EQ(s.SecurityLevel, 100);
   EXPECT_EQ(s.Uploads, 0);
   EXPECT_EQ(s.Node, 0);
-  EXPECT_EQ(s.City, "");
+  EXPECT_EQ(s.DropFileAsRead.Line(32), "");
   EXPECT_FALSE(s.ErrorCorrecting);
-  EXPECT_EQ(s.SfDoorsLine33, "");
+  EXPECT_EQ(s.DropFileAsRead.Line(33), "");
   EXPECT_EQ(s.LogonTimeText, "09:05");
 }
 
@@ -350,7 +336,7 @@ TEST_F(SfDoorsTest, ValuesTheDoorDidNotChangeGoBackAsTheBoardWroteThem) {
 
 TEST_F(SfDoorsTest, TheFileEndsAfterLine32WithoutLine33) {
   DoorSession s = Read(FirstLines(32));
-  EXPECT_EQ(s.SfDoorsLine33, "");
+  EXPECT_EQ(s.DropFileAsRead.Line(33), "");
   SpendMinutes(s, 0);
   EXPECT_EQ(WriteBack(s), FirstLines(32));
 }

@@ -14,7 +14,6 @@
 #include "dropfiles/drop_file_kinds.h"
 #include "dropfiles/write_back.h"
 #include "platform/error.h"
-#include "platform/files.h"
 #include "support/drop_file_fixture.h"
 #include "support/text_drop_files.h"
 

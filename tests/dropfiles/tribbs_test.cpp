@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "dropfiles/drop_file_kinds.h"
 #include "dropfiles/write_back.h"
 #include "platform/clock.h"
 #include "platform/error.h"
-#include "platform/files.h"
+#include "platform/whole_file.h"
 #include "support/temp_dir.h"
 #include "support/text_drop_files.h"
 
@@ -92,25 +93,22 @@ class TriBbsTest : public ::testing::Test {
 TEST_F(TriBbsTest, EveryLineOfTheFormat) {
   const DoorSession s = Read(kBoardLines);
   EXPECT_EQ(s.DropFileType, DropFileType::kTriBbs);
-  EXPECT_EQ(s.UserRecord, 7);
   EXPECT_EQ(s.UserName, "Ada Lovelace");
   EXPECT_EQ(s.UserFirstName, "Ada");
-  EXPECT_EQ(s.Password, "ENGINE");
   EXPECT_EQ(s.SecurityLevel, 50);
-  EXPECT_EQ(s.ExpertMode, "N");
   EXPECT_TRUE(s.AnsiTerminal);
   EXPECT_EQ(s.TimeLeftAtEntry, 45);
-  EXPECT_EQ(s.HomePhone, "555-0100");
-  EXPECT_EQ(s.City, "London, UK");
-  EXPECT_EQ(s.Birthdate, "12/10/15");
   EXPECT_EQ(s.Node, 2);
   EXPECT_EQ(s.ComPort, 3);
   EXPECT_FALSE(s.LocalMode);
   EXPECT_EQ(s.ConnectSpeed, "14400");
-  EXPECT_EQ(s.PortSpeed, "57600");
-  EXPECT_EQ(s.TriBbsLine15, "N");
   EXPECT_TRUE(s.ErrorCorrecting);
-  EXPECT_EQ(s.DropBbsName, "Analytical BBS");
+  // What the door does not use stays in the lines as read, for the write-back.
+  const std::pair<int, const char*> kept[] = {
+      {1, "7"},        {3, "ENGINE"}, {5, "N"},  {8, "555-0100"},       {9, "London, UK"},
+      {10, "12/10/15"}, {14, "57600"}, {15, "N"}, {17, "Analytical BBS"},
+  };
+  for (const auto& [n, text] : kept) EXPECT_EQ(s.DropFileAsRead.Line(n), text) << "line " << n;
   EXPECT_EQ(s.SysopName, "Charles Babbage");
   EXPECT_EQ(s.SysopFirstName, "Charles");
   EXPECT_EQ(s.SysopLastName, "Babbage");
@@ -132,10 +130,10 @@ TEST_F(TriBbsTest, LinesAreTakenWithTheirBlanks) {
   const DoorSession s = Read(lines);
   EXPECT_EQ(s.UserName, "Ada Lovelace ");
   EXPECT_EQ(s.UserFirstName, "Ada");
-  EXPECT_EQ(s.Password, " ENGINE");
-  EXPECT_EQ(s.City, "London ");
+  EXPECT_EQ(s.DropFileAsRead.Line(3), " ENGINE");
+  EXPECT_EQ(s.DropFileAsRead.Line(9), "London ");
   EXPECT_EQ(s.ConnectSpeed, "14400 ");
-  EXPECT_EQ(s.DropBbsName, " Analytical BBS");
+  EXPECT_EQ(s.DropFileAsRead.Line(17), " Analytical BBS");
 }
 
 TEST_F(TriBbsTest, FlagsAndComparedWordsAreStripped) {
@@ -143,20 +141,17 @@ TEST_F(TriBbsTest, FlagsAndComparedWordsAreStripped) {
     int line;
     const char* text;
     bool ansi, errorCorrecting;
-    const char* expert;
   };
   const Case cases[] = {
-      {6, " Y ", true, true, "N"},   {6, "y", true, true, "N"},
-      {6, "N", false, true, "N"},    {6, "YES", false, true, "N"},
-      {16, "  Y", true, true, "N"},  {16, "N", true, false, "N"},
-      {5, "  Y  ", true, true, "Y"},
+      {6, " Y ", true, true},   {6, "y", true, true},
+      {6, "N", false, true},    {6, "YES", false, true},
+      {16, "  Y", true, true},  {16, "N", true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "line " << c.line << " \"" << c.text << '"');
     const DoorSession s = Read(With(c.line, c.text));
     EXPECT_EQ(s.AnsiTerminal, c.ansi);
     EXPECT_EQ(s.ErrorCorrecting, c.errorCorrecting);
-    EXPECT_EQ(s.ExpertMode, c.expert);
   }
 }
 
@@ -175,19 +170,17 @@ TEST_F(TriBbsTest, ConnectAndPortSpeeds) {
     const char* line13;
     const char* line14;
     const char* connect;
-    const char* portSpeed;
   };
   const Case cases[] = {
-      {"exactly 0 is a local logon", "0", "57600", "LOCAL", "57600"},
-      {"a blank before the 0 is not 0", " 0", "57600", " 0", "57600"},
-      {"port speed 0 is the connect speed", "2400", "0", "2400", "2400"},
-      {"both 0", "0", "0", "LOCAL", "LOCAL"},
+      {"exactly 0 is a local logon", "0", "57600", "LOCAL"},
+      {"a blank before the 0 is not 0", " 0", "57600", " 0"},
+      {"port speed 0 leaves the connect speed", "2400", "0", "2400"},
+      {"both 0", "0", "0", "LOCAL"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const DoorSession s = Read(With(14, c.line14, With(13, c.line13)));
     EXPECT_EQ(s.ConnectSpeed, c.connect);
-    EXPECT_EQ(s.PortSpeed, c.portSpeed);
   }
 }
 
@@ -207,8 +200,6 @@ TEST_F(TriBbsTest, APortOutsideOneToFifteenIsALocalSession) {
     EXPECT_EQ(s.ComPort, c.port);
     EXPECT_EQ(s.LocalMode, c.local);
     EXPECT_EQ(s.ConnectSpeed, c.local ? "LOCAL" : "14400");
-    // The port speed is the board's, read before the port decided.
-    EXPECT_EQ(s.PortSpeed, "57600");
   }
 }
 
@@ -242,10 +233,10 @@ TEST_F(TriBbsTest, AShortFileReadsItsMissingLinesAsEmpty) {
   EXPECT_FALSE(s.AnsiTerminal);
   EXPECT_EQ(s.TimeLeftAtEntry, 45);
   EXPECT_EQ(s.Node, 0);
-  EXPECT_EQ(s.City, "");
+  EXPECT_EQ(s.DropFileAsRead.Line(9), "");
   EXPECT_EQ(s.ComPort, 0);
   EXPECT_EQ(s.ConnectSpeed, "LOCAL");  // no port
-  EXPECT_EQ(s.DropBbsName, "");
+  EXPECT_EQ(s.DropFileAsRead.Line(17), "");
   EXPECT_EQ(s.SysopName, "Conf Sysop");
 }
 
@@ -400,12 +391,9 @@ TEST_F(TriBbsTest, PublishedSamples) {
   for (const Sample& sample : samples) {
     SCOPED_TRACE(sample.file);
     const DoorSession s = ReadBytes(platform::ReadWholeFile(SamplePath(sample.file)));
-    EXPECT_EQ(s.UserRecord, 1);
     EXPECT_EQ(s.UserName, sample.name);
     EXPECT_EQ(s.UserFirstName, sample.first);
-    EXPECT_EQ(s.Password, "Something");
     EXPECT_EQ(s.SecurityLevel, 200);
-    EXPECT_EQ(s.ExpertMode, "Y");
     EXPECT_TRUE(s.AnsiTerminal);
     EXPECT_TRUE(s.ColourAllowed);
     EXPECT_EQ(s.TimeLeftAtEntry, 60);
@@ -413,19 +401,20 @@ TEST_F(TriBbsTest, PublishedSamples) {
     EXPECT_EQ(s.ComPort, sample.port);
     EXPECT_FALSE(s.LocalMode);
     EXPECT_EQ(s.ConnectSpeed, sample.connect);
-    EXPECT_EQ(s.PortSpeed, "38400");
-    EXPECT_EQ(s.TriBbsLine15, "Y");
     EXPECT_EQ(s.ErrorCorrecting, sample.errorCorrecting);
-    EXPECT_EQ(s.DropBbsName, sample.board);
+    const std::pair<int, const char*> kept[] = {
+        {1, "1"}, {3, "Something"}, {5, "Y"}, {14, "38400"}, {15, "Y"}, {17, sample.board},
+    };
+    for (const auto& [n, text] : kept) EXPECT_EQ(s.DropFileAsRead.Line(n), text) << "line " << n;
     EXPECT_EQ(s.SysopName, sample.sysop);
     EXPECT_EQ(s.SysopFirstName, sample.sysopFirst);
     EXPECT_EQ(s.SysopLastName, sample.sysopLast);
   }
   const DoorSession swag =
       ReadBytes(platform::ReadWholeFile(SamplePath("DOCEXAMPLE-swag-jsdoor-18line.sys")));
-  EXPECT_EQ(swag.HomePhone, "715-344-4142");
-  EXPECT_EQ(swag.City, "Stevens Point, Wi");
-  EXPECT_EQ(swag.Birthdate, "12/18/77");
+  EXPECT_EQ(swag.DropFileAsRead.Line(8), "715-344-4142");
+  EXPECT_EQ(swag.DropFileAsRead.Line(9), "Stevens Point, Wi");
+  EXPECT_EQ(swag.DropFileAsRead.Line(10), "12/18/77");
 }
 
 TEST_F(TriBbsTest, EverySampleIsWrittenBackAsRead) {

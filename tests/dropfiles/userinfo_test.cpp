@@ -13,10 +13,11 @@
 #include <utility>
 #include <vector>
 
+#include "dropfiles/drop_file_kinds.h"
 #include "dropfiles/write_back.h"
 #include "platform/clock.h"
 #include "platform/error.h"
-#include "platform/files.h"
+#include "platform/whole_file.h"
 #include "support/temp_dir.h"
 #include "support/text_drop_files.h"
 
@@ -113,33 +114,25 @@ TEST_F(UserInfoTest, EveryLineOfTheFormatOverTheDoorSys) {
   EXPECT_EQ(s.DropFilePath, dir.File("USERINFO.DAT"));
   EXPECT_EQ(s.UserName, "ADA LOVELACE");
   EXPECT_EQ(s.ConnectSpeed, "14400");
-  EXPECT_EQ(s.UserInfoLine3, "8");
-  EXPECT_EQ(s.UserInfoLine4, "Y");
   EXPECT_TRUE(s.ErrorCorrecting);
-  EXPECT_EQ(s.LogonTimeLine, "16:55 12/04/92");
   EXPECT_EQ(s.LogonTimeText, "16:55");
   EXPECT_EQ(s.LogonMinute, 16 * 60 + 55);
-  EXPECT_EQ(s.UserInfoLine7, "16:56 12/04/92");
   EXPECT_EQ(s.TimeLeftAtEntry, 358);
-  EXPECT_EQ(s.UserInfoLine9, "Y");
-  EXPECT_EQ(s.UserInfoLine10, 5);
-  EXPECT_EQ(s.UserInfoLine11, 7);
-  EXPECT_EQ(s.UserInfoLine12, "WC5");
-  EXPECT_EQ(s.UserInfoLine13, 60);
-  EXPECT_EQ(s.UserInfoLine14, "21");
   EXPECT_EQ(s.UserAlias, "COUNTESS");
-  EXPECT_EQ(s.UserInfoLine16, "N");
-  EXPECT_EQ(s.UserInfoLine17, 1234);
-  EXPECT_EQ(s.UserInfoLine18, 5678);
-  EXPECT_EQ(s.LastFileScanDate, "");  // the file has no line 19
+  // What the door does not use stays in USERINFO.DAT's lines as read, for
+  // the write-back; the file has no line 19.
+  const std::pair<int, const char*> kept[] = {
+      {3, "8"},   {4, "Y"},    {6, "16:55 12/04/92"}, {7, "16:56 12/04/92"}, {9, "Y"},
+      {10, "5"},  {11, "7"},   {12, "WC5"},           {13, "60"},            {14, "21"},
+      {16, "N"},  {17, "1234"}, {18, "5678"},          {19, ""},
+  };
+  for (const auto& [n, text] : kept) EXPECT_EQ(s.DropFileAsRead.Line(n), text) << "line " << n;
   // The rest is the DOOR.SYS's.
-  EXPECT_EQ(s.ComPortText, "COM1:");
   EXPECT_EQ(s.ComPort, 1);
   EXPECT_FALSE(s.LocalMode);
   EXPECT_EQ(s.Node, 1);
   EXPECT_EQ(s.SecurityLevel, 110);
   EXPECT_TRUE(s.ColourAllowed);
-  EXPECT_EQ(s.City, "Lewisville, Tx.");
   EXPECT_EQ(s.TimesOn, 1456);
   EXPECT_EQ(s.LastDateOn, "03-14-88");
   EXPECT_EQ(notices, 0);
@@ -185,7 +178,6 @@ TEST_F(UserInfoTest, LogonTimeFromTheFirstFiveCharactersOfLineSix) {
   };
   for (const Case& c : cases) {
     const DoorSession s = Read(With(6, c.line6));
-    EXPECT_EQ(s.LogonTimeLine, c.line6);
     EXPECT_EQ(s.LogonTimeText, c.time) << c.line6;
     EXPECT_EQ(s.LogonMinute, c.minute) << c.line6;
   }
@@ -203,7 +195,7 @@ TEST_F(UserInfoTest, NineteenLinesReadWithBlanksStrippedAndGivenBackAsWritten) {
   DoorSession s = Read(lines);
   EXPECT_EQ(s.UserName, "ADA LOVELACE");
   EXPECT_EQ(s.UserAlias, "COUNTESS");
-  EXPECT_EQ(s.LastFileScanDate, "03/01/24");
+  EXPECT_EQ(s.DropFileAsRead.Line(19), "03/01/24");
   SpendMinutes(s, 0);
   EXPECT_EQ(WriteBack(s), lines);
 }
@@ -325,7 +317,7 @@ struct Sample {
   int minutes;
   const char* line9;
   const char* line12;
-  int line13;
+  const char* line13;
   const char* line14;
   const char* alias;
 };
@@ -333,9 +325,9 @@ struct Sample {
 TEST_F(UserInfoTest, PublishedSamples) {
   const Sample samples[] = {
       {"DOCEXAMPLE-uparm11-18line.dat", "DOUG MCCLELLAN", false, "16:55 12/04/92", "16:55", 1015,
-       "16:56 12/04/92", 358, "Y", "WC5", 0, "21", "CLOUDBASE! SYSOP"},
+       "16:56 12/04/92", 358, "Y", "WC5", "0", "21", "CLOUDBASE! SYSOP"},
       {"DOCEXAMPLE-wildcat30-wc30rec-18line.dat", "Jim Harrer", true, "14:22 02/22/91", "14:22",
-       862, "14:28 02/22/91", 52, "N", "NEWUSER", 60, "1", "THEBOSS"},
+       862, "14:28 02/22/91", 52, "N", "NEWUSER", "60", "1", "THEBOSS"},
   };
   for (const Sample& sample : samples) {
     SCOPED_TRACE(sample.file);
@@ -343,25 +335,18 @@ TEST_F(UserInfoTest, PublishedSamples) {
         ReadBytes(platform::ReadWholeFile(kSamples + "/USERINFO.DAT/" + sample.file));
     EXPECT_EQ(s.UserName, sample.name);
     EXPECT_EQ(s.ConnectSpeed, "LOCAL");
-    EXPECT_EQ(s.UserInfoLine3, "8");
-    EXPECT_EQ(s.UserInfoLine4, "Y");
     EXPECT_EQ(s.ErrorCorrecting, sample.errorCorrecting);
-    EXPECT_EQ(s.LogonTimeLine, sample.logonLine);
     EXPECT_EQ(s.LogonTimeText, sample.logonTime);
     EXPECT_EQ(s.LogonMinute, sample.logonMinute);
-    EXPECT_EQ(s.UserInfoLine7, sample.line7);
     EXPECT_EQ(s.TimeLeftAtEntry, sample.minutes);
-    EXPECT_EQ(s.UserInfoLine9, sample.line9);
-    EXPECT_EQ(s.UserInfoLine10, 0);
-    EXPECT_EQ(s.UserInfoLine11, 0);
-    EXPECT_EQ(s.UserInfoLine12, sample.line12);
-    EXPECT_EQ(s.UserInfoLine13, sample.line13);
-    EXPECT_EQ(s.UserInfoLine14, sample.line14);
     EXPECT_EQ(s.UserAlias, sample.alias);
-    EXPECT_EQ(s.UserInfoLine16, "N");
-    EXPECT_EQ(s.UserInfoLine17, 0);
-    EXPECT_EQ(s.UserInfoLine18, 0);
     EXPECT_EQ(s.SecurityLevel, 110);  // from the DOOR.SYS
+    const std::pair<int, const char*> kept[] = {
+        {3, "8"},  {4, "Y"},  {6, sample.logonLine}, {7, sample.line7}, {9, sample.line9},
+        {10, "0"}, {11, "0"}, {12, sample.line12},   {13, sample.line13}, {14, sample.line14},
+        {16, "N"}, {17, "0"}, {18, "0"},
+    };
+    for (const auto& [n, text] : kept) EXPECT_EQ(s.DropFileAsRead.Line(n), text) << "line " << n;
   }
 }
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/whole_file.h"
 #include "support/temp_dir.h"
 
 namespace {

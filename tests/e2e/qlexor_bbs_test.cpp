@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "dropfiles/text_drop_file.h"
-#include "platform/files.h"
+#include "platform/text_lines.h"
+#include "platform/whole_file.h"
 #include "support/door_run.h"
 #include "support/game_play.h"
 #include "support/temp_dir.h"

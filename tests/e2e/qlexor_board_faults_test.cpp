@@ -15,7 +15,7 @@
 #include <string>
 
 #include "dropfiles/text_drop_file.h"
-#include "platform/files.h"
+#include "platform/whole_file.h"
 #include "support/child_run.h"
 #include "support/door_run.h"
 #include "support/game_play.h"

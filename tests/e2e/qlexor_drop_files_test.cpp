@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/text_lines.h"
 #include "support/door_run.h"
 #include "support/game_play.h"
 #include "support/record_bytes.h"

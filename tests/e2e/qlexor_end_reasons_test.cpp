@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/whole_file.h"
 #include "support/child_run.h"
 #include "support/door_run.h"
 #include "support/game_play.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/error.h"
-#include "platform/files.h"
+#include "platform/text_lines.h"
 #include "support/door_fixture.h"
 #include "support/temp_dir.h"
 

@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include "doorkit/startup.h"
 #include "platform/error.h"
+#include "platform/text_lines.h"
+#include "support/door_fixture.h"
 
 namespace {
 
@@ -67,6 +70,38 @@ TEST(SessionLines, LocalModeTakesTheBbsAndSysopNames) {
   EXPECT_EQ(session.SysopLastName, "Lovelace");
   EXPECT_EQ(session.DropFilePath, "");  // line 1 is not used in local mode
   EXPECT_EQ(game::ReadGameLines(config).playsPerDay, "3");
+}
+
+// The two readers of the session's lines take their blanks differently: the
+// start-up of a board's session removes them at both ends of every line (and
+// takes the drop file's path in capitals), a local session removes only the
+// blanks at the end of the board's name and takes the sysop's names as
+// written. Both leave the file at line 5 for the game.
+class SessionLinesBothWays : public testsupport::DoorFixture {};
+
+TEST_F(SessionLinesBothWays, TheSameFileReadForABoardsSessionAndForALocalOne) {
+  const std::string text =
+      "  c:\\pcb\\pcboard.sys  \r\n  The Lexicon BBS   \r\n Ada \r\nLovelace   \r\n"
+      "5  \r\n0\r\n1\r\n";
+  platform::TextLines boards(text);
+  doorkit::ReadSessionConfigLines(door, boards, [](std::string_view) { return std::string(); });
+  platform::TextLines local(text);
+  dropfiles::DoorSession localSession;
+  game::ReadSessionLines(local, localSession);
+
+  const dropfiles::DoorSession& board = door.session;
+  EXPECT_EQ(board.DropFilePath, "C:\\PCB\\PCBOARD.SYS");
+  EXPECT_EQ(localSession.DropFilePath, "");
+  EXPECT_EQ(board.BbsName, "The Lexicon BBS");
+  EXPECT_EQ(localSession.BbsName, "  The Lexicon BBS");
+  EXPECT_EQ(board.SysopFirstName, "Ada");
+  EXPECT_EQ(localSession.SysopFirstName, " Ada ");
+  EXPECT_EQ(board.SysopLastName, "Lovelace");
+  EXPECT_EQ(localSession.SysopLastName, "Lovelace   ");
+  EXPECT_EQ(board.SysopName, "Ada Lovelace");
+  EXPECT_EQ(localSession.SysopName, "Ada Lovelace");
+  EXPECT_EQ(game::ReadGameLines(boards).playsPerDay, "5  ");
+  EXPECT_EQ(game::ReadGameLines(local).playsPerDay, "5  ");
 }
 
 }  // namespace

@@ -7,13 +7,13 @@
 #include "game/play.h"
 #include "game/scoring.h"
 #include "platform/error.h"
-#include "platform/files.h"
 #include "platform/text.h"
+#include "platform/text_lines.h"
 #include "program_fixture.h"
-#include "records/game_files.h"
 #include "records/high_score.h"
-#include "records/lists.h"
+#include "records/player_file.h"
 #include "records/player_record.h"
+#include "records/standings.h"
 
 namespace {
 

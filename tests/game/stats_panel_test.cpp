@@ -7,6 +7,7 @@
 
 #include "doorkit/screen_message.h"
 #include "platform/screen_model.h"
+#include "records/player_record.h"
 #include "support/door_fixture.h"
 
 namespace {

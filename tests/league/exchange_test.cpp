@@ -20,7 +20,7 @@
 #include "league/bso.h"
 #include "league/league_bulletin.h"
 #include "league/league_state.h"
-#include "platform/files.h"
+#include "platform/file_lock.h"
 #include "platform/text.h"
 #include "support/child_run.h"
 #include "support/league_boards.h"

@@ -19,7 +19,7 @@
 #include "league/league_bulletin.h"
 #include "league/league_state.h"
 #include "league/table.h"
-#include "platform/files.h"
+#include "platform/whole_file.h"
 #include "support/child_run.h"
 #include "support/league_boards.h"
 #include "support/temp_dir.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/error.h"
-#include "platform/files.h"
+#include "platform/whole_file.h"
 #include "support/child_run.h"
 #include "support/temp_dir.h"
 

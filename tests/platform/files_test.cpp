@@ -1,7 +1,12 @@
 // The file services: case-insensitive names, the error numbers of failures,
 // whole-file replacement that never leaves half a file, DOS text reading,
 // record files and the lock between nodes.
-#include "platform/files.h"
+#include "platform/file_entries.h"
+#include "platform/file_lock.h"
+#include "platform/path_lookup.h"
+#include "platform/record_file.h"
+#include "platform/text_lines.h"
+#include "platform/whole_file.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>

@@ -20,7 +20,7 @@
 
 #include "platform/error.h"
 #include "platform/event_wait.h"
-#include "platform/files.h"
+#include "platform/file_lock.h"
 #include "platform/signals.h"
 #include "support/pty_pair.h"
 #include "support/temp_dir.h"

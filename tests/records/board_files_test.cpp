@@ -13,11 +13,11 @@
 #include <string>
 
 #include "platform/clock.h"
-#include "platform/files.h"
-#include "records/bulletins.h"
+#include "platform/whole_file.h"
 #include "records/high_score.h"
-#include "records/lists.h"
+#include "records/player_file.h"
 #include "records/player_record.h"
+#include "records/standings.h"
 #include "support/child_run.h"
 #include "support/temp_dir.h"
 

@@ -10,6 +10,8 @@
 
 #include "platform/clock.h"
 #include "platform/error.h"
+#include "records/high_score.h"
+#include "records/lists.h"
 #include "records/report_format.h"
 #include "support/temp_dir.h"
 

@@ -9,9 +9,10 @@
 
 #include "platform/clock.h"
 #include "platform/error.h"
-#include "platform/files.h"
-#include "records/lists.h"
+#include "platform/file_entries.h"
+#include "records/player_file.h"
 #include "records/player_record.h"
+#include "records/standings.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/error.h"
+#include "records/standings.h"
 #include "support/temp_dir.h"
 
 namespace {

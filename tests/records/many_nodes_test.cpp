@@ -23,12 +23,13 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/files.h"
 #include "platform/text.h"
 #include "records/bulletins.h"
 #include "records/high_score.h"
 #include "records/lists.h"
+#include "records/player_file.h"
 #include "records/player_record.h"
+#include "records/standings.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/error.h"
+#include "records/player_file.h"
 #include "support/temp_dir.h"
 
 namespace {

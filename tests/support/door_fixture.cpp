@@ -9,7 +9,6 @@ void DoorFixture::SetFlags(bool ansi, bool local, bool colour, bool display) {
   door.session.LocalMode = local;
   door.session.ColourAllowed = colour;
   door.session.ScreenDisplay = display;
-  door.session.GraphicsText = ansi ? "GR" : "NG";
 }
 
 }  // namespace testsupport

@@ -6,7 +6,6 @@ DoorTestBase::DoorTestBase() {
   line.OpenPort(1, 4, 3, false);
   dropfiles::DoorSession& s = door.session;
   s.ComPort = 1;
-  s.ComPortText = "COM1";
   s.ConnectSpeed = "38400";
   s.UserName = "JOHN DOE";
   s.DoorTitle = "Q-Lexor ";

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "platform/files.h"
+#include "platform/whole_file.h"
 #include "support/text_drop_files.h"
 
 namespace testsupport {

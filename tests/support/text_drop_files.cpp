@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/files.h"
+#include "platform/text_lines.h"
 
 namespace testsupport {
 

@@ -1,5 +1,7 @@
-#include "records/game_files.h"
+#include "records/game_files_lock.h"
 
+#include "platform/temporary_file.h"
+#include "records/game_files.h"
 #include "records/lists.h"
 
 namespace records {
