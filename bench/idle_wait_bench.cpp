@@ -60,10 +60,11 @@ int main() {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
   const double cpu = CpuSeconds() - cpuBefore;
 
-  std::printf("idle_wait: ReadInput waited %.2f s wall for a key (result \"%s\"), "
-              "CPU %.4f s = %.3f%% of a core (goal: under 1%%)\n",
-              wall, typed.end == doorkit::InputEnd::kTimedOut ? "timed out" : typed.InputText.c_str(),
-              cpu, 100.0 * cpu / wall);
+  std::printf(
+      "idle_wait: ReadInput waited %.2f s wall for a key (result \"%s\"), "
+      "CPU %.4f s = %.3f%% of a core (goal: under 1%%)\n",
+      wall, typed.end == doorkit::InputEnd::kTimedOut ? "timed out" : typed.InputText.c_str(), cpu,
+      100.0 * cpu / wall);
   close(master);
   return 0;
 }

@@ -15,12 +15,14 @@ struct FramePieces {
       afterTitle;
 };
 
-constexpr FramePieces PiecesOf(int style) {
+constexpr FramePieces PiecesOf(BoxFrame style) {
   switch (style) {
-    case 1: return {'\xDA', '\xBF', '\xC0', '\xD9', '\xB3', '\xC4', '\xB4', '\xC3'};
-    case 2: return {'\xC9', '\xBB', '\xC8', '\xBC', '\xBA', '\xCD', '\xB5', '\xC6'};
-    case 3: return {'\xD6', '\xB7', '\xD3', '\xBD', '\xBA', '\xC4', '\xB4', '\xC3'};
-    case 4: return {'\xD5', '\xB8', '\xD4', '\xBE', '\xB3', '\xCD', '\xB5', '\xC6'};
+    case BoxFrame::kSingle: return {'\xDA', '\xBF', '\xC0', '\xD9', '\xB3', '\xC4', '\xB4', '\xC3'};
+    case BoxFrame::kDouble: return {'\xC9', '\xBB', '\xC8', '\xBC', '\xBA', '\xCD', '\xB5', '\xC6'};
+    case BoxFrame::kDoubleSides:
+      return {'\xD6', '\xB7', '\xD3', '\xBD', '\xBA', '\xC4', '\xB4', '\xC3'};
+    case BoxFrame::kDoubleEdges:
+      return {'\xD5', '\xB8', '\xD4', '\xBE', '\xB3', '\xCD', '\xB5', '\xC6'};
     default: return {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
   }
 }
@@ -30,7 +32,8 @@ std::string Run(int count, char c) { return std::string(std::max(count, 0), c); 
 
 // One piece of a box through the positioned output, without markup; row
 // and column 0 continue where the last piece ended.
-void Piece(const Screen& screen, std::string text, int foreground, int background, int row, int column) {
+void Piece(const Screen& screen, std::string text, int foreground, int background, int row,
+           int column) {
   ShowText(screen, {.text = text, .foreground = foreground, .background = background, .row = row,
                   .column = column});
 }

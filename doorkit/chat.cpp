@@ -47,9 +47,11 @@ std::optional<SessionEnd> ChatLines(DoorParts& door) {
   for (;;) {
     PlaceLocalCursor(door.screen);
     if (escaped) return std::nullopt;
-    const InputResult line = ReadInput(
-        door.screen, door.keys,
-        {.echoForeground = 10, .returnAtMax = 1, .promptForeground = 11, .echo = 1});
+    const InputResult line = ReadInput(door.screen, door.keys,
+                                       {.echoForeground = kLightGreen,
+                                        .returnAtMax = 1,
+                                        .promptForeground = kLightCyan,
+                                        .echo = 1});
     if (line.Ends()) return line.Ends();
     escaped = line.end == InputEnd::kSysopEscape;
   }
@@ -80,7 +82,7 @@ std::optional<SessionEnd> SysopChat(DoorParts& door) {
   door.session.ScreenDisplay = true;
   door.console.SetShown(true);
   const Interrupted was = Remember(door);
-  ClearScreen(door.screen, 0);
+  ClearScreen(door.screen, kBlack);
   ShowText(door.screen, {.text = "Sysop CHAT active at " + ClockText(door), .lineFeeds = 1});
   const int startMinute = platform::MinutesSinceMidnight(door.clock.Now());
   door.sysop.ChatActive = true;
@@ -92,7 +94,8 @@ std::optional<SessionEnd> SysopChat(DoorParts& door) {
   const int chatMinutes =
       platform::MinutesBetween(startMinute, platform::MinutesSinceMidnight(door.clock.Now()));
   // The caller keeps the time spent chatting.
-  door.session.TimeAdjustMinutes = static_cast<std::int16_t>(door.session.TimeAdjustMinutes - chatMinutes);
+  door.session.TimeAdjustMinutes =
+      static_cast<std::int16_t>(door.session.TimeAdjustMinutes - chatMinutes);
   ShowStatusLine(door);
   door.sysop.ChatActive = false;
   door.session.ScreenDisplay = display;
@@ -103,14 +106,17 @@ std::optional<SessionEnd> SysopChat(DoorParts& door) {
 std::optional<SessionEnd> DosShell(DoorParts& door) {
   const Interrupted was = Remember(door);
   NewLines(door.screen, 1);
-  ShowText(door.screen, {.text = "Sysop has exited to DOS ...", .foreground = 12, .lineFeeds = 1});
+  ShowText(door.screen,
+           {.text = "Sysop has exited to DOS ...", .foreground = kLightRed, .lineFeeds = 1});
   NewLines(door.screen, 1);
   RunShellLocally(door);
   // The shell's time is not the caller's idle time.
   door.input.LastKeySeconds = SecondsNow(door.clock);
-  ClearScreen(door.screen, 0);
+  ClearScreen(door.screen, kBlack);
   NewLines(door.screen, 2);
-  ShowText(door.screen, {.text = "I'm back. Thanks for waiting!", .foreground = 11, .lineFeeds = 1,
+  ShowText(door.screen, {.text = "I'm back. Thanks for waiting!",
+                         .foreground = kLightCyan,
+                         .lineFeeds = 1,
                          .centred = 1});
   return ReturnToGame(door, was);
 }

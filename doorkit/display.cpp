@@ -66,10 +66,14 @@ ColourParts ColourSequence(const Screen& screen, int foreground, int background)
   return {screen.texts.EscText + fore, back};
 }
 
-void ApplyCase(std::string& text, int caseMode) {
+void ApplyCase(std::string& text, CaseMode caseMode) {
   for (char& c : text) {
-    if (caseMode == 1 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (caseMode == -1 && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (caseMode == CaseMode::kCapitals && c >= 'a' && c <= 'z') {
+      c = static_cast<char>(c - 'a' + 'A');
+    }
+    if (caseMode == CaseMode::kSmallLetters && c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
   }
 }
 
@@ -256,7 +260,8 @@ void ClearScreen(const Screen& screen, int background) {
   screen.cursor.CursorRow = 1;
   screen.cursor.CursorColumn = 1;
   const std::string clear =
-      ColourSequence(screen, 15, FoldBackground(background)).Joined() + screen.texts.EscText + "[2J";
+      ColourSequence(screen, kBrightWhite, FoldBackground(background)).Joined() +
+      screen.texts.EscText + "[2J";
   SendToCaller(screen.caller, screen.flags.AnsiTerminal ? clear : std::string(1, kFormFeed));
   screen.console.screen().MoveCursor(1, 1);
   if (screen.flags.AnsiTerminal) {
@@ -271,17 +276,18 @@ void ClearScreen(const Screen& screen, int background) {
 void CLREOL(const Screen& screen, int row, int column, int background) {
   if (row < 1 || row > kLastWindowRow || column < 1 || column > kLastColumn) return;
   const std::string clear =
-      ColourSequence(screen, 15, background).Joined() + screen.texts.EscText + "[0K";
+      ColourSequence(screen, kBrightWhite, background).Joined() + screen.texts.EscText + "[0K";
   // No line end after it: on the window's last row it would scroll the
   // local screen away from the caller's.
   screen.console.screen().MoveCursor(row, column);
   screen.console.Write(clear);
   if (!screen.flags.LocalMode) {
-    ShowText(screen, {.foreground = 0, .row = row, .column = column});
+    ShowText(screen, {.foreground = kBlack, .row = row, .column = column});
     SendToCaller(screen.caller, clear);
   }
-  ShowText(screen,
-           {.foreground = 0, .row = screen.cursor.CursorRow, .column = screen.cursor.CursorColumn});
+  ShowText(
+      screen,
+      {.foreground = kBlack, .row = screen.cursor.CursorRow, .column = screen.cursor.CursorColumn});
   screen.console.screen().MoveCursor(screen.cursor.CursorRow, screen.cursor.CursorColumn);
   screen.console.Refresh();
 }

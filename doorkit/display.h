@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "doorkit/kit_modes.h"
 #include "doorkit/screen.h"
 #include "doorkit/screen_message.h"
 
@@ -43,8 +44,9 @@ void CLREOL(const Screen& screen, int row, int column, int background);
 // The ANSI reset that ends every coloured stretch and every output.
 inline const std::string kResetSequence = "\x1b[0m";
 
-// caseMode 1 upper-cases a to z, -1 lower-cases A to Z, anything else leaves.
-void ApplyCase(std::string& text, int caseMode);
+// Capitals upper-cases a to z, small letters lower-cases A to Z, anything
+// else leaves the text as it is.
+void ApplyCase(std::string& text, CaseMode caseMode);
 // The colour of a markup code character ("@" 11, "^" 12, "|" 13, "{" 14,
 // "}" 15, "~" 9, "`" 10); -1 for any other character.
 int MarkupColour(char c);

@@ -49,8 +49,9 @@ std::string DoorName(const DoorParts& door) {
 
 // The caller's one line about a run-time error.
 std::string StopText(const DoorParts& door, int errorCode) {
-  return "Sorry, " + DoorName(door) + " had to stop: " +
-         std::string(platform::ErrorMessage(errorCode)) + " (error " + std::to_string(errorCode) + ").";
+  return "Sorry, " + DoorName(door) +
+         " had to stop: " + std::string(platform::ErrorMessage(errorCode)) + " (error " +
+         std::to_string(errorCode) + ").";
 }
 
 // Standard input and output are the caller's line: an open port there, for
@@ -90,7 +91,8 @@ void ShowFarewell(DoorParts& door) {
   const std::string title = door.session.DoorTitle;
   const std::string bbs(platform::Trim(door.session.BbsName));
   NewLines(door.screen, 1);
-  ShowFarewellLine(door, "Thank you for using ^" + title + "^", "Thank you for using " + title, 14, 1);
+  ShowFarewellLine(door, "Thank you for using ^" + title + "^", "Thank you for using " + title, 14,
+                   1);
   NewLines(door.screen, 1);
   ShowFarewellLine(door, "Please wait while |" + bbs + "| reloads.",
                    "Please wait while " + bbs + " reloads.", 11, 0);
@@ -102,7 +104,8 @@ void ShowWriteBackFailure(DoorParts& door) {
   door.console.Beep();
   ClearLocalWindow(door.console);
   DrawErrorBanner(door.console);
-  WriteLocal(door.console, 20, 20, "Error writing System File!!", platform::Attribute(12, 0));
+  WriteLocal(door.console, 20, 20, "Error writing System File!!",
+             platform::Attribute(kLightRed, kBlack));
   Delay(door.keys, 4);
 }
 
@@ -118,31 +121,36 @@ void KeyboardTimeout(DoorParts& door) {
   NewLines(door.screen, 2);
   ShowText(door.screen, {.text = "Keyboard timeout after" + LimitMinutesText(kIdleLimitSeconds) +
                                  " minutes . . .",
-                         .foreground = 12, .beep = 1, .lineFeeds = 1, .centred = 1});
+                         .foreground = kLightRed, .beep = 1, .lineFeeds = 1, .centred = 1});
   Delay(door.keys, 3);
 }
 
 // The caller's time is used up.
 void TimeExpired(DoorParts& door) {
   NewLines(door.screen, 1);
-  ShowText(door.screen, {.text = "Sorry, but your time has expired!", .foreground = 12,
+  ShowText(door.screen, {.text = "Sorry, but your time has expired!", .foreground = kLightRed,
                          .beep = 1, .lineFeeds = 1, .centred = 1});
 }
 
 // Carrier lost (or the session hung up): said on the local console only.
 void CarrierLost(DoorParts& door) {
   if (!door.session.ScreenDisplay) return;
-  ClearScreen(door.screen, 0);
-  WriteLocal(door.console, 10, 20, "Carrier lost ...", platform::Attribute(12, 0));
-  door.console.screen().SetTextAttribute(platform::Attribute(11, 0));
+  ClearScreen(door.screen, kBlack);
+  WriteLocal(door.console, 10, 20, "Carrier lost ...", platform::Attribute(kLightRed, kBlack));
+  door.console.screen().SetTextAttribute(platform::Attribute(kLightCyan, kBlack));
   door.console.Write(" Loading " + door.session.BbsName);
 }
 
 // The caller's port on standard input and output found no driver.
 void NoFossilDriver(DoorParts& door) {
-  ClearScreen(door.screen, 0);
-  ShowText(door.screen, {.text = "Fossil driver not initialized!", .foreground = 12, .blink = 1,
-                         .row = 10, .column = 1, .lineFeeds = 1, .centred = 1});
+  ClearScreen(door.screen, kBlack);
+  ShowText(door.screen, {.text = "Fossil driver not initialized!",
+                         .foreground = kLightRed,
+                         .blink = 1,
+                         .row = 10,
+                         .column = 1,
+                         .lineFeeds = 1,
+                         .centred = 1});
   Delay(door.keys, 5);
 }
 
@@ -193,8 +201,8 @@ void ErrorTrap(DoorParts& door, int errorCode, int locationNumber, std::string_v
   ClearLocalWindow(door.console);
   door.console.Beep();
   DrawErrorBanner(door.console);
-  WriteLocal(door.console, 20, 20, message, platform::Attribute(12, 0, true));
-  door.console.screen().SetTextAttribute(platform::Attribute(15, 0));
+  WriteLocal(door.console, 20, 20, message, platform::Attribute(kLightRed, kBlack, true));
+  door.console.screen().SetTextAttribute(platform::Attribute(kBrightWhite, kBlack));
   door.console.Write("  Aborting......." + door.texts.LineEnd);
   WaitForLocalKey(door.keys, 2);
   AppendToErrorLog(door, "Gatewerks: ERROR # " + LogNumber(errorCode) + " in Line" +
@@ -217,7 +225,7 @@ void TellCaller(DoorParts& door, std::string_view text) {
 void ShowDropFileNotice(DoorParts& door, std::string_view text) {
   ClearLocalWindow(door.console);
   door.console.Beep();
-  WriteLocal(door.console, 19, 20, text, platform::Attribute(12, 0));
+  WriteLocal(door.console, 19, 20, text, platform::Attribute(kLightRed, kBlack));
   WaitForLocalKey(door.keys, 4);
 }
 

@@ -50,8 +50,8 @@ void ShowAnimation(const Screen& screen, const std::vector<std::string>& lines) 
 }
 
 // One line of a plain text file on both screens.
-void ShowPlainLine(const Screen& screen, std::string line, int mode) {
-  if (mode == 2) {
+void ShowPlainLine(const Screen& screen, std::string line, TextFileMode mode) {
+  if (mode == TextFileMode::kPositioned) {
     // Shown at the tracked position, and so to the caller too; nothing
     // while the display is off.
     if (screen.flags.ScreenDisplay) ShowText(screen, {.text = line});
@@ -61,7 +61,9 @@ void ShowPlainLine(const Screen& screen, std::string line, int mode) {
     screen.console.screen().LineEnd();
     screen.console.Refresh();
   }
-  if (mode != 2) SendToCaller(screen.caller, line + std::string(1, '\0') + screen.texts.LineEnd);
+  if (mode != TextFileMode::kPositioned) {
+    SendToCaller(screen.caller, line + std::string(1, '\0') + screen.texts.LineEnd);
+  }
   ++screen.cursor.CursorRow;
   screen.cursor.CursorColumn = 1;
 }
@@ -77,13 +79,13 @@ PageEnd NextPage(const Screen& screen, const KeyInput& keys) {
   const InputResult answer = PressEnterOrExit(screen, keys);
   if (answer.Ends()) return {true, answer.Ends()};
   if (answer.InputText == "E" || answer.InputText == "e") return {true};
-  ClearScreen(screen, 0);
+  ClearScreen(screen, kBlack);
   PlaceLocalAtTracked(screen);
   return {};
 }
 
 std::optional<SessionEnd> ShowPlainText(const Screen& screen, const KeyInput& keys,
-                                        const std::vector<std::string>& lines, int mode) {
+                                        const std::vector<std::string>& lines, TextFileMode mode) {
   int onPage = 0;
   for (const std::string& line : lines) {
     ShowPlainLine(screen, line, mode);
@@ -134,9 +136,9 @@ void SetLocalWindow(platform::LocalConsole& console, int top, int bottom) {
 }
 
 void SendBlocks(const Screen& screen, const KeyInput& keys, const std::string& bytes,
-                int abortable) {
+                Abortable abortable) {
   for (std::size_t at = 0; at < bytes.size(); at += kBlockSize) {
-    if (abortable == 1 && StopRequested(keys)) return;
+    if (abortable == Abortable::kOnStopKey && StopRequested(keys)) return;
     const std::string block = bytes.substr(at, kBlockSize);
     screen.console.Write(block);
     SendToCaller(screen.caller, block);
@@ -160,21 +162,22 @@ bool IsAnimationLine(const std::string& line) {
 
 void FileNotFound(const Screen& screen, const KeyInput& keys) {
   NewLines(screen, 1);
-  ShowText(screen, {.text = "File not found!", .foreground = 12, .beep = 1, .lineFeeds = 1,
+  ShowText(screen, {.text = "File not found!", .foreground = kLightRed, .beep = 1, .lineFeeds = 1,
                     .centred = 1});
   Delay(keys, 2);
 }
 
 std::optional<SessionEnd> ShowTextFile(const Screen& screen, const KeyInput& keys,
-                                       std::string path, int pauseAtEnd, int mode) {
+                                       std::string path, AfterDisplay pauseAtEnd,
+                                       TextFileMode mode) {
   path = std::string(platform::Trim(path));
   if (path.empty() || !platform::FileReadable(path)) {
     FileNotFound(screen, keys);
     return std::nullopt;
   }
   const std::vector<std::string> lines = ReadLines(path);
-  if (mode == 1) {
-    ClearScreen(screen, 0);
+  if (mode == TextFileMode::kClearFirst) {
+    ClearScreen(screen, kBlack);
   } else {
     ShowText(screen, {.row = 1, .column = 1});
   }
@@ -185,12 +188,13 @@ std::optional<SessionEnd> ShowTextFile(const Screen& screen, const KeyInput& key
   } else if (const auto end = ShowPlainText(screen, keys, lines, mode)) {
     return end;
   }
-  if (pauseAtEnd == 1) return PressEnterAfter(screen, keys);
+  if (pauseAtEnd == AfterDisplay::kPressEnter) return PressEnterAfter(screen, keys);
   return std::nullopt;
 }
 
 std::optional<SessionEnd> ShowAnsiFile(const Screen& screen, const KeyInput& keys,
-                                       std::string path, int afterwards, int abortable) {
+                                       std::string path, AfterDisplay afterwards,
+                                       Abortable abortable) {
   path = std::string(platform::Trim(path));
   if (path.empty() || !platform::FileReadable(path)) {
     FileNotFound(screen, keys);
@@ -200,8 +204,8 @@ std::optional<SessionEnd> ShowAnsiFile(const Screen& screen, const KeyInput& key
   SetLocalWindow(screen.console, 1, platform::kScreenRows);
   SendBlocks(screen, keys, bytes, abortable);
   SetLocalWindow(screen.console, 1, kLastWindowRow);
-  if (afterwards == 1) return PressEnterAfter(screen, keys);
-  if (afterwards == 2) return WaitForStopKey(keys);
+  if (afterwards == AfterDisplay::kPressEnter) return PressEnterAfter(screen, keys);
+  if (afterwards == AfterDisplay::kStopKey) return WaitForStopKey(keys);
   return std::nullopt;
 }
 

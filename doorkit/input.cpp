@@ -97,7 +97,9 @@ std::string LineEditor::Joined() const {
 
 std::optional<InputResult> LineEditor::Pass() {
   InputState& state = keys_.state;
-  if (const auto end = keys_.watch.CheckTime(state.LastKeySeconds)) return InputResult::Ending(*end);
+  if (const auto end = keys_.watch.CheckTime(state.LastKeySeconds)) {
+    return InputResult::Ending(*end);
+  }
   RefreshOnHalfMinute();
   if (const auto end = WatchCarrier()) return InputResult::Ending(*end);
   const PassKeys keys = ReadKeys();
@@ -262,7 +264,7 @@ InputResult PromptOnLastRow(const Screen& screen, const KeyInput& keys, LastRowP
   TrackedCursor& cursor = screen.cursor;
   const int row = cursor.CursorRow, column = cursor.CursorColumn;
   if (ansi) {
-    if (prompt.clearRowFirst) CLREOL(screen, kLastWindowRow, 1, 0);
+    if (prompt.clearRowFirst) CLREOL(screen, kLastWindowRow, 1, kBlack);
     prompt.ansi.row = kLastWindowRow;
     prompt.ansi.column = 1;
     prompt.ansi.centred = 1;
@@ -276,7 +278,7 @@ InputResult PromptOnLastRow(const Screen& screen, const KeyInput& keys, LastRowP
   InputResult result = ReadInput(screen, keys, prompt.input);
   if (result.Ends()) return result;
   if (ansi) {
-    CLREOL(screen, kLastWindowRow, 1, 0);
+    CLREOL(screen, kLastWindowRow, 1, kBlack);
     cursor.CursorRow = row;
     cursor.CursorColumn = column;
     PlaceLocalCursor(screen);
@@ -309,10 +311,10 @@ InputResult PressEnter(const Screen& screen, const KeyInput& keys) {
   if (screen.cursor.CursorRow == kLastWindowRow) NewLines(screen, 1);
   return PromptOnLastRow(screen, keys, {
       .clearRowFirst = true,
-      .ansi = {.text = " Press (%}ENTER}) to Continue ", .foreground = 12},
+      .ansi = {.text = " Press (%}ENTER}) to Continue ", .foreground = kLightRed},
       .plain = {.text = std::string(27, ' ') + " Press (ENTER) to Continue "},
       // Any line ended by ENTER, nothing echoed.
-      .input = {.maxLength = 80, .promptForeground = 11},
+      .input = {.maxLength = 80, .promptForeground = kLightCyan},
   });
 }
 
@@ -320,16 +322,22 @@ InputResult PressEnterOrExit(const Screen& screen, const KeyInput& keys) {
   if (screen.cursor.CursorRow == kLastWindowRow) {
     NewLines(screen, 1);
   } else {
-    CLREOL(screen, kLastWindowRow, 1, 0);
+    CLREOL(screen, kLastWindowRow, 1, kBlack);
   }
-  return PromptOnLastRow(screen, keys, {
-      .clearRowFirst = false,
-      .ansi = {.text = " Press (%}ENTER}) to Continue or (%}E}) to Exit ", .foreground = 12},
-      .plain = {.text = std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit",
-                .lineFeeds = 1},
-      // One key ends the input.
-      .input = {.maxLength = 1, .echoForeground = 10, .returnAtMax = 1, .promptForeground = 11},
-  });
+  return PromptOnLastRow(
+      screen, keys,
+      {
+          .clearRowFirst = false,
+          .ansi = {.text = " Press (%}ENTER}) to Continue or (%}E}) to Exit ",
+                   .foreground = kLightRed},
+          .plain = {.text = std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit",
+                    .lineFeeds = 1},
+          // One key ends the input.
+          .input = {.maxLength = 1,
+                    .echoForeground = kLightGreen,
+                    .returnAtMax = 1,
+                    .promptForeground = kLightCyan},
+      });
 }
 
 }  // namespace doorkit

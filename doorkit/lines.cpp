@@ -20,24 +20,29 @@ struct LinePieces {
   char first, line, last;
 };
 
-LinePieces HorizontalPieces(int endCaps, int lineStyle) {
-  if (endCaps == 0 && lineStyle == 1) return {0, kSingleHorizontal, 0};
-  if (endCaps == 0 && lineStyle == 2) return {0, kDoubleHorizontal, 0};
-  if (endCaps == 1 && lineStyle == 2) return {'\xC6', kDoubleHorizontal, '\xB5'};
-  if (endCaps == 2 && lineStyle == 1) return {'\xC7', kSingleHorizontal, '\xB6'};
-  if (endCaps == 2 && lineStyle == 2) return {'\xCC', kDoubleHorizontal, '\xB9'};
-  if (endCaps == 0) return {0, kSingleHorizontal, 0};
-  return {'\xC3', kSingleHorizontal, '\xB4'};
-}
+// The pieces of both directions of a line.
+struct LineShape {
+  LinePieces across, down;
+};
 
-LinePieces VerticalPieces(int endCaps, int lineStyle) {
-  if (endCaps == 0 && lineStyle == 1) return {0, kSingleVertical, 0};
-  if (endCaps == 0 && lineStyle == 2) return {0, kDoubleVertical, 0};
-  if (endCaps == 1 && lineStyle == 2) return {'\xD2', kDoubleVertical, '\xD0'};
-  if (endCaps == 2 && lineStyle == 1) return {'\xD1', kSingleVertical, '\xCF'};
-  if (endCaps == 2 && lineStyle == 2) return {'\xCB', kDoubleVertical, '\xCA'};
-  if (endCaps == 0) return {0, kSingleVertical, 0};
-  return {'\xC2', kSingleVertical, '\xC1'};
+// The line and its caps by end caps and weight, as the tables give them.
+LineShape ShapeOf(EndCaps endCaps, LineWeight weight) {
+  const bool heavy = weight == LineWeight::kDouble;
+  if (endCaps == EndCaps::kNone) {
+    return heavy ? LineShape{{0, kDoubleHorizontal, 0}, {0, kDoubleVertical, 0}}
+                 : LineShape{{0, kSingleHorizontal, 0}, {0, kSingleVertical, 0}};
+  }
+  if (endCaps == EndCaps::kOnSingleFrame && heavy) {
+    return {{'\xC6', kDoubleHorizontal, '\xB5'}, {'\xD2', kDoubleVertical, '\xD0'}};
+  }
+  if (endCaps == EndCaps::kOnDoubleFrame && !heavy) {
+    return {{'\xC7', kSingleHorizontal, '\xB6'}, {'\xD1', kSingleVertical, '\xCF'}};
+  }
+  if (endCaps == EndCaps::kOnDoubleFrame && heavy) {
+    return {{'\xCC', kDoubleHorizontal, '\xB9'}, {'\xCB', kDoubleVertical, '\xCA'}};
+  }
+  // Any other pair: single caps on a single line.
+  return {{'\xC3', kSingleHorizontal, '\xB4'}, {'\xC2', kSingleVertical, '\xC1'}};
 }
 
 // The character a line puts on a cell: a crossing where the cell already
@@ -81,8 +86,11 @@ void Piece(const Screen& screen, ScreenMessage colours, std::string text, int ro
 // The message for a direction that is neither H nor V.
 void InvalidDirection(const Screen& screen) {
   NewLines(screen, 1);
-  ShowText(screen, {.text = "Invalid Direction! Must be H or V string variable.", .foreground = 12,
-                  .blink = 1, .lineFeeds = 1, .centred = 1});
+  ShowText(screen, {.text = "Invalid Direction! Must be H or V string variable.",
+                    .foreground = kLightRed,
+                    .blink = 1,
+                    .lineFeeds = 1,
+                    .centred = 1});
 }
 
 }  // namespace
@@ -97,11 +105,11 @@ void LINES(const Screen& screen, int row, int column, int length, const LineStyl
 
   if (style.direction == "H" || style.direction == "h") {
     if (column + length > platform::kScreenColumns) length = platform::kScreenColumns - column;
-    const LinePieces pieces = HorizontalPieces(style.endCaps, style.lineStyle);
+    const LinePieces pieces = ShapeOf(style.endCaps, style.lineStyle).across;
     Piece(screen, colours, BuildLine(screen, pieces, row, column, length, true), row, column);
   } else if (style.direction == "V" || style.direction == "v") {
     if (row + length > kLastWindowRow) length = kLastWindowRow - row;
-    const LinePieces pieces = VerticalPieces(style.endCaps, style.lineStyle);
+    const LinePieces pieces = ShapeOf(style.endCaps, style.lineStyle).down;
     const std::string line = BuildLine(screen, pieces, row, column, length, false);
     for (int i = 0; i < static_cast<int>(line.size()); ++i) {
       Piece(screen, colours, std::string(1, line[i]), row + i, column);

@@ -1,5 +1,6 @@
 #include "doorkit/local_writes.h"
 
+#include "doorkit/kit_modes.h"
 #include "platform/screen_model.h"
 
 namespace doorkit {
@@ -13,7 +14,7 @@ void WriteLocal(platform::LocalConsole& console, int row, int column, std::strin
 }
 
 void ClearLocalWindow(platform::LocalConsole& console) {
-  console.screen().SetTextAttribute(platform::Attribute(7, 0));
+  console.screen().SetTextAttribute(platform::Attribute(kWhite, kBlack));
   console.screen().ClearWindow();
   console.Refresh();
 }

@@ -4,15 +4,15 @@ namespace doorkit {
 
 void ScreenMessage::SetGameDefaults() {
   text.clear();
-  foreground = 7;
-  background = 1;
+  foreground = kWhite;
+  background = kBlue;
   blink = 0;
   beep = 0;
   row = 0;
   column = 0;
   lineFeeds = 1;
   centred = 0;
-  caseMode = 0;
+  caseMode = CaseMode::kAsGiven;
   colourCodes = 1;
 }
 

@@ -8,11 +8,13 @@
 
 #include <string>
 
+#include "doorkit/kit_modes.h"
+
 namespace doorkit {
 
 struct ScreenMessage {
   std::string text;      // changed in place by caseMode
-  int foreground = 15;   // colour numbers of the PC palette
+  int foreground = kBrightWhite;  // colour numbers of the PC palette (PcColour)
   int background = 0;
   int blink = 0;         // non-zero: the whole text blinks
   int beep = 0;          // non-zero: the bell goes to the caller after the text
@@ -20,7 +22,7 @@ struct ScreenMessage {
   int column = 0;
   int lineFeeds = 0;     // non-zero: one line break after the text
   int centred = 0;       // 1: the column that centres the text
-  int caseMode = 0;      // 1 capitals, -1 small letters, other: as given
+  CaseMode caseMode = CaseMode::kAsGiven;
   int colourCodes = 0;   // 1: colour-code markup is interpreted
 
   // The defaults in force once the game screen is up.

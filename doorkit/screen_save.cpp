@@ -26,7 +26,7 @@ platform::SavedScreen SCRSAVE(const platform::LocalConsole& console) {
 }
 
 void RedisplayScreen(const Screen& screen, const platform::SavedScreen& saved) {
-  ClearScreen(screen, 0);
+  ClearScreen(screen, kBlack);
   // The first cell's colours, without its blink, start the first run.
   std::uint8_t previous = Look(saved[0]) & 0x7F;
   for (int row = 1; row <= kLastWindowRow; ++row) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "doorkit/kit_modes.h"
 #include "platform/clock.h"
 #include "platform/screen_model.h"
 #include "platform/text.h"
@@ -16,9 +17,9 @@ using platform::ScreenModel;
 
 constexpr int kStatusRow = 24;
 constexpr int kSecondRow = 25;
-constexpr std::uint8_t kBarColours = Attribute(0, 7);
-constexpr std::uint8_t kNodeColours = Attribute(14, 4);
-constexpr std::uint8_t kSysopFlagColours = Attribute(0, 7, true);
+constexpr std::uint8_t kBarColours = Attribute(kBlack, kWhite);
+constexpr std::uint8_t kNodeColours = Attribute(kYellow, kRed);
+constexpr std::uint8_t kSysopFlagColours = Attribute(kBlack, kWhite, true);
 
 // Writes text into the cells from (row, column) on; gives the column after it.
 int PutText(ScreenModel& screen, int row, int column, std::string_view text,
@@ -72,7 +73,7 @@ int PutNode(const DoorParts& door, ScreenModel& screen) {
 void EndBarDrawing(DoorParts& door) {
   ScreenModel& screen = door.console.screen();
   screen.SetWindow(1, kLastWindowRow);
-  screen.SetTextAttribute(Attribute(15, 0));
+  screen.SetTextAttribute(Attribute(kBrightWhite, kBlack));
   screen.MoveCursor(door.cursor.CursorRow, door.cursor.CursorColumn);
   screen.ShowCursor(true);
   door.console.Refresh();
@@ -114,7 +115,8 @@ std::string HelpKeysText(const DoorParts& door) {
     return "ALT-N = NEXT   ALT-X = DOS    \x18 = Time+   \x19 = Time-   \x1a = Level+   "
            "\x1b = Level-";
   }
-  return " \x18 = Add Time     \x19 = Subtract Time     \x1a = Add Level     \x1b = Subtract Level ";
+  return " \x18 = Add Time     \x19 = Subtract Time     \x1a = Add Level     \x1b = Subtract "
+         "Level ";
 }
 
 void DrawHelpBar(DoorParts& door) {

@@ -46,7 +46,8 @@ void ProbeCharset(DoorParts& door) {
   // terminal moves one column, an 8-bit one three. The line is cleared after.
   const std::string request = door.texts.EscText + "[6n";
   door.line.FlushInput();
-  SendToCaller(door.output, "\r" + request + "\xe2\x94\x80" + request + "\r" + door.texts.EscText + "[K");
+  SendToCaller(door.output,
+               "\r" + request + "\xe2\x94\x80" + request + "\r" + door.texts.EscText + "[K");
   const ProbeAnswer answer = AwaitCursorReports(door, 2);
   // A report out of range (a terminal's garbage, a hostile caller's) is no
   // answer: the caller stays on the PC's characters.

@@ -13,7 +13,8 @@ namespace {
 
 // The whole milliseconds that cover `seconds`, at least one.
 std::chrono::milliseconds CoveringMilliseconds(double seconds) {
-  return std::chrono::milliseconds(std::max<long long>(1, std::llround(std::ceil(seconds * 1000.0))));
+  return std::chrono::milliseconds(
+      std::max<long long>(1, std::llround(std::ceil(seconds * 1000.0))));
 }
 
 // What a timed wait sleeps on between its looks.

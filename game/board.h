@@ -18,7 +18,8 @@ void DrawTitleHeader(const doorkit::Screen& screen, doorkit::ScreenMessage& mess
                      std::string titleLine);
 // The word boxes, the lines under the squares, the key list, the "Ltr" box,
 // the placed letters and the current letter.
-void DrawBoard(const doorkit::Screen& screen, doorkit::ScreenMessage& message, const RoundState& round);
+void DrawBoard(const doorkit::Screen& screen, doorkit::ScreenMessage& message,
+               const RoundState& round);
 
 // A round's board: the seven squares blanked.
 void BlankSquares(const doorkit::Screen& screen, doorkit::ScreenMessage& message);
@@ -26,7 +27,8 @@ void BlankSquares(const doorkit::Screen& screen, doorkit::ScreenMessage& message
 void DrawDiscardRow(const doorkit::Screen& screen, doorkit::ScreenMessage& message,
                     const RoundState& round);
 // Every discard of the round again at its place on row 7.
-void ShowDiscards(const doorkit::Screen& screen, doorkit::ScreenMessage& message, const RoundState& round);
+void ShowDiscards(const doorkit::Screen& screen, doorkit::ScreenMessage& message,
+                  const RoundState& round);
 
 // A placed letter on its square, white on blue.
 void ShowSquare(const doorkit::Screen& screen, doorkit::ScreenMessage& message, Square square,

@@ -2,6 +2,7 @@
 
 #include "doorkit/boxit.h"
 #include "doorkit/display.h"
+#include "doorkit/kit_modes.h"
 
 namespace game {
 
@@ -21,15 +22,18 @@ namespace {
 // The notice area, from row 7, column 29 to row 10, column 49.
 void DrawNoticeBox(const doorkit::Screen& screen, int frameBackground) {
   doorkit::BOXIT(screen, 7, 29, 10, 49,
-                 {.style = 0, .frameForeground = 0, .frameBackground = frameBackground,
-                  .fillForeground = 0, .fillBackground = frameBackground});
+                 {.style = doorkit::BoxFrame::kBlank,
+                  .frameForeground = doorkit::kBlack,
+                  .frameBackground = frameBackground,
+                  .fillForeground = doorkit::kBlack,
+                  .fillBackground = frameBackground});
 }
 
 // One blinking line of the notice, black on cyan.
 void ShowNoticeLine(const doorkit::Screen& screen, doorkit::ScreenMessage& message, int row,
                     const char* text) {
-  message.foreground = 0;
-  message.background = 3;
+  message.foreground = doorkit::kBlack;
+  message.background = doorkit::kCyan;
   message.blink = 1;
   doorkit::ShowAt(screen, message, row, 32, text);
 }
@@ -40,11 +44,11 @@ void LoadDictionary(const doorkit::Screen& screen, doorkit::ScreenMessage& messa
                     Dictionary& dictionary) {
   if (!dictionary.Empty()) return;
   platform::TextFileReader file(kDictionaryFile);
-  DrawNoticeBox(screen, 3);
+  DrawNoticeBox(screen, doorkit::kCyan);
   ShowNoticeLine(screen, message, 8, "Reading Q-Lexor");
   ShowNoticeLine(screen, message, 9, "Dictionary File");
   dictionary.AppendItems(file);
-  DrawNoticeBox(screen, 4);  // the red of the game screen again
+  DrawNoticeBox(screen, doorkit::kRed);  // the red of the game screen again
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "doorkit/display.h"
+#include "doorkit/kit_modes.h"
 #include "doorkit/file_display.h"
 #include "doorkit/input.h"
 #include "game/board.h"
@@ -69,6 +70,12 @@ std::optional<doorkit::SessionEnd> ActOnKey(Game& game, char key) {
   return std::nullopt;
 }
 
+// A bulletin as the BBS shows it, then a press of ENTER.
+std::optional<doorkit::SessionEnd> ShowBulletin(Game& game, const std::string& path) {
+  return doorkit::ShowAnsiFile(game.door.screen, game.door.keys, path,
+                               doorkit::AfterDisplay::kPressEnter, doorkit::Abortable::kNo);
+}
+
 // No key within the idle time: the notice where the key wait left the
 // cursor, then back to the BBS.
 doorkit::SessionEnd IdleTimeOut(Game& game) {
@@ -113,8 +120,10 @@ void Redraw(Game& game) {
 }
 
 std::optional<doorkit::SessionEnd> ShowHelp(Game& game) {
-  doorkit::ClearScreen(game.door.screen, 0);
-  if (const auto end = doorkit::ShowTextFile(game.door.screen, game.door.keys, kHelpFile, 1, 0)) {
+  doorkit::ClearScreen(game.door.screen, doorkit::kBlack);
+  if (const auto end = doorkit::ShowTextFile(game.door.screen, game.door.keys, kHelpFile,
+                                             doorkit::AfterDisplay::kPressEnter,
+                                             doorkit::TextFileMode::kInPlace)) {
     return end;
   }
   Redraw(game);
@@ -123,19 +132,19 @@ std::optional<doorkit::SessionEnd> ShowHelp(Game& game) {
 
 std::optional<doorkit::SessionEnd> ShowScoreboard(Game& game) {
   const doorkit::Screen& screen = game.door.screen;
-  doorkit::ClearScreen(screen, 0);
+  doorkit::ClearScreen(screen, doorkit::kBlack);
   const std::string bulletin(records::kColourBulletin);
-  if (const auto end = doorkit::ShowAnsiFile(screen, game.door.keys, bulletin, 1, 0)) return end;
+  if (const auto end = ShowBulletin(game, bulletin)) return end;
   if (const std::optional<std::string> league = league::BulletinForCallers()) {
-    doorkit::ClearScreen(screen, 0);
-    return doorkit::ShowAnsiFile(screen, game.door.keys, *league, 1, 0);
+    doorkit::ClearScreen(screen, doorkit::kBlack);
+    return ShowBulletin(game, *league);
   }
   return std::nullopt;
 }
 
 doorkit::SessionEnd Quit(Game& game) {
   if (const auto end = ShowScoreboard(game)) return *end;
-  doorkit::ClearScreen(game.door.screen, 0);
+  doorkit::ClearScreen(game.door.screen, doorkit::kBlack);
   return doorkit::SessionEnd::kFarewell;
 }
 

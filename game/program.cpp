@@ -5,6 +5,7 @@
 
 #include "doorkit/boxit.h"
 #include "doorkit/display.h"
+#include "doorkit/kit_modes.h"
 #include "doorkit/exit.h"
 #include "doorkit/input.h"
 #include "doorkit/startup.h"
@@ -83,14 +84,16 @@ std::optional<doorkit::SessionEnd> StartSession(Game& game) {
 
 // A caller whose terminal cannot show ANSI is sent back.
 doorkit::SessionEnd RefuseWithoutAnsi(Game& game) {
-  game.message.foreground = 7;
+  game.message.foreground = doorkit::kWhite;
   game.message.text = "Sorry, Q-Lexor requires ANSI graphic capabilites";
   game.message.lineFeeds = 0;
   const doorkit::Screen& screen = game.door.screen;
   doorkit::Show(screen, game.message);
   doorkit::Show(screen, game.message);
   doorkit::Show(screen, game.message);
-  return doorkit::PressEnter(screen, game.door.keys).Ends().value_or(doorkit::SessionEnd::kFarewell);
+  return doorkit::PressEnter(screen, game.door.keys)
+      .Ends()
+      .value_or(doorkit::SessionEnd::kFarewell);
 }
 
 // Columns inside the refusal box (8 to 72, frame excluded).
@@ -99,13 +102,19 @@ constexpr std::size_t kRefusalInside = 72 - 8 - 1;
 // No plays left today: the refusal box, then the quit path.
 doorkit::SessionEnd RefuseRound(Game& game) {
   doorkit::BOXIT(game.door.screen, 8, 8, 11, 72,
-                 {.style = 1, .frameForeground = 7, .frameBackground = 6, .fillForeground = 0,
-                  .fillBackground = 6, .shadowColour = 0});
-  ShowCentred(game, 9, "Sorry, no plays left today.", 14, 6, 1);
+                 {.style = doorkit::BoxFrame::kSingle,
+                  .frameForeground = doorkit::kWhite,
+                  .frameBackground = doorkit::kBrown,
+                  .fillForeground = doorkit::kBlack,
+                  .fillBackground = doorkit::kBrown,
+                  .shadowColour = doorkit::kBlack});
+  ShowCentred(game, 9, "Sorry, no plays left today.", doorkit::kYellow, doorkit::kBrown,
+              1);
   // The configuration's line as written, cut to the room the box leaves.
   const std::string sentence = "Only  calls per day, try again tommorrow...";
   const std::string limit = game.config.playsPerDay.substr(0, kRefusalInside - sentence.size());
-  ShowCentred(game, 10, "Only " + limit + " calls per day, try again tommorrow...", 14, 6, 0);
+  ShowCentred(game, 10, "Only " + limit + " calls per day, try again tommorrow...",
+              doorkit::kYellow, doorkit::kBrown, 0);
   if (const auto end = doorkit::PressEnter(game.door.screen, game.door.keys).Ends()) return *end;
   return Quit(game);
 }

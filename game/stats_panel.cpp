@@ -4,6 +4,7 @@
 
 #include "doorkit/boxit.h"
 #include "doorkit/display.h"
+#include "doorkit/kit_modes.h"
 #include "platform/text.h"
 
 namespace game {
@@ -13,9 +14,16 @@ namespace {
 constexpr int kTotalColumn = 31;
 
 doorkit::BoxStyle PanelBox() {
-  return {.style = 1, .frameForeground = 7, .frameBackground = 5, .fillForeground = 3,
-          .fillBackground = 5, .fillCharacter = ' ', .shadowColour = -1,
-          .title = "User Statistics", .titleForeground = 0, .titleBackground = 7};
+  return {.style = doorkit::BoxFrame::kSingle,
+          .frameForeground = doorkit::kWhite,
+          .frameBackground = doorkit::kMagenta,
+          .fillForeground = doorkit::kCyan,
+          .fillBackground = doorkit::kMagenta,
+          .fillCharacter = ' ',
+          .shadowColour = doorkit::kNoShadow,
+          .title = "User Statistics",
+          .titleForeground = doorkit::kBlack,
+          .titleBackground = doorkit::kWhite};
 }
 
 }  // namespace
@@ -30,7 +38,8 @@ float PanelAverage(const records::PlayerRecord& record) {
 void DrawStatisticsPanel(const doorkit::Screen& screen, doorkit::ScreenMessage& message,
                          const records::PlayerRecord& record, std::string_view playsPerDay) {
   doorkit::BOXIT(screen, 19, 2, 22, 44, PanelBox());
-  message.background = 5;
+  message.background = doorkit::kMagenta;
+  // Outside the palette: shown bright white.
   message.foreground = 16;
   // The plays line ends before "Total:" however long the configuration's
   // plays-per-day line is.

@@ -27,7 +27,7 @@ class Boxes : public testsupport::DoorFixture {
 
 TEST_F(Boxes, InnerWidthZeroDrawsCornersOnly) {
   doorkit::BoxStyle box;
-  box.style = 1;
+  box.style = doorkit::BoxFrame::kSingle;
   box.title = "T";
   doorkit::BOXIT(door.screen, 2, 10, 4, 11, box);
   EXPECT_EQ(Codes(2, 10, 11), "\xDA\xBF");
@@ -43,7 +43,7 @@ TEST_F(Boxes, InnerWidthZeroDrawsCornersOnly) {
 
 TEST_F(Boxes, TitleOnAnOddSpareWidthGetsTheExtraPieceOnTheRight) {
   doorkit::BoxStyle box;
-  box.style = 1;
+  box.style = doorkit::BoxFrame::kSingle;
   box.title = "AB";
   box.titleForeground = 1;
   box.titleBackground = 7;
@@ -65,7 +65,7 @@ TEST_F(Boxes, TitleOnAnOddSpareWidthGetsTheExtraPieceOnTheRight) {
 
 TEST_F(Boxes, TitleNeedsFourMoreThanItsLength) {
   doorkit::BoxStyle box;
-  box.style = 2;
+  box.style = doorkit::BoxFrame::kDouble;
   box.title = "ABCD";  // inner width 8: fits exactly
   doorkit::BOXIT(door.screen, 1, 1, 3, 10, box);
   EXPECT_EQ(Codes(1, 1, 10), "\xC9\xB5 ABCD \xC6\xBB");
@@ -76,19 +76,19 @@ TEST_F(Boxes, TitleNeedsFourMoreThanItsLength) {
 
 TEST_F(Boxes, StylesThreeFourAndBlank) {
   doorkit::BoxStyle box;
-  box.style = 3;
+  box.style = doorkit::BoxFrame::kDoubleSides;
   doorkit::BOXIT(door.screen, 1, 1, 3, 4, box);
   EXPECT_EQ(Codes(1, 1, 4), "\xD6\xC4\xC4\xB7");
   EXPECT_EQ(Codes(2, 1, 4), "\xBA  \xBA");
   EXPECT_EQ(Codes(3, 1, 4), "\xD3\xC4\xC4\xBD");
-  box.style = 4;
+  box.style = doorkit::BoxFrame::kDoubleEdges;
   box.title = "Z";
   doorkit::BOXIT(door.screen, 5, 1, 7, 7, box);  // inner width 5: " Z " leaves 2
   EXPECT_EQ(Codes(5, 1, 7), "\xD5\xB5 Z \xC6\xB8");
   EXPECT_EQ(Codes(6, 1, 7), "\xB3     \xB3");
   EXPECT_EQ(Codes(7, 1, 7), "\xD4\xCD\xCD\xCD\xCD\xCD\xBE");
   Write("xxxxxx", 7, 0, 10, 1);
-  box.style = 0;
+  box.style = doorkit::BoxFrame::kBlank;
   box.title.clear();
   box.frameForeground = 0;
   box.frameBackground = 3;
@@ -100,7 +100,7 @@ TEST_F(Boxes, StylesThreeFourAndBlank) {
 TEST_F(Boxes, FillColoursTheInsideAndStayAsTheLocalColour) {
   Write("old", 7, 0, 11, 3);
   doorkit::BoxStyle box;
-  box.style = 1;
+  box.style = doorkit::BoxFrame::kSingle;
   box.frameForeground = 4;
   box.frameBackground = 2;
   box.fillForeground = 4;
@@ -115,7 +115,7 @@ TEST_F(Boxes, FillColoursTheInsideAndStayAsTheLocalColour) {
 TEST_F(Boxes, UnfilledBoxLeavesTheInsideAlone) {
   Write("old", 14, 0, 11, 3);
   doorkit::BoxStyle box;
-  box.style = 1;
+  box.style = doorkit::BoxFrame::kSingle;
   doorkit::BOXIT(door.screen, 10, 1, 12, 6, box);
   EXPECT_EQ(Codes(11, 1, 6), "\xB3 old\xB3");
   EXPECT_EQ(At(11, 3).attr, Attribute(14, 0));
@@ -128,7 +128,7 @@ TEST_F(Boxes, ShadowDarkensWhatItCovers) {
   Write("abcdefg", 7, 0, 5, 3);
   Write("Z", 9, 0, 5, 11);
   doorkit::BoxStyle box;
-  box.style = 1;
+  box.style = doorkit::BoxFrame::kSingle;
   box.shadowColour = 0;
   doorkit::BOXIT(door.screen, 2, 1, 4, 10, box);
   // Row 3: "QR" in yellow becomes brown.
@@ -150,7 +150,7 @@ TEST_F(Boxes, ShadowDarkensWhatItCovers) {
 TEST_F(Boxes, ShadowColourComesFromTheLastCellOfTheRun) {
   Write("Z", 9, 0, 5, 12);  // the last cell of the row under the box
   doorkit::BoxStyle box;
-  box.style = 1;
+  box.style = doorkit::BoxFrame::kSingle;
   box.shadowColour = 2;
   doorkit::BOXIT(door.screen, 2, 1, 4, 10, box);
   EXPECT_EQ(At(5, 3).attr, Attribute(1, 2));
@@ -161,7 +161,7 @@ TEST_F(Boxes, ShadowColourComesFromTheLastCellOfTheRun) {
 TEST_F(Boxes, ShadowAtColumn79IsOneCellWide) {
   Write("Q", 14, 0, 6, 80);
   doorkit::BoxStyle box;
-  box.style = 1;
+  box.style = doorkit::BoxFrame::kSingle;
   box.shadowColour = 0;
   doorkit::BOXIT(door.screen, 5, 70, 7, 79, box);
   const std::string bytes = CallerBytes();
@@ -180,7 +180,7 @@ TEST_F(Boxes, ShadowAtColumn79IsOneCellWide) {
 
 TEST_F(Boxes, ShadowBelowTheWindowIsNotDrawnOverTheBox) {
   doorkit::BoxStyle box;
-  box.style = 1;
+  box.style = doorkit::BoxFrame::kSingle;
   box.shadowColour = 0;
   doorkit::BOXIT(door.screen, 21, 1, 23, 10, box);
   EXPECT_EQ(Codes(23, 1, 10), "\xC0" + std::string(8, '\xC4') + "\xD9");

@@ -114,8 +114,11 @@ TEST_F(CheckTimeTest, KeyboardTimeoutMessageIsCentredWithTheBellThenTheFarewell)
   EndAsTheDoorDoes(doorkit::CheckTime(door, lastKey));
   const std::string bytes = CallerBytes();
   // Two line breaks from row 1, then the 40 characters centred on row 3.
-  EXPECT_EQ(bytes.rfind("\r\n\r\n\x1b[3;20f\x1b[1;31;40mKeyboard timeout after 5.0 minutes . . .\x1b[0m\a\r\n", 0),
-            0u);
+  EXPECT_EQ(
+      bytes.rfind(
+          "\r\n\r\n\x1b[3;20f\x1b[1;31;40mKeyboard timeout after 5.0 minutes . . .\x1b[0m\a\r\n",
+          0),
+      0u);
   EXPECT_NE(bytes.find("Thank you for using"), std::string::npos);
   // Three seconds of delay, eighteen ticks of the PC timer each.
   EXPECT_EQ(clock.Now().second, 3);
@@ -126,7 +129,8 @@ TEST_F(CheckTimeTest, TimeExpiredMessageIsCentredWithTheBell) {
   door.session.TimeLeftMinutes = 1;
   std::int32_t lastKey = Seconds(12, 0, 0);
   EndAsTheDoorDoes(doorkit::CheckTime(door, lastKey));
-  EXPECT_EQ(CallerBytes().rfind("\r\n\x1b[2;23f\x1b[1;31;40mSorry, but your time has expired!\x1b[0m\a\r\n", 0),
+  EXPECT_EQ(CallerBytes().rfind(
+                "\r\n\x1b[2;23f\x1b[1;31;40mSorry, but your time has expired!\x1b[0m\a\r\n", 0),
             0u);
 }
 
@@ -244,9 +248,11 @@ TEST_F(CheckTimeTest, AHangUpSignalEndsALocalSessionToo) {
 
 TEST_F(CheckTimeTest, DelayWaitsEighteenTicksASecond) {
   doorkit::Delay(door.keys, 5);
-  EXPECT_NEAR(platform::ExactSecondsSinceMidnight(clock.Now()) - Seconds(12, 0, 0), 90 / 18.2, 0.002);
+  EXPECT_NEAR(platform::ExactSecondsSinceMidnight(clock.Now()) - Seconds(12, 0, 0), 90 / 18.2,
+              0.002);
   doorkit::Delay(door.keys, 0);
-  EXPECT_NEAR(platform::ExactSecondsSinceMidnight(clock.Now()) - Seconds(12, 0, 0), 90 / 18.2, 0.002);
+  EXPECT_NEAR(platform::ExactSecondsSinceMidnight(clock.Now()) - Seconds(12, 0, 0), 90 / 18.2,
+              0.002);
 }
 
 }  // namespace

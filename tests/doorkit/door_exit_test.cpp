@@ -31,7 +31,8 @@ TEST_F(DoorExitTest, FarewellIsCentredForAnAnsiCaller) {
   // 28 visible characters from column 26 on row 2; 39 from column 20 on row 4.
   EXPECT_EQ(CallerBytes(),
             "\r\n"
-            "\x1b[2;26f\x1b[1;33;40mThank you for using \x1b[0m\x1b[1;31;40mQ-Lexor \x1b[0m\x1b[1;33;40m\x1b[0m"
+            "\x1b[2;26f\x1b[1;33;40mThank you for using \x1b[0m\x1b[1;31;40mQ-Lexor "
+            "\x1b[0m\x1b[1;33;40m\x1b[0m"
             "\r\n\r\n"
             "\x1b[4;20f\x1b[1;36;40mPlease wait while \x1b[0m\x1b[1;35;40mThe Test BBS\x1b[0m"
             "\x1b[1;36;40m reloads.\x1b[0m"
@@ -105,7 +106,8 @@ TEST_F(DoorExitTest, APendingErrorIsLogged) {
   door.error.PendingErrorCode = 53;
   door.error.PendingErrorLocation = 30;
   Exit("N");
-  EXPECT_EQ(temp.Read("GWERKS.ERR"), "Gatewerks: ERROR #  53  AT LINE  30  ON 03-14-2024 AT 12:00:00\r\n");
+  EXPECT_EQ(temp.Read("GWERKS.ERR"),
+            "Gatewerks: ERROR #  53  AT LINE  30  ON 03-14-2024 AT 12:00:00\r\n");
 }
 
 TEST_F(DoorExitTest, WithoutAPendingErrorNothingIsLogged) {

@@ -52,10 +52,12 @@ TEST_P(TrapCases, ShowTheMessageAndLogTheError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, TrapCases,
-    ::testing::Values(
-        TrapCase{53, 30, "File not found", "Gatewerks: ERROR #  53  in Line 30  ON 03-14-2024 AT 12:00:02"},
-        TrapCase{8, 0, "Undefined error", "Gatewerks: ERROR #  8  in Line 0  ON 03-14-2024 AT 12:00:02"},
-        TrapCase{61, -2, "Disk Full", "Gatewerks: ERROR #  61  in Line-2  ON 03-14-2024 AT 12:00:02"}),
+    ::testing::Values(TrapCase{53, 30, "File not found",
+                               "Gatewerks: ERROR #  53  in Line 30  ON 03-14-2024 AT 12:00:02"},
+                      TrapCase{8, 0, "Undefined error",
+                               "Gatewerks: ERROR #  8  in Line 0  ON 03-14-2024 AT 12:00:02"},
+                      TrapCase{61, -2, "Disk Full",
+                               "Gatewerks: ERROR #  61  in Line-2  ON 03-14-2024 AT 12:00:02"}),
     [](const ::testing::TestParamInfo<TrapCase>& info) {
       const int line = info.param.location;
       return "Error" + std::to_string(info.param.code) + "AtLine" +
@@ -81,7 +83,8 @@ TEST_F(ErrorTrapTest, TheBannerCoversRows8To15AndColumns20To67) {
 TEST_F(ErrorTrapTest, AKeyEndsTheWaitEarly) {
   keys.PressAfter(0.5, platform::PcKey::Char(' '));
   Trap(53, 50);
-  EXPECT_EQ(temp.Read("GWERKS.ERR"), "Gatewerks: ERROR #  53  in Line 50  ON 03-14-2024 AT 12:00:00\r\n");
+  EXPECT_EQ(temp.Read("GWERKS.ERR"),
+            "Gatewerks: ERROR #  53  in Line 50  ON 03-14-2024 AT 12:00:00\r\n");
 }
 
 TEST_F(ErrorTrapTest, EntriesAreAppendedTheCallerToldInOneLineAndThePortReleased) {
@@ -97,7 +100,8 @@ TEST_F(ErrorTrapTest, ADetailGetsALogLineOfItsOwn) {
   doorkit::ErrorTrap(door, 68, 0, "DOOR32.SYS socket handle 3 is not a socket or a terminal");
   EXPECT_EQ(temp.Read("GWERKS.ERR"),
             "Gatewerks: ERROR #  68  in Line 0  ON 03-14-2024 AT 12:00:02\r\n"
-            "Gatewerks: DOOR32.SYS socket handle 3 is not a socket or a terminal ON 03-14-2024 AT 12:00:02\r\n");
+            "Gatewerks: DOOR32.SYS socket handle 3 is not a socket or a terminal ON 03-14-2024 AT "
+            "12:00:02\r\n");
 }
 
 // Before the port is open, a caller is on the line only when the command
@@ -114,7 +118,8 @@ TEST_F(ErrorTrapTest, BeforeThePortIsOpenOnlyACallerOnStandardIoIsTold) {
     ClearCallerBytes();
     door.startUp.CommandLine = c.commandLine;
     Trap(53, 30);
-    EXPECT_EQ(CallerBytes(), c.told ? "\r\nSorry, Q-Lexor had to stop: File not found (error 53).\r\n" : "");
+    EXPECT_EQ(CallerBytes(),
+              c.told ? "\r\nSorry, Q-Lexor had to stop: File not found (error 53).\r\n" : "");
     EXPECT_FALSE(line.IsOpen());
   }
 }
@@ -124,7 +129,8 @@ TEST_F(ErrorTrapTest, ALogThatCannotBeWrittenGoesToStandardError) {
   ::mkdir((temp.path() + "/GWERKS.ERR").c_str(), 0700);
   testsupport::StandardErrorCapture standardError;
   Trap(53, 0);
-  EXPECT_EQ(standardError.Taken(), "Gatewerks: ERROR #  53  in Line 0  ON 03-14-2024 AT 12:00:02\n");
+  EXPECT_EQ(standardError.Taken(),
+            "Gatewerks: ERROR #  53  in Line 0  ON 03-14-2024 AT 12:00:02\n");
 }
 
 TEST_F(ErrorTrapTest, TheDropFileNoticeWaitsFourSecondsOrForAKey) {

@@ -27,8 +27,9 @@ TEST(TelnetLayer, OffersItsOptionsOnceAndSpeaksTelnet) {
   testsupport::MemoryLine raw;
   doorkit::TelnetLayer line(raw);
   line.OpenPort(1, 0, 3, true);
-  const std::string opening = IAC + "\xfb\x01" + IAC + "\xfb\x03" + IAC + "\xfb" + std::string(1, '\0') +
-                              IAC + "\xfd\x03" + IAC + "\xfd" + std::string(1, '\0');
+  const std::string opening = IAC + "\xfb\x01" + IAC + "\xfb\x03" + IAC + "\xfb" +
+                              std::string(1, '\0') + IAC + "\xfd\x03" + IAC + "\xfd" +
+                              std::string(1, '\0');
   EXPECT_EQ(raw.Received(), opening);
   line.ClosePort();
   line.OpenPort(1, 0, 3, true);  // the port renewed: the connection is the same

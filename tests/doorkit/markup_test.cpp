@@ -69,11 +69,11 @@ TEST(Centring, ColumnForVisibleLengths) {
 
 TEST(CaseMode, LettersOnly) {
   std::string text = "ab{Z}9";
-  doorkit::ApplyCase(text, 1);
+  doorkit::ApplyCase(text, doorkit::CaseMode::kCapitals);
   EXPECT_EQ(text, "AB{Z}9");
-  doorkit::ApplyCase(text, -1);
+  doorkit::ApplyCase(text, doorkit::CaseMode::kSmallLetters);
   EXPECT_EQ(text, "ab{z}9");
-  doorkit::ApplyCase(text, 0);
+  doorkit::ApplyCase(text, doorkit::CaseMode::kAsGiven);
   EXPECT_EQ(text, "ab{z}9");
 }
 

@@ -191,15 +191,15 @@ class ShowTextEffects : public DoorFixture {};
 
 TEST_F(ShowTextEffects, CaseModeChangesTheCallersVariable) {
   doorkit::ScreenMessage upper{.text = "abc^x^Z", .foreground = 7, .row = 1, .column = 1,
-                               .caseMode = 1, .colourCodes = 1};
+                               .caseMode = doorkit::CaseMode::kCapitals, .colourCodes = 1};
   doorkit::ShowText(door.screen, upper);
   EXPECT_EQ(upper.text, "ABC^X^Z");
   doorkit::ScreenMessage lower{.text = "HeLLo 1", .foreground = 7, .row = 1, .column = 1,
-                               .caseMode = -1, .colourCodes = 1};
+                               .caseMode = doorkit::CaseMode::kSmallLetters, .colourCodes = 1};
   doorkit::ShowText(door.screen, lower);
   EXPECT_EQ(lower.text, "hello 1");
   doorkit::ScreenMessage kept{.text = "HeLLo", .foreground = 7, .row = 1, .column = 1,
-                              .caseMode = 2, .colourCodes = 1};
+                              .caseMode = doorkit::CaseMode{2}, .colourCodes = 1};
   doorkit::ShowText(door.screen, kept);
   EXPECT_EQ(kept.text, "HeLLo");
   EXPECT_EQ(CallerBytes(), E + "[1;1f" + E + "[0;37;40mABC" + E + "[0m" + E +
@@ -210,8 +210,9 @@ TEST_F(ShowTextEffects, CaseModeChangesTheCallersVariable) {
 
 TEST_F(ShowTextEffects, LocalConsoleShowsTheTextAndEndsInBrightWhite) {
   std::string text = "Go ^now^!";
-  doorkit::ShowText(door.screen, {.text = text, .foreground = 14, .background = 1, .row = 3, .column = 5,
-                           .colourCodes = 1});
+  doorkit::ShowText(
+      door.screen,
+      {.text = text, .foreground = 14, .background = 1, .row = 3, .column = 5, .colourCodes = 1});
   EXPECT_EQ(RowText(3, 5, 11), "Go now!");
   EXPECT_EQ(At(3, 5).attr, platform::Attribute(14, 1));
   EXPECT_EQ(At(3, 8).attr, platform::Attribute(12, 1));
@@ -224,7 +225,8 @@ TEST_F(ShowTextEffects, LocalConsoleShowsTheTextAndEndsInBrightWhite) {
 TEST_F(ShowTextEffects, WithTheDisplayOffTheKeptScreenFollowsTheCaller) {
   SetFlags(true, false, true, false);
   std::string text = "Hidden";
-  doorkit::ShowText(door.screen, {.text = text, .foreground = 7, .row = 3, .column = 5, .colourCodes = 1});
+  doorkit::ShowText(door.screen,
+                    {.text = text, .foreground = 7, .row = 3, .column = 5, .colourCodes = 1});
   EXPECT_EQ(RowText(3, 5, 10), "Hidden");
   EXPECT_NE(CallerBytes().find("Hidden"), std::string::npos);
 }
@@ -434,7 +436,7 @@ TEST_F(ShowTextEffects, ScreenMessageResetRule) {
   message.column = 6;
   message.lineFeeds = 0;
   message.centred = 1;
-  message.caseMode = 1;
+  message.caseMode = doorkit::CaseMode::kCapitals;
   doorkit::Show(door.screen, message);
   EXPECT_EQ(CallerBytes(), E + "[4;38f" + E + "[1;33;42m" + E + "[5;33;42mABC" + E + "[0m\a");
   EXPECT_EQ(message.text, "");
@@ -446,7 +448,7 @@ TEST_F(ShowTextEffects, ScreenMessageResetRule) {
   EXPECT_EQ(message.foreground, 14);
   EXPECT_EQ(message.background, 2);
   EXPECT_EQ(message.beep, 1);
-  EXPECT_EQ(message.caseMode, 1);
+  EXPECT_EQ(message.caseMode, doorkit::CaseMode::kCapitals);
   EXPECT_EQ(message.colourCodes, 1);
 }
 

@@ -32,7 +32,8 @@ class StartUp : public testsupport::DoorFixture {
   // program does at its top; true when it ended it.
   bool Start(const std::string& commandLine, const doorkit::Environment& environment) {
     door.startUp.CommandLine = commandLine;
-    const std::optional<doorkit::SessionEnd> end = doorkit::StartDoorWith(door, &config, environment);
+    const std::optional<doorkit::SessionEnd> end =
+        doorkit::StartDoorWith(door, &config, environment);
     if (end) doorkit::EndSession(door, *end);
     return end.has_value();
   }
@@ -177,11 +178,12 @@ TEST_F(StartUp, AnUnknownDropFileName) {
                                     : "");
     EXPECT_FALSE(line.IsOpen());
   }
-  EXPECT_EQ(dir.Read("GWERKS.ERR"),
-            "Gatewerks: Configuration error! the drop file C:\\BBS\\CHAIN.TXT is of no kind the door "
-            "reads ON 03-14-2024 AT 12:00:02\r\n"
-            "Gatewerks: Configuration error! the drop file C:\\BBS\\CHAIN.TXT is of no kind the door "
-            "reads ON 03-14-2024 AT 12:00:05\r\n");
+  EXPECT_EQ(
+      dir.Read("GWERKS.ERR"),
+      "Gatewerks: Configuration error! the drop file C:\\BBS\\CHAIN.TXT is of no kind the door "
+      "reads ON 03-14-2024 AT 12:00:02\r\n"
+      "Gatewerks: Configuration error! the drop file C:\\BBS\\CHAIN.TXT is of no kind the door "
+      "reads ON 03-14-2024 AT 12:00:05\r\n");
 }
 
 // "C:\NODE1\DOOR.SYS" on a board whose drive C: is a directory here.
@@ -247,7 +249,8 @@ TEST_F(StartUp, ADropFileGivingPortZeroWithASpeedStartsALocalSession) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dir.Write(c.name, c.bytes);
-    dir.Write("QLEXOR.CFG", std::string(c.name) + "\r\nBoard\r\nAda\r\nLovelace\r\n5\r\n0\r\n1\r\n");
+    dir.Write("QLEXOR.CFG",
+              std::string(c.name) + "\r\nBoard\r\nAda\r\nLovelace\r\n5\r\n0\r\n1\r\n");
     door.session = dropfiles::DoorSession{};
     EXPECT_FALSE(Start("QLEXOR.CFG", EnvironmentOf({})));
     EXPECT_TRUE(door.session.LocalMode);

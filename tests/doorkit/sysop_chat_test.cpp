@@ -51,7 +51,8 @@ class SysopChatTest : public testsupport::InputFixture {
     doorkit::ShowText(door.screen, {.text = score, .foreground = 14, .background = 1, .row = 2,
                              .column = 5});
     std::string go = "GO";
-    doorkit::ShowText(door.screen, {.text = go, .foreground = 12, .blink = 1, .row = 5, .column = 10});
+    doorkit::ShowText(door.screen,
+                      {.text = go, .foreground = 12, .blink = 1, .row = 5, .column = 10});
     std::string word = "cat";
     doorkit::ShowText(door.screen, {.text = word, .foreground = 3, .row = 23, .column = 70});
     console.screen().Put(7, 7, platform::Cell{0, platform::Attribute(11, 0, true)});
@@ -95,7 +96,8 @@ TEST_F(SysopChatTest, TheCallersEscIsOrdinaryInput) {
   const doorkit::InputResult game = GameLine();
   const std::string bytes = CallerBytes();
   // The chat starts on row 3; ESC took no place on it.
-  EXPECT_NE(bytes.find("\x1b[3;1f\x1b[1;32;40mh\x1b[0m\x1b[3;2f\x1b[1;32;40mi\x1b[0m"), std::string::npos);
+  EXPECT_NE(bytes.find("\x1b[3;1f\x1b[1;32;40mh\x1b[0m\x1b[3;2f\x1b[1;32;40mi\x1b[0m"),
+            std::string::npos);
   EXPECT_NE(bytes.find("Sysop CHAT active at 12:00"), std::string::npos);
   EXPECT_NE(bytes.find("Sysop CHAT ended at 12:01"), std::string::npos);
   // The game's line went on with what was typed before the chat.
@@ -138,7 +140,8 @@ TEST_F(SysopChatTest, TheGameScreenComesBackCellByCellOnBothScreens) {
       if (row == 7 && column == 7) continue;
       const platform::Cell cell = before[(row - 1) * 80 + column - 1];
       ASSERT_TRUE(caller.HasCp437(row, column, cell.ch)) << "row " << row << " column " << column;
-      ASSERT_EQ(caller.CellAttribute(row, column), cell.attr) << "row " << row << " column " << column;
+      ASSERT_EQ(caller.CellAttribute(row, column), cell.attr)
+          << "row " << row << " column " << column;
     }
   }
 }
@@ -149,7 +152,8 @@ TEST_F(SysopChatTest, ACharacterZeroIsSentInItsBlinkingColours) {
   ClearCallerBytes();
   doorkit::RedisplayScreen(door.screen, saved);
   const std::string bytes = CallerBytes();
-  EXPECT_NE(bytes.find(std::string("\x1b[7;7f\x1b[1;36;40m\x1b[5;36;40m\0\x1b[0m", 26)), std::string::npos);
+  EXPECT_NE(bytes.find(std::string("\x1b[7;7f\x1b[1;36;40m\x1b[5;36;40m\0\x1b[0m", 26)),
+            std::string::npos);
 }
 
 // The display switched off before the chat: the sysop sees the chat, and
@@ -194,7 +198,8 @@ TEST_F(SysopChatTest, TheShellTellsTheCallerAndGivesTheScreenBack) {
   const std::string bytes = CallerBytes();
   EXPECT_NE(bytes.find("\x1b[1;31;40mSysop has exited to DOS ...\x1b[0m"), std::string::npos);
   // Centred: (80 - 29) / 2 = 25, two line breaks below the cleared top.
-  EXPECT_NE(bytes.find("\x1b[3;25f\x1b[1;36;40mI'm back. Thanks for waiting!\x1b[0m"), std::string::npos);
+  EXPECT_NE(bytes.find("\x1b[3;25f\x1b[1;36;40mI'm back. Thanks for waiting!\x1b[0m"),
+            std::string::npos);
   EXPECT_EQ(RowText(2, 5, 13), "SCORE 120");
   EXPECT_EQ(At(2, 5), before[80 + 4]);
   EXPECT_EQ(door.cursor.CursorRow, 12);

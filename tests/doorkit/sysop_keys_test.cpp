@@ -89,13 +89,18 @@ TEST_P(FlagCases, ChangeThePcboardFlagOnlyForPcboardDropFiles) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, FlagCases,
     ::testing::Values(
-        FlagCase{"AltXWithDoorSysLeavesTheFlag", dropfiles::DropFileType::kDoorSys, " ", scan::kAltX, " "},
-        FlagCase{"AltXWithPcboardSetsX", dropfiles::DropFileType::kPcboardSys, " ", scan::kAltX, "X"},
+        FlagCase{"AltXWithDoorSysLeavesTheFlag", dropfiles::DropFileType::kDoorSys, " ",
+                 scan::kAltX, " "},
+        FlagCase{"AltXWithPcboardSetsX", dropfiles::DropFileType::kPcboardSys, " ", scan::kAltX,
+                 "X"},
         FlagCase{"SecondAltXClearsIt", dropfiles::DropFileType::kPcboardSys, "X", scan::kAltX, " "},
-        FlagCase{"AltXWithUsersSysReplacesN", dropfiles::DropFileType::kUsersSys, "N", scan::kAltX, "X"},
-        FlagCase{"AltNWithPcboardSetsN", dropfiles::DropFileType::kPcboardSys, "X", scan::kAltN, "N"},
+        FlagCase{"AltXWithUsersSysReplacesN", dropfiles::DropFileType::kUsersSys, "N", scan::kAltX,
+                 "X"},
+        FlagCase{"AltNWithPcboardSetsN", dropfiles::DropFileType::kPcboardSys, "X", scan::kAltN,
+                 "N"},
         FlagCase{"SecondAltNClearsIt", dropfiles::DropFileType::kPcboardSys, "N", scan::kAltN, " "},
-        FlagCase{"AltNWithDorinfoLeavesTheFlag", dropfiles::DropFileType::kDorinfo, "N", scan::kAltN, "N"}),
+        FlagCase{"AltNWithDorinfoLeavesTheFlag", dropfiles::DropFileType::kDorinfo, "N",
+                 scan::kAltN, "N"}),
     [](const ::testing::TestParamInfo<FlagCase>& info) { return std::string(info.param.name); });
 
 struct ToggleCase {
@@ -124,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, ToggleCases,
     ::testing::Values(ToggleCase{"F3Printer", scan::kF3, &dropfiles::DoorSession::PrinterOn, 12},
                       ToggleCase{"F4PageBell", scan::kF4, &dropfiles::DoorSession::PageBell, 24},
-                      ToggleCase{"F7CallerAlarm", scan::kF7, &dropfiles::DoorSession::CallerAlarm, 47}),
+                      ToggleCase{"F7CallerAlarm", scan::kF7, &dropfiles::DoorSession::CallerAlarm,
+                                 47}),
     [](const ::testing::TestParamInfo<ToggleCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SysopKeysTest, HomeWithTheDisplayOffMarksTheHelpBarButDrawsNothing) {
@@ -171,7 +177,8 @@ TEST_F(SysopKeysTest, KeysWithoutASysopEffectChangeNothing) {
   const platform::SavedScreen before = console.screen().Save();
   Key(scan::kF1);
   Key(scan::kPgUp);
-  EXPECT_EQ(doorkit::ApplySysopKey(door, PcKey::Char('H')), std::nullopt);  // the character, not the Home key
+  EXPECT_EQ(doorkit::ApplySysopKey(door, PcKey::Char('H')),
+            std::nullopt);  // the character, not the Home key
   EXPECT_EQ(console.screen().Save(), before);
   EXPECT_EQ(door.session.TimeAdjustMinutes, 0);
   EXPECT_FALSE(door.sysop.HelpBarShown);
@@ -180,8 +187,8 @@ TEST_F(SysopKeysTest, KeysWithoutASysopEffectChangeNothing) {
 TEST_F(SysopKeysTest, ReadInputAppliesLocalKeysAndNeverTypesExtendedOnes) {
   keys.Press(PcKey::Extended(scan::kUp));
   keys.PressText("\r");
-  const doorkit::InputResult typed =
-      doorkit::ReadInput(door.screen, door.keys, {.echoForeground = 10, .promptForeground = 11, .echo = 1});
+  const doorkit::InputResult typed = doorkit::ReadInput(
+      door.screen, door.keys, {.echoForeground = 10, .promptForeground = 11, .echo = 1});
   EXPECT_EQ(typed.InputText, "");
   EXPECT_EQ(door.session.TimeAdjustMinutes, -5);
   EXPECT_EQ(door.input.KeyCode, 0x4800);
@@ -190,8 +197,8 @@ TEST_F(SysopKeysTest, ReadInputAppliesLocalKeysAndNeverTypesExtendedOnes) {
 TEST_F(SysopKeysTest, TheCallerCannotReachTheSysopKeys) {
   // NUL and scan code 72 from the caller's line are not the up arrow.
   SendCallerBytes(std::string("\0H\r", 3));
-  const doorkit::InputResult typed =
-      doorkit::ReadInput(door.screen, door.keys, {.echoForeground = 10, .promptForeground = 11, .echo = 1});
+  const doorkit::InputResult typed = doorkit::ReadInput(
+      door.screen, door.keys, {.echoForeground = 10, .promptForeground = 11, .echo = 1});
   EXPECT_EQ(door.session.TimeAdjustMinutes, 0);
   EXPECT_EQ(typed.InputText, "H");
 }

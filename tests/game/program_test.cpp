@@ -17,7 +17,8 @@ using gametest::PictureRow;
 using gametest::PlayerRecordBytes;
 
 struct Ending {
-  bool ended = false;  // the run came to its end, and the session was ended as the door's top ends it
+  bool ended =
+      false;  // the run came to its end, and the session was ended as the door's top ends it
   int errorCode = 0;   // or a run-time error for the error trap
 };
 
