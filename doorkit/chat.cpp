@@ -48,10 +48,8 @@ std::optional<SessionEnd> ChatLines(DoorParts& door) {
     PlaceLocalCursor(door.screen);
     if (escaped) return std::nullopt;
     const InputResult line = ReadInput(door.screen, door.keys,
-                                       {.echoForeground = kLightGreen,
-                                        .returnAtMax = 1,
-                                        .promptForeground = kLightCyan,
-                                        .echo = 1});
+                                       {.echoForeground = kLightGreen, .returnAtMax = 1,
+                                        .promptForeground = kLightCyan, .echo = 1});
     if (line.Ends()) return line.Ends();
     escaped = line.end == InputEnd::kSysopEscape;
   }
@@ -114,10 +112,8 @@ std::optional<SessionEnd> DosShell(DoorParts& door) {
   door.input.LastKeySeconds = SecondsNow(door.clock);
   ClearScreen(door.screen, kBlack);
   NewLines(door.screen, 2);
-  ShowText(door.screen, {.text = "I'm back. Thanks for waiting!",
-                         .foreground = kLightCyan,
-                         .lineFeeds = 1,
-                         .centred = 1});
+  ShowText(door.screen, {.text = "I'm back. Thanks for waiting!", .foreground = kLightCyan,
+                         .lineFeeds = 1, .centred = 1});
   return ReturnToGame(door, was);
 }
 

@@ -144,13 +144,8 @@ void CarrierLost(DoorParts& door) {
 // The caller's port on standard input and output found no driver.
 void NoFossilDriver(DoorParts& door) {
   ClearScreen(door.screen, kBlack);
-  ShowText(door.screen, {.text = "Fossil driver not initialized!",
-                         .foreground = kLightRed,
-                         .blink = 1,
-                         .row = 10,
-                         .column = 1,
-                         .lineFeeds = 1,
-                         .centred = 1});
+  ShowText(door.screen, {.text = "Fossil driver not initialized!", .foreground = kLightRed,
+                         .blink = 1, .row = 10, .column = 1, .lineFeeds = 1, .centred = 1});
   Delay(door.keys, 5);
 }
 

@@ -324,20 +324,16 @@ InputResult PressEnterOrExit(const Screen& screen, const KeyInput& keys) {
   } else {
     CLREOL(screen, kLastWindowRow, 1, kBlack);
   }
-  return PromptOnLastRow(
-      screen, keys,
-      {
-          .clearRowFirst = false,
-          .ansi = {.text = " Press (%}ENTER}) to Continue or (%}E}) to Exit ",
-                   .foreground = kLightRed},
-          .plain = {.text = std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit",
-                    .lineFeeds = 1},
-          // One key ends the input.
-          .input = {.maxLength = 1,
-                    .echoForeground = kLightGreen,
-                    .returnAtMax = 1,
-                    .promptForeground = kLightCyan},
-      });
+  return PromptOnLastRow(screen, keys, {
+      .clearRowFirst = false,
+      .ansi = {.text = " Press (%}ENTER}) to Continue or (%}E}) to Exit ",
+               .foreground = kLightRed},
+      .plain = {.text = std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit",
+                .lineFeeds = 1},
+      // One key ends the input.
+      .input = {.maxLength = 1, .echoForeground = kLightGreen, .returnAtMax = 1,
+                .promptForeground = kLightCyan},
+  });
 }
 
 }  // namespace doorkit

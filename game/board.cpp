@@ -27,15 +27,10 @@ void ShowAt(const doorkit::Screen& screen, doorkit::ScreenMessage& message, int 
 void WordBox(const doorkit::Screen& screen, int top, int left, int bottom, int right,
              const char* title) {
   doorkit::BOXIT(screen, top, left, bottom, right,
-                 {.style = doorkit::BoxFrame::kBlank,
-                  .frameForeground = doorkit::kWhite,
-                  .frameBackground = doorkit::kBlue,
-                  .fillForeground = doorkit::kWhite,
-                  .fillBackground = doorkit::kBlue,
-                  .shadowColour = doorkit::kBlack,
-                  .title = title,
-                  .titleForeground = doorkit::kBlue,
-                  .titleBackground = doorkit::kWhite});
+                 {.style = doorkit::BoxFrame::kBlank, .frameForeground = doorkit::kWhite,
+                  .frameBackground = doorkit::kBlue, .fillForeground = doorkit::kWhite,
+                  .fillBackground = doorkit::kBlue, .shadowColour = doorkit::kBlack, .title = title,
+                  .titleForeground = doorkit::kBlue, .titleBackground = doorkit::kWhite});
 }
 
 // The lines under the seven squares.
@@ -50,14 +45,10 @@ void DrawSquareLines(const doorkit::Screen& screen) {
 // The "Valid Keys" box and its list.
 void DrawKeyList(const doorkit::Screen& screen, doorkit::ScreenMessage& message) {
   doorkit::BOXIT(screen, 11, 54, 20, 76,
-                 {.style = doorkit::BoxFrame::kDoubleEdges,
-                  .frameForeground = doorkit::kBlack,
-                  .frameBackground = doorkit::kGreen,
-                  .fillForeground = doorkit::kCyan,
-                  .fillBackground = doorkit::kGreen,
-                  .title = "Valid Keys",
-                  .titleForeground = doorkit::kBlack,
-                  .titleBackground = doorkit::kWhite});
+                 {.style = doorkit::BoxFrame::kDoubleEdges, .frameForeground = doorkit::kBlack,
+                  .frameBackground = doorkit::kGreen, .fillForeground = doorkit::kCyan,
+                  .fillBackground = doorkit::kGreen, .title = "Valid Keys",
+                  .titleForeground = doorkit::kBlack, .titleBackground = doorkit::kWhite});
   const char* keys[8] = {"1 - Letter in WORD #1", "2 - Letter in WORD #2",
                          "3 - Letter in WORD #3", "D - Discard Letter",
                          "R - Redraw Screen",     "S - Scoreboard",
@@ -81,10 +72,8 @@ void DrawTitleHeader(const doorkit::Screen& screen, doorkit::ScreenMessage& mess
                      std::string titleLine) {
   doorkit::ClearScreen(screen, doorkit::kRed);
   doorkit::BOXIT(screen, 1, 2, 4, 79,
-                 {.style = doorkit::BoxFrame::kDoubleSides,
-                  .frameForeground = doorkit::kBlack,
-                  .frameBackground = doorkit::kCyan,
-                  .fillForeground = doorkit::kBlack,
+                 {.style = doorkit::BoxFrame::kDoubleSides, .frameForeground = doorkit::kBlack,
+                  .frameBackground = doorkit::kCyan, .fillForeground = doorkit::kBlack,
                   .fillBackground = doorkit::kCyan});
   message.text = std::move(titleLine);
   message.foreground = doorkit::kBlack;
@@ -93,14 +82,10 @@ void DrawTitleHeader(const doorkit::Screen& screen, doorkit::ScreenMessage& mess
   message.centred = 1;
   doorkit::Show(screen, message);
   doorkit::BOXIT(screen, 6, 54, 9, 76,
-                 {.style = doorkit::BoxFrame::kDoubleEdges,
-                  .frameForeground = doorkit::kBlack,
-                  .frameBackground = doorkit::kGreen,
-                  .fillForeground = doorkit::kBlack,
-                  .fillBackground = doorkit::kGreen,
-                  .title = "Discards",
-                  .titleForeground = doorkit::kBlack,
-                  .titleBackground = doorkit::kWhite});
+                 {.style = doorkit::BoxFrame::kDoubleEdges, .frameForeground = doorkit::kBlack,
+                  .frameBackground = doorkit::kGreen, .fillForeground = doorkit::kBlack,
+                  .fillBackground = doorkit::kGreen, .title = "Discards",
+                  .titleForeground = doorkit::kBlack, .titleBackground = doorkit::kWhite});
 }
 
 void DrawBoard(const doorkit::Screen& screen, doorkit::ScreenMessage& message,
@@ -111,14 +96,10 @@ void DrawBoard(const doorkit::Screen& screen, doorkit::ScreenMessage& message,
   DrawSquareLines(screen);
   DrawKeyList(screen, message);
   doorkit::BOXIT(screen, 12, 5, 15, 15,
-                 {.style = doorkit::BoxFrame::kSingle,
-                  .frameForeground = doorkit::kRed,
-                  .frameBackground = doorkit::kGreen,
-                  .fillForeground = doorkit::kRed,
-                  .fillBackground = doorkit::kGreen,
-                  .title = "Ltr",
-                  .titleForeground = doorkit::kRed,
-                  .titleBackground = doorkit::kWhite});
+                 {.style = doorkit::BoxFrame::kSingle, .frameForeground = doorkit::kRed,
+                  .frameBackground = doorkit::kGreen, .fillForeground = doorkit::kRed,
+                  .fillBackground = doorkit::kGreen, .title = "Ltr",
+                  .titleForeground = doorkit::kRed, .titleBackground = doorkit::kWhite});
   ShowWord(screen, message, round.Word1, kWord1Squares);
   ShowWord(screen, message, round.Word2, kWord2Squares);
   ShowWord(screen, message, round.Word3, kWord3Squares);
@@ -138,10 +119,8 @@ void DrawDiscardRow(const doorkit::Screen& screen, doorkit::ScreenMessage& messa
   for (int i = 0; i < 10; ++i) line += i == 0 ? "\xC4" : " \xC4";
   ShowAt(screen, message, 8, 56, line, doorkit::kBlack, doorkit::kGreen);
   doorkit::BOXIT(screen, 7, 55, 7, 75,
-                 {.style = doorkit::BoxFrame::kBlank,
-                  .frameForeground = doorkit::kBlack,
-                  .frameBackground = doorkit::kGreen,
-                  .fillForeground = doorkit::kBlack,
+                 {.style = doorkit::BoxFrame::kBlank, .frameForeground = doorkit::kBlack,
+                  .frameBackground = doorkit::kGreen, .fillForeground = doorkit::kBlack,
                   .fillBackground = doorkit::kBlack});
   ShowDiscards(screen, message, round);
 }

@@ -22,10 +22,8 @@ namespace {
 // The notice area, from row 7, column 29 to row 10, column 49.
 void DrawNoticeBox(const doorkit::Screen& screen, int frameBackground) {
   doorkit::BOXIT(screen, 7, 29, 10, 49,
-                 {.style = doorkit::BoxFrame::kBlank,
-                  .frameForeground = doorkit::kBlack,
-                  .frameBackground = frameBackground,
-                  .fillForeground = doorkit::kBlack,
+                 {.style = doorkit::BoxFrame::kBlank, .frameForeground = doorkit::kBlack,
+                  .frameBackground = frameBackground, .fillForeground = doorkit::kBlack,
                   .fillBackground = frameBackground});
 }
 

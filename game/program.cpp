@@ -102,12 +102,9 @@ constexpr std::size_t kRefusalInside = 72 - 8 - 1;
 // No plays left today: the refusal box, then the quit path.
 doorkit::SessionEnd RefuseRound(Game& game) {
   doorkit::BOXIT(game.door.screen, 8, 8, 11, 72,
-                 {.style = doorkit::BoxFrame::kSingle,
-                  .frameForeground = doorkit::kWhite,
-                  .frameBackground = doorkit::kBrown,
-                  .fillForeground = doorkit::kBlack,
-                  .fillBackground = doorkit::kBrown,
-                  .shadowColour = doorkit::kBlack});
+                 {.style = doorkit::BoxFrame::kSingle, .frameForeground = doorkit::kWhite,
+                  .frameBackground = doorkit::kBrown, .fillForeground = doorkit::kBlack,
+                  .fillBackground = doorkit::kBrown, .shadowColour = doorkit::kBlack});
   ShowCentred(game, 9, "Sorry, no plays left today.", doorkit::kYellow, doorkit::kBrown,
               1);
   // The configuration's line as written, cut to the room the box leaves.

@@ -50,14 +50,10 @@ void ShowFooter(Game& game, const char* first, const char* second, int foregroun
 // The results box with the three words and their weighted scores.
 void ShowResults(Game& game, const RoundScores& scores) {
   doorkit::BOXIT(game.door.screen, 6, 29, 12, 49,
-                 {.style = doorkit::BoxFrame::kBlank,
-                  .frameForeground = doorkit::kBlack,
-                  .frameBackground = doorkit::kWhite,
-                  .fillForeground = doorkit::kBlack,
-                  .fillBackground = doorkit::kWhite,
-                  .shadowColour = doorkit::kBlack,
-                  .title = "WORD     POINTS",
-                  .titleForeground = doorkit::kBlue,
+                 {.style = doorkit::BoxFrame::kBlank, .frameForeground = doorkit::kBlack,
+                  .frameBackground = doorkit::kWhite, .fillForeground = doorkit::kBlack,
+                  .fillBackground = doorkit::kWhite, .shadowColour = doorkit::kBlack,
+                  .title = "WORD     POINTS", .titleForeground = doorkit::kBlue,
                   .titleBackground = doorkit::kWhite});
   game.message.foreground = doorkit::kBlack;
   game.message.background = doorkit::kWhite;
@@ -83,10 +79,8 @@ void UpdateRecords(Game& game) {
 // Covers the results box and its shadow with the red of the game screen.
 void RemoveResults(Game& game) {
   doorkit::BOXIT(game.door.screen, 6, 29, 13, 51,
-                 {.style = doorkit::BoxFrame::kBlank,
-                  .frameForeground = doorkit::kRed,
-                  .frameBackground = doorkit::kRed,
-                  .fillForeground = doorkit::kRed,
+                 {.style = doorkit::BoxFrame::kBlank, .frameForeground = doorkit::kRed,
+                  .frameBackground = doorkit::kRed, .fillForeground = doorkit::kRed,
                   .fillBackground = doorkit::kRed});
 }
 

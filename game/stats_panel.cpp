@@ -14,16 +14,11 @@ namespace {
 constexpr int kTotalColumn = 31;
 
 doorkit::BoxStyle PanelBox() {
-  return {.style = doorkit::BoxFrame::kSingle,
-          .frameForeground = doorkit::kWhite,
-          .frameBackground = doorkit::kMagenta,
-          .fillForeground = doorkit::kCyan,
-          .fillBackground = doorkit::kMagenta,
-          .fillCharacter = ' ',
-          .shadowColour = doorkit::kNoShadow,
-          .title = "User Statistics",
-          .titleForeground = doorkit::kBlack,
-          .titleBackground = doorkit::kWhite};
+  return {.style = doorkit::BoxFrame::kSingle, .frameForeground = doorkit::kWhite,
+          .frameBackground = doorkit::kMagenta, .fillForeground = doorkit::kCyan,
+          .fillBackground = doorkit::kMagenta, .fillCharacter = ' ',
+          .shadowColour = doorkit::kNoShadow, .title = "User Statistics",
+          .titleForeground = doorkit::kBlack, .titleBackground = doorkit::kWhite};
 }
 
 }  // namespace

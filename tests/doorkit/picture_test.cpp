@@ -18,14 +18,9 @@ class Picture : public testsupport::DoorFixture {
  protected:
   void Text(std::string text, int foreground, int background, int blink, int row, int column,
             int centred = 0) {
-    doorkit::ShowText(door.screen, {.text = text,
-                                    .foreground = foreground,
-                                    .background = background,
-                                    .blink = blink,
-                                    .row = row,
-                                    .column = column,
-                                    .centred = centred,
-                                    .colourCodes = 1});
+    doorkit::ShowText(door.screen, {.text = text, .foreground = foreground,
+                                    .background = background, .blink = blink, .row = row,
+                                    .column = column, .centred = centred, .colourCodes = 1});
   }
 
   void Draw() {
@@ -63,23 +58,14 @@ class Picture : public testsupport::DoorFixture {
 
     Text("Bright", 11, 4, 0, 6, 8);
     doorkit::LINES(door.screen, 2, 30, 20,
-                   {.direction = "V",
-                    .endCaps = doorkit::EndCaps::kNone,
-                    .lineStyle = doorkit::LineWeight::kDouble,
-                    .foreground = 10,
-                    .background = 1});
+                   {.direction = "V", .endCaps = doorkit::EndCaps::kNone,
+                    .lineStyle = doorkit::LineWeight::kDouble, .foreground = 10, .background = 1});
     doorkit::LINES(door.screen, 15, 2, 45,
-                   {.direction = "H",
-                    .endCaps = doorkit::EndCaps::kOnDoubleFrame,
-                    .lineStyle = doorkit::LineWeight::kSingle,
-                    .foreground = 12,
-                    .background = 1});
+                   {.direction = "H", .endCaps = doorkit::EndCaps::kOnDoubleFrame,
+                    .lineStyle = doorkit::LineWeight::kSingle, .foreground = 12, .background = 1});
     doorkit::LINES(door.screen, 4, 8, 30,
-                   {.direction = "H",
-                    .endCaps = doorkit::EndCaps::kOnSingleFrame,
-                    .lineStyle = doorkit::LineWeight::kDouble,
-                    .foreground = 11,
-                    .background = 4});
+                   {.direction = "H", .endCaps = doorkit::EndCaps::kOnSingleFrame,
+                    .lineStyle = doorkit::LineWeight::kDouble, .foreground = 11, .background = 4});
 
     Text("ALERT", 12, 0, 1, 1, 70);
     Text("calm", 2, 0, 1, 1, 60);
