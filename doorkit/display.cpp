@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "doorkit/sending.h"
@@ -46,6 +47,38 @@ bool IsPrefix(char c) { return c == '*' || c == '%'; }
 bool IsDoublePrefix(const std::string& text, std::size_t at) {
   return at + 1 < text.size() && IsPrefix(text[at]) && IsPrefix(text[at + 1]) &&
          text[at] != text[at + 1];
+}
+
+// A marked stretch: the positions of its opening and closing code characters.
+struct Stretch {
+  std::size_t open, close;
+};
+
+// The first code character at or after `scan` with a partner after it.
+std::optional<Stretch> FindStretch(const std::string& coloured, std::size_t scan) {
+  for (std::size_t open = scan; open < coloured.size(); ++open) {
+    if (MarkupColour(coloured[open]) < 0) continue;
+    const std::size_t close = coloured.find(coloured[open], open + 1);
+    if (close != std::string::npos) return Stretch{open, close};
+  }
+  return std::nullopt;
+}
+
+// What the prefixes before a stretch's code character make of it: "*" the
+// colour 8 lower, "%" blinking, "*%" and "%*" both; the head is what comes
+// before the prefixes.
+struct StretchLook {
+  int colour;
+  bool blinks;
+  std::size_t headLength;
+};
+
+StretchLook LookOf(const std::string& coloured, std::size_t open) {
+  const int colour = MarkupColour(coloured[open]);
+  if (open >= 2 && IsDoublePrefix(coloured, open - 2)) return {colour - 8, true, open - 2};
+  if (open >= 1 && coloured[open - 1] == '*') return {colour - 8, false, open - 1};
+  if (open >= 1 && coloured[open - 1] == '%') return {colour, true, open - 1};
+  return {colour, false, open};
 }
 
 // The ClearScreen background: 8 to 31 fold onto 0 to 7, 32 and above become 0.
@@ -120,44 +153,23 @@ std::string RemoveMarkupPrefixes(std::string visible) {
 
 void ApplyMarkup(const Screen& screen, std::string& coloured, std::string& visible,
                  int foreground, int background, int blink) {
-  std::size_t scan = 0;
-  for (;;) {
-    // The first code character at or after the scan start with a partner.
-    std::size_t open = scan;
-    std::size_t close = std::string::npos;
-    for (; open < coloured.size(); ++open) {
-      if (MarkupColour(coloured[open]) < 0) continue;
-      close = coloured.find(coloured[open], open + 1);
-      if (close != std::string::npos) break;
-    }
-    if (close == std::string::npos) return;
-
-    const char code = coloured[open];
-    int colour = MarkupColour(code);
-    bool stretchBlinks = false;
-    std::size_t headLength = open;
-    if (open >= 2 && IsDoublePrefix(coloured, open - 2)) {
-      headLength = open - 2;
-      stretchBlinks = true;
-      colour -= 8;
-    } else if (open >= 1 && coloured[open - 1] == '*') {
-      headLength = open - 1;
-      colour -= 8;
-    } else if (open >= 1 && coloured[open - 1] == '%') {
-      headLength = open - 1;
-      stretchBlinks = true;
-    }
-
-    std::string stretch = ColourSequence(screen, colour, background).Joined() +
-                          coloured.substr(open + 1, close - open - 1);
-    if (stretchBlinks) stretch = Blinking(stretch, colour);
+  for (std::size_t scan = 0;;) {
+    const std::optional<Stretch> found = FindStretch(coloured, scan);
+    if (!found) return;
+    const Stretch& st = *found;
+    const StretchLook look = LookOf(coloured, st.open);
+    std::string stretch = ColourSequence(screen, look.colour, background).Joined() +
+                          coloured.substr(st.open + 1, st.close - st.open - 1);
+    if (look.blinks) stretch = Blinking(stretch, look.colour);
     std::string rest =
-        ColourSequence(screen, foreground, background).Joined() + coloured.substr(close + 1);
+        ColourSequence(screen, foreground, background).Joined() + coloured.substr(st.close + 1);
     if (blink != 0) rest = Blinking(rest, foreground);
 
-    coloured = coloured.substr(0, headLength) + kResetSequence + stretch + kResetSequence + rest;
+    const char code = coloured[st.open];
+    coloured =
+        coloured.substr(0, look.headLength) + kResetSequence + stretch + kResetSequence + rest;
     RemovePairFromVisible(visible, code);
-    scan = open + 1;
+    scan = st.open + 1;
   }
 }
 
@@ -167,38 +179,38 @@ int CentredColumn(int visibleLength, int column) {
   return spare > 1 ? spare / 2 : 1;
 }
 
-void ShowText(const Screen& screen, ScreenMessage&& request) { ShowText(screen, request); }
+namespace {
 
-void ShowText(const Screen& screen, ScreenMessage& request) {
-  const ScreenMessage& r = request;
-  ApplyCase(request.text, r.caseMode);
-  if (r.row != 0) screen.cursor.CursorRow = r.row;
-  if (r.column != 0) screen.cursor.CursorColumn = r.column;
-
-  // An empty text only positions the cursor: no colour is sent for nothing.
+// A text's two forms: with its colour sequences, and as it is seen.
+struct TextForms {
   std::string coloured;
+  std::string visible;
+};
+
+TextForms FormsOf(const Screen& screen, const ScreenMessage& r) {
+  TextForms forms{.visible = r.text};
+  // An empty text only positions the cursor: no colour is sent for nothing.
   if (!r.text.empty()) {
-    coloured = ColourSequence(screen, r.foreground, r.background).Joined() + r.text;
-    if (r.blink != 0) coloured = Blinking(coloured, r.foreground);
+    forms.coloured = ColourSequence(screen, r.foreground, r.background).Joined() + r.text;
+    if (r.blink != 0) forms.coloured = Blinking(forms.coloured, r.foreground);
   }
-  std::string visible = r.text;
   if (r.colourCodes == 1) {
-    visible = RemoveMarkupPrefixes(visible);
-    ApplyMarkup(screen, coloured, visible, r.foreground, r.background, r.blink);
+    forms.visible = RemoveMarkupPrefixes(forms.visible);
+    ApplyMarkup(screen, forms.coloured, forms.visible, r.foreground, r.background, r.blink);
   }
+  return forms;
+}
 
-  screen.cursor.CursorRow = std::clamp(screen.cursor.CursorRow, 1, kLastWindowRow);
-  screen.cursor.CursorColumn = std::clamp(screen.cursor.CursorColumn, 1, kLastColumn);
-  const int visibleLength = static_cast<int>(visible.size());
-  if (r.centred == 1) {
-    screen.cursor.CursorColumn = CentredColumn(visibleLength, screen.cursor.CursorColumn);
-  }
+// The tracked cursor held in the window, and moved to centre the text when asked.
+void ClampAndCentre(TrackedCursor& cursor, int visibleLength, bool centred) {
+  cursor.CursorRow = std::clamp(cursor.CursorRow, 1, kLastWindowRow);
+  cursor.CursorColumn = std::clamp(cursor.CursorColumn, 1, kLastColumn);
+  if (centred) cursor.CursorColumn = CentredColumn(visibleLength, cursor.CursorColumn);
+}
 
-  std::string output = visible;
-  if (screen.flags.AnsiTerminal) {
-    output = PositionSequence(screen) + (screen.flags.ColourAllowed ? coloured : visible) +
-             kResetSequence;
-  }
+// One output: to the local console at the tracked position, and to the
+// caller (with the bell when asked).
+void WriteToBothScreens(const Screen& screen, std::string output, bool beep) {
   // The local screen follows the caller's even while the sysop has the
   // display off, so that it can be saved and given back whole.
   screen.console.screen().MoveCursor(screen.cursor.CursorRow, screen.cursor.CursorColumn);
@@ -209,10 +221,29 @@ void ShowText(const Screen& screen, ScreenMessage& request) {
   if (screen.flags.AnsiTerminal) screen.console.screen().SetTextAttribute(kResetAttribute);
   screen.console.Write(output);
   if (!screen.flags.LocalMode) {
-    if (r.beep != 0) output += kBell;
+    if (beep) output += kBell;
     SendToCaller(screen.caller, output);
   }
+}
 
+}  // namespace
+
+void ShowText(const Screen& screen, ScreenMessage&& request) { ShowText(screen, request); }
+
+void ShowText(const Screen& screen, ScreenMessage& request) {
+  const ScreenMessage& r = request;
+  ApplyCase(request.text, r.caseMode);
+  if (r.row != 0) screen.cursor.CursorRow = r.row;
+  if (r.column != 0) screen.cursor.CursorColumn = r.column;
+  const TextForms forms = FormsOf(screen, r);
+  const int visibleLength = static_cast<int>(forms.visible.size());
+  ClampAndCentre(screen.cursor, visibleLength, r.centred == 1);
+  std::string output = forms.visible;
+  if (screen.flags.AnsiTerminal) {
+    const std::string& text = screen.flags.ColourAllowed ? forms.coloured : forms.visible;
+    output = PositionSequence(screen) + text + kResetSequence;
+  }
+  WriteToBothScreens(screen, std::move(output), r.beep != 0);
   screen.cursor.CursorColumn = std::min(screen.cursor.CursorColumn + visibleLength, kLastColumn);
   if (r.lineFeeds != 0) NewLines(screen, 1);
   screen.console.screen().SetTextAttribute(kBrightWhiteOnBlack);

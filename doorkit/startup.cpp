@@ -239,20 +239,29 @@ void ReadSessionConfigLines(DoorParts& door, platform::TextLines& config,
   s.SysopName = s.SysopFirstName + " " + s.SysopLastName;
 }
 
-std::optional<SessionEnd> StartDoorWith(DoorParts& door, platform::TextLines* config,
-                                        const Environment& environment) {
-  SetStartValues(door);
-  ReadCommandLine(door, environment);
+namespace {
+
+// The session as the command line has it: a local one, or the one the
+// configuration's lines and the drop file describe. An ending when it
+// cannot start.
+std::optional<SessionEnd> ReadSession(DoorParts& door, platform::TextLines* config,
+                                      const Environment& environment) {
   if (door.startUp.LocalCommandLine()) {
     dropfiles::SetLocalSession(door.session, door.clock.Now());
-  } else {
-    door.startUp.CommandTail = std::string(platform::Trim(door.startUp.CommandTail));
-    if (door.startUp.CommandTail.empty()) return NoConfigurationFile(door);
-    *config = platform::TextFileReader(door.startUp.CommandTail);
-    ReadSessionConfigLines(door, *config, environment);
-    if (const auto end = ReadDropFile(door, *config, environment)) return end;
-    dropfiles::ChoosePlayerName(door.session, door.startUp.PlayerName);
+    return std::nullopt;
   }
+  door.startUp.CommandTail = std::string(platform::Trim(door.startUp.CommandTail));
+  if (door.startUp.CommandTail.empty()) return NoConfigurationFile(door);
+  *config = platform::TextFileReader(door.startUp.CommandTail);
+  ReadSessionConfigLines(door, *config, environment);
+  if (const auto end = ReadDropFile(door, *config, environment)) return end;
+  dropfiles::ChoosePlayerName(door.session, door.startUp.PlayerName);
+  return std::nullopt;
+}
+
+// What follows from what was read: the caller's names, whether the
+// session is local, where the caller is.
+void SettleSession(DoorParts& door) {
   MakeCallerNameSafe(door.session);
   dropfiles::DoorSession& s = door.session;
   if (s.UserFirstName.empty() && Contains(s.UserName, " ")) {
@@ -262,15 +271,30 @@ std::optional<SessionEnd> StartDoorWith(DoorParts& door, platform::TextLines* co
   ServeStandardIo(door);
   NoteNoTimeLeft(door);
   SuitTodaysTerminals(door);
-  // A board that starts the door with its local display off.
-  door.console.SetShown(s.ScreenDisplay);
+}
+
+// The local console shows the session (unless the board starts the door
+// with its local display off): the status line, and the tracked cursor
+// where the console's stands.
+void ShowSessionLocally(DoorParts& door) {
+  door.console.SetShown(door.session.ScreenDisplay);
   ShowStatusLine(door);
   door.cursor.CursorRow = door.console.screen().CursorRow();
   door.cursor.CursorColumn = door.console.screen().CursorColumn();
-  if (!s.LocalMode) {
-    if (const auto end = OpenCallersPort(door)) return end;
-    door.line.ArmCarrierEvent(true);
-  }
+}
+
+}  // namespace
+
+std::optional<SessionEnd> StartDoorWith(DoorParts& door, platform::TextLines* config,
+                                        const Environment& environment) {
+  SetStartValues(door);
+  ReadCommandLine(door, environment);
+  if (const auto end = ReadSession(door, config, environment)) return end;
+  SettleSession(door);
+  ShowSessionLocally(door);
+  if (door.session.LocalMode) return std::nullopt;
+  if (const auto end = OpenCallersPort(door)) return end;
+  door.line.ArmCarrierEvent(true);
   return std::nullopt;
 }
 
