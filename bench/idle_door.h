@@ -18,8 +18,7 @@ namespace bench {
 class IdleDoor {
  public:
   IdleDoor() {
-    int irq = 4;
-    line_.OpenPort(1, irq, 3, false);
+    line_.OpenPort(1, 4, 3, false);
     dropfiles::DoorSession& s = door.session;
     s.ComPort = 1;
     s.ConnectSpeed = "38400";

@@ -50,10 +50,9 @@ int OpenCallerEnd(std::string& slaveName) {
   const char mark = 'r';
   if (write(ready, &mark, 1) != 1) _exit(2);
   close(ready);
-  try {
-    doorkit::ReadInput(door, {.maxLength = 1, .timeoutSeconds = kWaitSeconds, .returnAtMax = 1});
-  } catch (...) {
-  }
+  // Whatever ends the wait, the door is done.
+  static_cast<void>(doorkit::ReadInput(
+      door.screen, door.keys, {.maxLength = 1, .timeoutSeconds = kWaitSeconds, .returnAtMax = 1}));
   _exit(0);
 }
 

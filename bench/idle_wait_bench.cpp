@@ -54,14 +54,17 @@ int main() {
   constexpr int kWaitSeconds = 10;
   const double cpuBefore = CpuSeconds();
   const auto wallBefore = std::chrono::steady_clock::now();
-  doorkit::ReadInput(door, {.maxLength = 1, .timeoutSeconds = kWaitSeconds, .returnAtMax = 1});
+  const doorkit::InputResult typed = doorkit::ReadInput(
+      door.screen, door.keys, {.maxLength = 1, .timeoutSeconds = kWaitSeconds, .returnAtMax = 1});
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
   const double cpu = CpuSeconds() - cpuBefore;
 
-  std::printf("idle_wait: ReadInput waited %.2f s wall for a key (result \"%s\"), "
-              "CPU %.4f s = %.3f%% of a core (goal: under 1%%)\n",
-              wall, door.input.InputText.c_str(), cpu, 100.0 * cpu / wall);
+  std::printf(
+      "idle_wait: ReadInput waited %.2f s wall for a key (result \"%s\"), "
+      "CPU %.4f s = %.3f%% of a core (goal: under 1%%)\n",
+      wall, typed.end == doorkit::InputEnd::kTimedOut ? "timed out" : typed.InputText.c_str(), cpu,
+      100.0 * cpu / wall);
   close(master);
   return 0;
 }

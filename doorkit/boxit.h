@@ -4,20 +4,24 @@
 
 #include <string>
 
-#include "doorkit/door.h"
+#include "doorkit/kit_modes.h"
+#include "doorkit/screen.h"
 
 namespace doorkit {
 
+// A shadow colour that draws none.
+inline constexpr int kNoShadow = -1;
+
 struct BoxStyle {
-  int style = 1;  // 1 single, 2 double, 3 double sides, 4 double edges, other blank
-  int frameForeground = 7, frameBackground = 0;
+  BoxFrame style = BoxFrame::kSingle;
+  int frameForeground = kWhite, frameBackground = kBlack;
   int fillForeground = 0, fillBackground = 0;  // filled when either is not 0
   int fillCharacter = ' ';
-  int shadowColour = -1;  // 0 to 7 draws a shadow
+  int shadowColour = kNoShadow;  // 0 to 7 draws a shadow
   std::string title;
   int titleForeground = 0, titleBackground = 0;
 };
 
-void BOXIT(Door& door, int top, int left, int bottom, int right, const BoxStyle& box);
+void BOXIT(const Screen& screen, int top, int left, int bottom, int right, const BoxStyle& box);
 
 }  // namespace doorkit

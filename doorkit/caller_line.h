@@ -17,10 +17,10 @@ class CallerLine {
  public:
   virtual ~CallerLine() = default;
 
-  // Opens COM<port>; irqOrAnswer carries the interrupt line in, and in the
-  // FOSSIL form the driver's answer out (platform::kFossilSignature when
-  // it is there). Throws platform::RuntimeError when the port cannot be had.
-  virtual void OpenPort(int port, int& irqOrAnswer, int flowControl, bool fossil) = 0;
+  // Opens COM<port> on the interrupt line `irq`; gives the driver's answer
+  // (platform::kFossilSignature when the FOSSIL form finds it there, 0
+  // otherwise). Throws platform::RuntimeError when the port cannot be had.
+  virtual int OpenPort(int port, int irq, int flowControl, bool fossil) = 0;
   // Opens the connection the board handed over as an open descriptor (a
   // DOOR32.SYS socket); error 68 when it is not open.
   virtual void OpenInherited(int handle) = 0;
@@ -74,8 +74,8 @@ class LineOver : public CallerLine {
  public:
   explicit LineOver(Inner& inner) : inner_(inner) {}
 
-  void OpenPort(int port, int& irqOrAnswer, int flowControl, bool fossil) override {
-    inner_.OpenPort(port, irqOrAnswer, flowControl, fossil);
+  int OpenPort(int port, int irq, int flowControl, bool fossil) override {
+    return inner_.OpenPort(port, irq, flowControl, fossil);
   }
   void OpenInherited(int handle) override { inner_.OpenInherited(handle); }
   void ClosePort() override { inner_.ClosePort(); }

@@ -1,15 +1,16 @@
-// SCRSAVE and the two sysop interruptions: chat and the shell.
+// The two sysop interruptions: chat and the shell. Each keeps the game's
+// screen, tells the caller, and gives the screen back afterwards; each
+// gives why the session ends when it ends meanwhile.
 #pragma once
 
-#include "doorkit/door.h"
-#include "platform/screen_model.h"
+#include <optional>
+
+#include "doorkit/door_parts.h"
+#include "doorkit/session_end.h"
 
 namespace doorkit {
 
-platform::SavedScreen SCRSAVE(const Door& door);
-// Clears both screens and sends rows 1 to 23 of a saved screen again.
-void RedisplayScreen(Door& door, const platform::SavedScreen& saved);
-void SysopChat(Door& door);
-void DosShell(Door& door);
+[[nodiscard]] std::optional<SessionEnd> SysopChat(DoorParts& door);
+[[nodiscard]] std::optional<SessionEnd> DosShell(DoorParts& door);
 
 }  // namespace doorkit

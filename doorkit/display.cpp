@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <utility>
 
 #include "doorkit/sending.h"
-#include "doorkit/sysop.h"
 #include "platform/screen_model.h"
 
 namespace doorkit {
@@ -26,9 +27,9 @@ constexpr std::array<const char*, 8> kBackgroundParts = {"40m", "44m", "42m", "4
                                                          "41m", "45m", "43m", "47m"};
 
 // ESC "[" row ";" column "f": the caller's cursor to the tracked position.
-std::string PositionSequence(const Door& door) {
-  return door.texts.EscText + "[" + std::to_string(door.cursor.CursorRow) + ";" +
-         std::to_string(door.cursor.CursorColumn) + "f";
+std::string PositionSequence(const Screen& screen) {
+  return screen.texts.EscText + "[" + std::to_string(screen.cursor.CursorRow) + ";" +
+         std::to_string(screen.cursor.CursorColumn) + "f";
 }
 
 // Removes the first two occurrences of `c` that are still in `visible`.
@@ -48,6 +49,38 @@ bool IsDoublePrefix(const std::string& text, std::size_t at) {
          text[at] != text[at + 1];
 }
 
+// A marked stretch: the positions of its opening and closing code characters.
+struct Stretch {
+  std::size_t open, close;
+};
+
+// The first code character at or after `scan` with a partner after it.
+std::optional<Stretch> FindStretch(const std::string& coloured, std::size_t scan) {
+  for (std::size_t open = scan; open < coloured.size(); ++open) {
+    if (MarkupColour(coloured[open]) < 0) continue;
+    const std::size_t close = coloured.find(coloured[open], open + 1);
+    if (close != std::string::npos) return Stretch{open, close};
+  }
+  return std::nullopt;
+}
+
+// What the prefixes before a stretch's code character make of it: "*" the
+// colour 8 lower, "%" blinking, "*%" and "%*" both; the head is what comes
+// before the prefixes.
+struct StretchLook {
+  int colour;
+  bool blinks;
+  std::size_t headLength;
+};
+
+StretchLook LookOf(const std::string& coloured, std::size_t open) {
+  const int colour = MarkupColour(coloured[open]);
+  if (open >= 2 && IsDoublePrefix(coloured, open - 2)) return {colour - 8, true, open - 2};
+  if (open >= 1 && coloured[open - 1] == '*') return {colour - 8, false, open - 1};
+  if (open >= 1 && coloured[open - 1] == '%') return {colour, true, open - 1};
+  return {colour, false, open};
+}
+
 // The ClearScreen background: 8 to 31 fold onto 0 to 7, 32 and above become 0.
 int FoldBackground(int background) {
   if (background >= 32) return 0;
@@ -57,19 +90,23 @@ int FoldBackground(int background) {
 
 }  // namespace
 
-ColourParts ColourSequence(const Door& door, int foreground, int background) {
-  if (!door.session.ColourAllowed) return {door.texts.EscText + "[1;37;", "40m"};
+ColourParts ColourSequence(const Screen& screen, int foreground, int background) {
+  if (!screen.flags.ColourAllowed) return {screen.texts.EscText + "[1;37;", "40m"};
   const char* fore = (foreground >= 0 && foreground <= 14) ? kForegroundParts[foreground]
                                                            : kForegroundParts[15];
   const char* back = (background >= 1 && background <= 7) ? kBackgroundParts[background]
                                                           : kBackgroundParts[0];
-  return {door.texts.EscText + fore, back};
+  return {screen.texts.EscText + fore, back};
 }
 
-void ApplyCase(std::string& text, int caseMode) {
+void ApplyCase(std::string& text, CaseMode caseMode) {
   for (char& c : text) {
-    if (caseMode == 1 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (caseMode == -1 && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (caseMode == CaseMode::kCapitals && c >= 'a' && c <= 'z') {
+      c = static_cast<char>(c - 'a' + 'A');
+    }
+    if (caseMode == CaseMode::kSmallLetters && c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
   }
 }
 
@@ -114,46 +151,25 @@ std::string RemoveMarkupPrefixes(std::string visible) {
   return visible;
 }
 
-void ApplyMarkup(const Door& door, std::string& coloured, std::string& visible,
+void ApplyMarkup(const Screen& screen, std::string& coloured, std::string& visible,
                  int foreground, int background, int blink) {
-  std::size_t scan = 0;
-  for (;;) {
-    // The first code character at or after the scan start with a partner.
-    std::size_t open = scan;
-    std::size_t close = std::string::npos;
-    for (; open < coloured.size(); ++open) {
-      if (MarkupColour(coloured[open]) < 0) continue;
-      close = coloured.find(coloured[open], open + 1);
-      if (close != std::string::npos) break;
-    }
-    if (close == std::string::npos) return;
-
-    const char code = coloured[open];
-    int colour = MarkupColour(code);
-    bool stretchBlinks = false;
-    std::size_t headLength = open;
-    if (open >= 2 && IsDoublePrefix(coloured, open - 2)) {
-      headLength = open - 2;
-      stretchBlinks = true;
-      colour -= 8;
-    } else if (open >= 1 && coloured[open - 1] == '*') {
-      headLength = open - 1;
-      colour -= 8;
-    } else if (open >= 1 && coloured[open - 1] == '%') {
-      headLength = open - 1;
-      stretchBlinks = true;
-    }
-
-    std::string stretch = ColourSequence(door, colour, background).Joined() +
-                          coloured.substr(open + 1, close - open - 1);
-    if (stretchBlinks) stretch = Blinking(stretch, colour);
+  for (std::size_t scan = 0;;) {
+    const std::optional<Stretch> found = FindStretch(coloured, scan);
+    if (!found) return;
+    const Stretch& st = *found;
+    const StretchLook look = LookOf(coloured, st.open);
+    std::string stretch = ColourSequence(screen, look.colour, background).Joined() +
+                          coloured.substr(st.open + 1, st.close - st.open - 1);
+    if (look.blinks) stretch = Blinking(stretch, look.colour);
     std::string rest =
-        ColourSequence(door, foreground, background).Joined() + coloured.substr(close + 1);
+        ColourSequence(screen, foreground, background).Joined() + coloured.substr(st.close + 1);
     if (blink != 0) rest = Blinking(rest, foreground);
 
-    coloured = coloured.substr(0, headLength) + kResetSequence + stretch + kResetSequence + rest;
+    const char code = coloured[st.open];
+    coloured =
+        coloured.substr(0, look.headLength) + kResetSequence + stretch + kResetSequence + rest;
     RemovePairFromVisible(visible, code);
-    scan = open + 1;
+    scan = st.open + 1;
   }
 }
 
@@ -163,108 +179,148 @@ int CentredColumn(int visibleLength, int column) {
   return spare > 1 ? spare / 2 : 1;
 }
 
-void ShowText(Door& door, ScreenMessage&& request) { ShowText(door, request); }
+namespace {
 
-void ShowText(Door& door, ScreenMessage& request) {
-  const ScreenMessage& r = request;
-  ApplyCase(request.text, r.caseMode);
-  if (r.row != 0) door.cursor.CursorRow = r.row;
-  if (r.column != 0) door.cursor.CursorColumn = r.column;
-
-  // An empty text only positions the cursor: no colour is sent for nothing.
+// A text's two forms: with its colour sequences, and as it is seen.
+struct TextForms {
   std::string coloured;
+  std::string visible;
+};
+
+TextForms FormsOf(const Screen& screen, const ScreenMessage& r) {
+  TextForms forms{.visible = r.text};
+  // An empty text only positions the cursor: no colour is sent for nothing.
   if (!r.text.empty()) {
-    coloured = ColourSequence(door, r.foreground, r.background).Joined() + r.text;
-    if (r.blink != 0) coloured = Blinking(coloured, r.foreground);
+    forms.coloured = ColourSequence(screen, r.foreground, r.background).Joined() + r.text;
+    if (r.blink != 0) forms.coloured = Blinking(forms.coloured, r.foreground);
   }
-  std::string visible = r.text;
   if (r.colourCodes == 1) {
-    visible = RemoveMarkupPrefixes(visible);
-    ApplyMarkup(door, coloured, visible, r.foreground, r.background, r.blink);
+    forms.visible = RemoveMarkupPrefixes(forms.visible);
+    ApplyMarkup(screen, forms.coloured, forms.visible, r.foreground, r.background, r.blink);
   }
+  return forms;
+}
 
-  door.cursor.CursorRow = std::clamp(door.cursor.CursorRow, 1, kLastWindowRow);
-  door.cursor.CursorColumn = std::clamp(door.cursor.CursorColumn, 1, kLastColumn);
-  const int visibleLength = static_cast<int>(visible.size());
-  if (r.centred == 1) {
-    door.cursor.CursorColumn = CentredColumn(visibleLength, door.cursor.CursorColumn);
-  }
+// The tracked cursor held in the window, and moved to centre the text when asked.
+void ClampAndCentre(TrackedCursor& cursor, int visibleLength, bool centred) {
+  cursor.CursorRow = std::clamp(cursor.CursorRow, 1, kLastWindowRow);
+  cursor.CursorColumn = std::clamp(cursor.CursorColumn, 1, kLastColumn);
+  if (centred) cursor.CursorColumn = CentredColumn(visibleLength, cursor.CursorColumn);
+}
 
-  std::string output = visible;
-  if (door.session.AnsiTerminal) {
-    output = PositionSequence(door) + (door.session.ColourAllowed ? coloured : visible) +
-             kResetSequence;
-  }
+// One output: to the local console at the tracked position, and to the
+// caller (with the bell when asked).
+void WriteToBothScreens(const Screen& screen, std::string output, bool beep) {
   // The local screen follows the caller's even while the sysop has the
   // display off, so that it can be saved and given back whole.
-  door.console.screen().MoveCursor(door.cursor.CursorRow, door.cursor.CursorColumn);
+  screen.console.screen().MoveCursor(screen.cursor.CursorRow, screen.cursor.CursorColumn);
   // The caller's terminal starts this output in the state the last one's
   // ESC "[0m" left it; the local interpreter starts from the same state,
   // not from the bright white set after each output, or a blinking normal
   // colour (whose sequence has no reset) would turn bright locally.
-  if (door.session.AnsiTerminal) door.console.screen().SetTextAttribute(kResetAttribute);
-  door.console.Write(output);
-  if (!door.session.LocalMode) {
-    if (r.beep != 0) output += kBell;
-    SendToCaller(door, output);
+  if (screen.flags.AnsiTerminal) screen.console.screen().SetTextAttribute(kResetAttribute);
+  screen.console.Write(output);
+  if (!screen.flags.LocalMode) {
+    if (beep) output += kBell;
+    SendToCaller(screen.caller, output);
   }
-
-  door.cursor.CursorColumn = std::min(door.cursor.CursorColumn + visibleLength, kLastColumn);
-  if (r.lineFeeds != 0) NewLines(door, 1);
-  door.console.screen().SetTextAttribute(kBrightWhiteOnBlack);
 }
 
-void NewLines(Door& door, int count) {
+}  // namespace
+
+void ShowText(const Screen& screen, ScreenMessage&& request) { ShowText(screen, request); }
+
+void ShowText(const Screen& screen, ScreenMessage& request) {
+  const ScreenMessage& r = request;
+  ApplyCase(request.text, r.caseMode);
+  if (r.row != 0) screen.cursor.CursorRow = r.row;
+  if (r.column != 0) screen.cursor.CursorColumn = r.column;
+  const TextForms forms = FormsOf(screen, r);
+  const int visibleLength = static_cast<int>(forms.visible.size());
+  ClampAndCentre(screen.cursor, visibleLength, r.centred == 1);
+  std::string output = forms.visible;
+  if (screen.flags.AnsiTerminal) {
+    const std::string& text = screen.flags.ColourAllowed ? forms.coloured : forms.visible;
+    output = PositionSequence(screen) + text + kResetSequence;
+  }
+  WriteToBothScreens(screen, std::move(output), r.beep != 0);
+  screen.cursor.CursorColumn = std::min(screen.cursor.CursorColumn + visibleLength, kLastColumn);
+  if (r.lineFeeds != 0) NewLines(screen, 1);
+  screen.console.screen().SetTextAttribute(kBrightWhiteOnBlack);
+}
+
+void Show(const Screen& screen, ScreenMessage& message) {
+  ShowText(screen, message);
+  // The position, text and one-off effects are used once; colours, bell,
+  // case and markup carry over to the next text.
+  message.text.clear();
+  message.blink = 0;
+  message.row = 0;
+  message.column = 0;
+  message.lineFeeds = 1;
+  message.centred = 0;
+}
+
+void ShowAt(const Screen& screen, ScreenMessage& message, int row, int column, std::string text) {
+  message.text = std::move(text);
+  message.row = row;
+  message.column = column;
+  Show(screen, message);
+}
+
+void NewLines(const Screen& screen, int count) {
   if (count < 1) return;
   std::string toCaller;
   for (int i = 0; i < count; ++i) {
-    toCaller += door.texts.LineEnd;
-    door.console.screen().LineEnd();
-    ++door.cursor.CursorRow;
-    if (door.cursor.CursorRow > kLastWindowRow) {
+    toCaller += screen.texts.LineEnd;
+    screen.console.screen().LineEnd();
+    ++screen.cursor.CursorRow;
+    if (screen.cursor.CursorRow > kLastWindowRow) {
       // The caller's screen gets one more line end past the window's last
-      // row, unless the last input already ended with a lone carriage return.
-      if (door.input.InputText != "\r") toCaller += door.texts.LineEnd;
-      door.cursor.CursorRow = kLastWindowRow;
+      // row.
+      toCaller += screen.texts.LineEnd;
+      screen.cursor.CursorRow = kLastWindowRow;
     }
   }
-  door.cursor.CursorColumn = 1;
-  door.console.Refresh();
-  SendToCaller(door, toCaller);
+  screen.cursor.CursorColumn = 1;
+  screen.console.Refresh();
+  SendToCaller(screen.caller, toCaller);
 }
 
-void ClearScreen(Door& door, int background) {
-  door.cursor.CursorRow = 1;
-  door.cursor.CursorColumn = 1;
+void ClearScreen(const Screen& screen, int background) {
+  screen.cursor.CursorRow = 1;
+  screen.cursor.CursorColumn = 1;
   const std::string clear =
-      ColourSequence(door, 15, FoldBackground(background)).Joined() + door.texts.EscText + "[2J";
-  SendToCaller(door, door.session.AnsiTerminal ? clear : std::string(1, kFormFeed));
-  door.console.screen().MoveCursor(1, 1);
-  if (door.session.AnsiTerminal) {
-    door.console.Write(clear + door.texts.LineEnd);
+      ColourSequence(screen, kBrightWhite, FoldBackground(background)).Joined() +
+      screen.texts.EscText + "[2J";
+  SendToCaller(screen.caller, screen.flags.AnsiTerminal ? clear : std::string(1, kFormFeed));
+  screen.console.screen().MoveCursor(1, 1);
+  if (screen.flags.AnsiTerminal) {
+    screen.console.Write(clear + screen.texts.LineEnd);
   } else {
-    door.console.screen().ClearWindow();
-    door.console.Refresh();
+    screen.console.screen().ClearWindow();
+    screen.console.Refresh();
   }
-  ShowStatusLine(door);
+  screen.statusBar.Redraw();
 }
 
-void CLREOL(Door& door, int row, int column, int background) {
+void CLREOL(const Screen& screen, int row, int column, int background) {
   if (row < 1 || row > kLastWindowRow || column < 1 || column > kLastColumn) return;
   const std::string clear =
-      ColourSequence(door, 15, background).Joined() + door.texts.EscText + "[0K";
+      ColourSequence(screen, kBrightWhite, background).Joined() + screen.texts.EscText + "[0K";
   // No line end after it: on the window's last row it would scroll the
   // local screen away from the caller's.
-  door.console.screen().MoveCursor(row, column);
-  door.console.Write(clear);
-  if (!door.session.LocalMode) {
-    ShowText(door, {.foreground = 0, .row = row, .column = column});
-    SendToCaller(door, clear);
+  screen.console.screen().MoveCursor(row, column);
+  screen.console.Write(clear);
+  if (!screen.flags.LocalMode) {
+    ShowText(screen, {.foreground = kBlack, .row = row, .column = column});
+    SendToCaller(screen.caller, clear);
   }
-  ShowText(door,
-           {.foreground = 0, .row = door.cursor.CursorRow, .column = door.cursor.CursorColumn});
-  door.console.screen().MoveCursor(door.cursor.CursorRow, door.cursor.CursorColumn);
-  door.console.Refresh();
+  ShowText(
+      screen,
+      {.foreground = kBlack, .row = screen.cursor.CursorRow, .column = screen.cursor.CursorColumn});
+  screen.console.screen().MoveCursor(screen.cursor.CursorRow, screen.cursor.CursorColumn);
+  screen.console.Refresh();
 }
 
 }  // namespace doorkit

@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "doorkit/door.h"
+#include "doorkit/kit_modes.h"
+#include "doorkit/screen.h"
 #include "doorkit/screen_message.h"
 
 namespace doorkit {
@@ -17,27 +18,35 @@ struct ColourParts {
   std::string background;
   std::string Joined() const { return foreground + background; }
 };
-ColourParts ColourSequence(const Door& door, int foreground, int background);
+ColourParts ColourSequence(const Screen& screen, int foreground, int background);
 
 // The positioned text output. The request's text is changed in place by
 // caseMode; a request built in the call is used once.
-void ShowText(Door& door, ScreenMessage& request);
-void ShowText(Door& door, ScreenMessage&& request);
+void ShowText(const Screen& screen, ScreenMessage& request);
+void ShowText(const Screen& screen, ScreenMessage&& request);
+
+// ShowText of the game's request (kept for all its output), then the
+// reset rule: the position, text, blink, line feeds and centring return to
+// their defaults while the colours, beep, case and markup keep their values.
+void Show(const Screen& screen, ScreenMessage& message);
+// Show of `text` at (row, column) in the colours last used.
+void ShowAt(const Screen& screen, ScreenMessage& message, int row, int column, std::string text);
 
 // `count` line breaks; nothing below 1.
-void NewLines(Door& door, int count);
+void NewLines(const Screen& screen, int count);
 // Clears both screens in a background colour and redraws the status line.
-void ClearScreen(Door& door, int background);
+void ClearScreen(const Screen& screen, int background);
 // Clears from (row, column) to the end of the line.
-void CLREOL(Door& door, int row, int column, int background);
+void CLREOL(const Screen& screen, int row, int column, int background);
 
 // The building blocks of ShowText, each one rule.
 
 // The ANSI reset that ends every coloured stretch and every output.
 inline const std::string kResetSequence = "\x1b[0m";
 
-// caseMode 1 upper-cases a to z, -1 lower-cases A to Z, anything else leaves.
-void ApplyCase(std::string& text, int caseMode);
+// Capitals upper-cases a to z, small letters lower-cases A to Z, anything
+// else leaves the text as it is.
+void ApplyCase(std::string& text, CaseMode caseMode);
 // The colour of a markup code character ("@" 11, "^" 12, "|" 13, "{" 14,
 // "}" 15, "~" 9, "`" 10); -1 for any other character.
 int MarkupColour(char c);
@@ -50,7 +59,7 @@ std::string Blinking(std::string coloured, int colour);
 std::string RemoveMarkupPrefixes(std::string visible);
 // The stretch loop: each pair of equal code characters in the coloured form
 // becomes a coloured stretch, and the pair's characters leave the visible form.
-void ApplyMarkup(const Door& door, std::string& coloured, std::string& visible,
+void ApplyMarkup(const Screen& screen, std::string& coloured, std::string& visible,
                  int foreground, int background, int blink);
 // The column that centres a visible text on the 80-column row, or `column`
 // unchanged for a text longer than the row.

@@ -6,8 +6,8 @@
 
 #include "doorkit/display.h"
 #include "doorkit/input.h"
-#include "doorkit/kit_text.h"
 #include "doorkit/sending.h"
+#include "doorkit/waits.h"
 #include "platform/file_entries.h"
 #include "platform/screen_model.h"
 #include "platform/text.h"
@@ -32,77 +32,90 @@ std::vector<std::string> ReadLines(const std::string& path) {
 
 // Puts the local cursor where the tracked cursor stands (after a clear,
 // whose line end leaves the local cursor one row lower).
-void PlaceLocalAtTracked(Door& door) {
-  door.console.screen().MoveCursor(std::clamp(door.cursor.CursorRow, 1, kLastWindowRow),
-                                   door.cursor.CursorColumn);
+void PlaceLocalAtTracked(const Screen& screen) {
+  screen.console.screen().MoveCursor(std::clamp(screen.cursor.CursorRow, 1, kLastWindowRow),
+                                     screen.cursor.CursorColumn);
 }
 
 // An animation goes out whole: the local console gets it with a line end,
 // the caller with a NUL after it.
-void ShowAnimation(Door& door, const std::vector<std::string>& lines) {
+void ShowAnimation(const Screen& screen, const std::vector<std::string>& lines) {
   std::string all;
   for (const std::string& line : lines) all += line;
-  door.console.Write(all);
-  door.console.screen().LineEnd();
-  door.console.Refresh();
-  SendToCaller(door, all + std::string(1, '\0'));
-  door.cursor.CursorRow = std::clamp(static_cast<int>(lines.size()), 1, kLastWindowRow);
+  screen.console.Write(all);
+  screen.console.screen().LineEnd();
+  screen.console.Refresh();
+  SendToCaller(screen.caller, all + std::string(1, '\0'));
+  screen.cursor.CursorRow = std::clamp(static_cast<int>(lines.size()), 1, kLastWindowRow);
 }
 
 // One line of a plain text file on both screens.
-void ShowPlainLine(Door& door, std::string line, int mode) {
-  if (mode == 2) {
+void ShowPlainLine(const Screen& screen, std::string line, TextFileMode mode) {
+  if (mode == TextFileMode::kPositioned) {
     // Shown at the tracked position, and so to the caller too; nothing
     // while the display is off.
-    if (door.session.ScreenDisplay) ShowText(door, {.text = line});
+    if (screen.flags.ScreenDisplay) ShowText(screen, {.text = line});
   } else {
-    door.console.screen().SetTextAttribute(kBrightWhiteOnBlack);
-    door.console.Write(line);
-    door.console.screen().LineEnd();
-    door.console.Refresh();
+    screen.console.screen().SetTextAttribute(kBrightWhiteOnBlack);
+    screen.console.Write(line);
+    screen.console.screen().LineEnd();
+    screen.console.Refresh();
   }
-  if (mode != 2) SendToCaller(door, line + std::string(1, '\0') + door.texts.LineEnd);
-  ++door.cursor.CursorRow;
-  door.cursor.CursorColumn = 1;
+  if (mode != TextFileMode::kPositioned) {
+    SendToCaller(screen.caller, line + std::string(1, '\0') + screen.texts.LineEnd);
+  }
+  ++screen.cursor.CursorRow;
+  screen.cursor.CursorColumn = 1;
 }
 
-// The pause after a page: false when the caller chose to stop.
-bool NextPage(Door& door) {
-  PressEnterOrExit(door);
-  if (door.input.InputText == "E" || door.input.InputText == "e") return false;
-  ClearScreen(door, 0);
-  PlaceLocalAtTracked(door);
-  return true;
+// What the pause after a page gave: go on, stop (the caller's "E"), or
+// the session's end.
+struct PageEnd {
+  bool stop = false;
+  std::optional<SessionEnd> sessionEnd;
+};
+
+PageEnd NextPage(const Screen& screen, const KeyInput& keys) {
+  const InputResult answer = PressEnterOrExit(screen, keys);
+  if (answer.Ends()) return {true, answer.Ends()};
+  if (answer.InputText == "E" || answer.InputText == "e") return {true};
+  ClearScreen(screen, kBlack);
+  PlaceLocalAtTracked(screen);
+  return {};
 }
 
-void ShowPlainText(Door& door, const std::vector<std::string>& lines, int mode) {
+std::optional<SessionEnd> ShowPlainText(const Screen& screen, const KeyInput& keys,
+                                        const std::vector<std::string>& lines, TextFileMode mode) {
   int onPage = 0;
   for (const std::string& line : lines) {
-    ShowPlainLine(door, line, mode);
+    ShowPlainLine(screen, line, mode);
     if (++onPage == kLinesPerPage) {
-      if (!NextPage(door)) return;
+      const PageEnd page = NextPage(screen, keys);
+      if (page.stop) return page.sessionEnd;
       onPage = 0;
     }
   }
+  return std::nullopt;
 }
 
 // A caller's key that stops a display: Q, X or a blank, either case.
 bool IsStopKey(int ch) { return ch == 'Q' || ch == 'q' || ch == 'X' || ch == 'x' || ch == ' '; }
 
 // One check for a stop: a caller's stop key, or any local key.
-bool StopRequested(Door& door) {
-  if (!door.session.LocalMode && IsStopKey(door.line.ReadChar())) return true;
-  return door.console.keyboard().ReadKey().has_value();
+bool StopRequested(const KeyInput& keys) {
+  if (!keys.localMode && IsStopKey(keys.line.ReadChar())) return true;
+  return keys.keyboard().ReadKey().has_value();
 }
 
 // Waits (through the event wait, with the carrier and time limits watched)
-// until the caller types a stop key or a local key is pressed.
-void WaitForStopKey(Door& door) {
+// until the caller types a stop key or a local key is pressed; or gives
+// why the session ends meanwhile.
+std::optional<SessionEnd> WaitForStopKey(const KeyInput& keys) {
   for (;;) {
-    if (StopRequested(door)) return;
-    if (!door.session.LocalMode && door.line.CarrierLost()) CarrierLostExit(door);
-    CheckTime(door, door.input.LastKeySeconds);
-    WaitForKeys(door, kPassLimit);
+    if (StopRequested(keys)) return std::nullopt;
+    if (!keys.localMode && keys.line.CarrierLost()) return SessionEnd::kCarrierLost;
+    if (const auto end = keys.watch.CheckTime(keys.state.LastKeySeconds)) return end;
+    if (!WaitForKeys(keys, kPassLimit)) return SessionEnd::kCarrierLost;
   }
 }
 
@@ -115,20 +128,26 @@ std::string AnsiBytes(const std::string& path) {
 
 // The whole screen is the writing area while a file is shown; the cursor
 // stays where it was.
-void SetLocalWindow(Door& door, int top, int bottom) {
-  platform::ScreenModel& screen = door.console.screen();
+void SetLocalWindow(platform::LocalConsole& console, int top, int bottom) {
+  platform::ScreenModel& screen = console.screen();
   const int row = screen.CursorRow(), column = screen.CursorColumn();
   screen.SetWindow(top, bottom);
   screen.MoveCursor(row, column);
 }
 
-void SendBlocks(Door& door, const std::string& bytes, int abortable) {
+void SendBlocks(const Screen& screen, const KeyInput& keys, const std::string& bytes,
+                Abortable abortable) {
   for (std::size_t at = 0; at < bytes.size(); at += kBlockSize) {
-    if (abortable == 1 && StopRequested(door)) return;
+    if (abortable == Abortable::kOnStopKey && StopRequested(keys)) return;
     const std::string block = bytes.substr(at, kBlockSize);
-    door.console.Write(block);
-    SendToCaller(door, block);
+    screen.console.Write(block);
+    SendToCaller(screen.caller, block);
   }
+}
+
+// The press of ENTER that ends a display, when asked for.
+std::optional<SessionEnd> PressEnterAfter(const Screen& screen, const KeyInput& keys) {
+  return PressEnter(screen, keys).Ends();
 }
 
 }  // namespace
@@ -141,47 +160,53 @@ bool IsAnimationLine(const std::string& line) {
   return false;
 }
 
-void FileNotFound(Door& door) {
-  NewLines(door, 1);
-  ShowText(door, {.text = "File not found!", .foreground = 12, .beep = 1, .lineFeeds = 1,
-                  .centred = 1});
-  Delay(door, 2);
+void FileNotFound(const Screen& screen, const KeyInput& keys) {
+  NewLines(screen, 1);
+  ShowText(screen, {.text = "File not found!", .foreground = kLightRed, .beep = 1, .lineFeeds = 1,
+                    .centred = 1});
+  Delay(keys, 2);
 }
 
-void ShowTextFile(Door& door, std::string path, int pauseAtEnd, int mode) {
+std::optional<SessionEnd> ShowTextFile(const Screen& screen, const KeyInput& keys,
+                                       std::string path, AfterDisplay pauseAtEnd,
+                                       TextFileMode mode) {
   path = std::string(platform::Trim(path));
   if (path.empty() || !platform::FileReadable(path)) {
-    FileNotFound(door);
-    return;
+    FileNotFound(screen, keys);
+    return std::nullopt;
   }
   const std::vector<std::string> lines = ReadLines(path);
-  if (mode == 1) {
-    ClearScreen(door, 0);
+  if (mode == TextFileMode::kClearFirst) {
+    ClearScreen(screen, kBlack);
   } else {
-    ShowText(door, {.row = 1, .column = 1});
+    ShowText(screen, {.row = 1, .column = 1});
   }
-  PlaceLocalAtTracked(door);
+  PlaceLocalAtTracked(screen);
 
   if (std::any_of(lines.begin(), lines.end(), IsAnimationLine)) {
-    ShowAnimation(door, lines);
-  } else {
-    ShowPlainText(door, lines, mode);
+    ShowAnimation(screen, lines);
+  } else if (const auto end = ShowPlainText(screen, keys, lines, mode)) {
+    return end;
   }
-  if (pauseAtEnd == 1) PressEnter(door);
+  if (pauseAtEnd == AfterDisplay::kPressEnter) return PressEnterAfter(screen, keys);
+  return std::nullopt;
 }
 
-void ShowAnsiFile(Door& door, std::string path, int afterwards, int abortable) {
+std::optional<SessionEnd> ShowAnsiFile(const Screen& screen, const KeyInput& keys,
+                                       std::string path, AfterDisplay afterwards,
+                                       Abortable abortable) {
   path = std::string(platform::Trim(path));
   if (path.empty() || !platform::FileReadable(path)) {
-    FileNotFound(door);
-    return;
+    FileNotFound(screen, keys);
+    return std::nullopt;
   }
   const std::string bytes = AnsiBytes(path);
-  SetLocalWindow(door, 1, platform::kScreenRows);
-  SendBlocks(door, bytes, abortable);
-  SetLocalWindow(door, 1, kLastWindowRow);
-  if (afterwards == 1) PressEnter(door);
-  if (afterwards == 2) WaitForStopKey(door);
+  SetLocalWindow(screen.console, 1, platform::kScreenRows);
+  SendBlocks(screen, keys, bytes, abortable);
+  SetLocalWindow(screen.console, 1, kLastWindowRow);
+  if (afterwards == AfterDisplay::kPressEnter) return PressEnterAfter(screen, keys);
+  if (afterwards == AfterDisplay::kStopKey) return WaitForStopKey(keys);
+  return std::nullopt;
 }
 
 }  // namespace doorkit

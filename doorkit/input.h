@@ -1,20 +1,25 @@
-// GWERKS input: keyed input from the caller and the local keyboard in one
-// loop, with echo, word wrap and time-out; the idle and time limits, the
-// carrier watch and the sysop keys are served on every pass.
+// Keyed input: the caller's line and the local keyboard read in one loop,
+// with echo, word wrap and time-out. On every pass the watch of the key
+// input (the session's limits, the 30-second refresh, the sysop's keys)
+// acts; the carrier is watched here. An input that the session's end
+// interrupts gives that end back, and nothing more is shown.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
-#include "doorkit/door.h"
+#include "doorkit/key_input.h"
+#include "doorkit/screen.h"
+#include "doorkit/session_end.h"
 
 namespace doorkit {
 
 // The arguments of one ReadInput, filled by name; anything not named is 0:
-//   ReadInput(door, {.maxLength = 1, .timeoutSeconds = 180, .returnAtMax = 1});
+//   ReadInput(screen, keys, {.maxLength = 1, .timeoutSeconds = 180, .returnAtMax = 1});
 struct InputRequest {
   int maxLength = 0;                // most characters accepted; 0: no limit
-  std::int32_t timeoutSeconds = 0;  // 0: none; else "-1" once this many seconds pass
+  std::int32_t timeoutSeconds = 0;  // 0: none; else the input times out once this many seconds pass
   int echoForeground = 0;           // colours of echoed characters
   int echoBackground = 0;
   int returnAtMax = 0;              // 1: input ends by itself at maxLength (hot key)
@@ -26,28 +31,32 @@ struct InputRequest {
   int echo = 0;                     // 1: typed characters are shown
 };
 
-// Result in door.input.InputText ("-1" when timeoutSeconds passed).
-void ReadInput(Door& door, const InputRequest& request);
+// How an input ended.
+enum class InputEnd {
+  kText,         // ENTER, or the length limit of a hot key: InputText is what was typed
+  kTimedOut,     // timeoutSeconds passed (the design's "-1")
+  kSysopEscape,  // the sysop's ESC ended a chat line
+  kSessionEnds,  // the session ends: sessionEnd says why
+};
 
-void PressEnter(Door& door);
-void PressEnterOrExit(Door& door);  // leaves "E" or "e" in InputText to stop
+struct InputResult {
+  InputEnd end = InputEnd::kText;
+  std::string InputText;
+  SessionEnd sessionEnd = SessionEnd::kFarewell;
 
-// Ends the door on the idle limit or when time is up; renews the port in the
-// idle windows (in place: the line stays open, with its settings).
-void CheckTime(Door& door, std::int32_t& lastKeySeconds);
-// True once the idle limit (since LastKeySeconds) or the caller's time has
-// run out, the limits CheckTime ends the door on; the times are brought up
-// to date first.
-bool SessionLimitPassed(Door& door);
-// The carrier-loss handler: "Carrier lost ..." locally, then DoorExit "N".
-[[noreturn]] void CarrierLostExit(Door& door);
-// Keeps NowMinute, MinutesInDoor, MinutesUsed and TimeLeftMinutes current.
-void UpdateTimes(Door& door);
+  static InputResult Ending(SessionEnd why) { return {InputEnd::kSessionEnds, {}, why}; }
+  // Why the session ends, when the input was cut short by its end.
+  std::optional<SessionEnd> Ends() const {
+    return end == InputEnd::kSessionEnds ? std::optional<SessionEnd>(sessionEnd) : std::nullopt;
+  }
+};
 
-// Waits n x 18 ticks of the PC timer (18.2 a second); 0 returns at once.
-void Delay(Door& door, double seconds);
-// The seconds that Delay waits for n: n x 18 ticks of 1/18.2 second.
-double PcTimerSeconds(double seconds);
-std::int32_t SecondsNow(const Door& door);
+[[nodiscard]] InputResult ReadInput(const Screen& screen, const KeyInput& keys,
+                                    const InputRequest& request);
+
+// "Press (ENTER) to Continue": any line ended by ENTER.
+[[nodiscard]] InputResult PressEnter(const Screen& screen, const KeyInput& keys);
+// "... or (E) to Exit": one key, "E" or "e" to stop.
+[[nodiscard]] InputResult PressEnterOrExit(const Screen& screen, const KeyInput& keys);
 
 }  // namespace doorkit

@@ -28,9 +28,10 @@ int DecodingLayer::ReadChar() {
   return c;
 }
 
-void TelnetLayer::OpenPort(int port, int& irqOrAnswer, int flowControl, bool fossil) {
-  inner_.OpenPort(port, irqOrAnswer, flowControl, fossil);
+int TelnetLayer::OpenPort(int port, int irq, int flowControl, bool fossil) {
+  const int answer = inner_.OpenPort(port, irq, flowControl, fossil);
   OfferOptionsOnce();
+  return answer;
 }
 
 void TelnetLayer::OpenInherited(int handle) {

@@ -45,7 +45,7 @@ class TelnetLayer final : public DecodingLayer {
  public:
   using DecodingLayer::DecodingLayer;
 
-  void OpenPort(int port, int& irqOrAnswer, int flowControl, bool fossil) override;
+  int OpenPort(int port, int irq, int flowControl, bool fossil) override;
   void OpenInherited(int handle) override;
   void SendText(std::string_view text) override;
 

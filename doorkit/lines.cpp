@@ -20,24 +20,29 @@ struct LinePieces {
   char first, line, last;
 };
 
-LinePieces HorizontalPieces(int endCaps, int lineStyle) {
-  if (endCaps == 0 && lineStyle == 1) return {0, kSingleHorizontal, 0};
-  if (endCaps == 0 && lineStyle == 2) return {0, kDoubleHorizontal, 0};
-  if (endCaps == 1 && lineStyle == 2) return {'\xC6', kDoubleHorizontal, '\xB5'};
-  if (endCaps == 2 && lineStyle == 1) return {'\xC7', kSingleHorizontal, '\xB6'};
-  if (endCaps == 2 && lineStyle == 2) return {'\xCC', kDoubleHorizontal, '\xB9'};
-  if (endCaps == 0) return {0, kSingleHorizontal, 0};
-  return {'\xC3', kSingleHorizontal, '\xB4'};
-}
+// The pieces of both directions of a line.
+struct LineShape {
+  LinePieces across, down;
+};
 
-LinePieces VerticalPieces(int endCaps, int lineStyle) {
-  if (endCaps == 0 && lineStyle == 1) return {0, kSingleVertical, 0};
-  if (endCaps == 0 && lineStyle == 2) return {0, kDoubleVertical, 0};
-  if (endCaps == 1 && lineStyle == 2) return {'\xD2', kDoubleVertical, '\xD0'};
-  if (endCaps == 2 && lineStyle == 1) return {'\xD1', kSingleVertical, '\xCF'};
-  if (endCaps == 2 && lineStyle == 2) return {'\xCB', kDoubleVertical, '\xCA'};
-  if (endCaps == 0) return {0, kSingleVertical, 0};
-  return {'\xC2', kSingleVertical, '\xC1'};
+// The line and its caps by end caps and weight, as the tables give them.
+LineShape ShapeOf(EndCaps endCaps, LineWeight weight) {
+  const bool heavy = weight == LineWeight::kDouble;
+  if (endCaps == EndCaps::kNone) {
+    return heavy ? LineShape{{0, kDoubleHorizontal, 0}, {0, kDoubleVertical, 0}}
+                 : LineShape{{0, kSingleHorizontal, 0}, {0, kSingleVertical, 0}};
+  }
+  if (endCaps == EndCaps::kOnSingleFrame && heavy) {
+    return {{'\xC6', kDoubleHorizontal, '\xB5'}, {'\xD2', kDoubleVertical, '\xD0'}};
+  }
+  if (endCaps == EndCaps::kOnDoubleFrame && !heavy) {
+    return {{'\xC7', kSingleHorizontal, '\xB6'}, {'\xD1', kSingleVertical, '\xCF'}};
+  }
+  if (endCaps == EndCaps::kOnDoubleFrame && heavy) {
+    return {{'\xCC', kDoubleHorizontal, '\xB9'}, {'\xCB', kDoubleVertical, '\xCA'}};
+  }
+  // Any other pair: single caps on a single line.
+  return {{'\xC3', kSingleHorizontal, '\xB4'}, {'\xC2', kSingleVertical, '\xC1'}};
 }
 
 // The character a line puts on a cell: a crossing where the cell already
@@ -57,13 +62,13 @@ char Crossing(char line, std::uint8_t existing) {
 }
 
 // The line's characters over the cells it passes, caps at its ends.
-std::string BuildLine(const Door& door, const LinePieces& pieces, int row, int column,
+std::string BuildLine(const Screen& screen, const LinePieces& pieces, int row, int column,
                       int length, bool horizontal) {
   std::string line;
   for (int i = 0; i < length; ++i) {
     const int r = horizontal ? row : row + i;
     const int c = horizontal ? column + i : column;
-    line += Crossing(pieces.line, door.console.screen().At(r, c).ch);
+    line += Crossing(pieces.line, screen.console.screen().At(r, c).ch);
   }
   if (!line.empty() && pieces.first != 0) line.front() = pieces.first;
   if (!line.empty() && pieces.last != 0) line.back() = pieces.last;
@@ -71,25 +76,25 @@ std::string BuildLine(const Door& door, const LinePieces& pieces, int row, int c
 }
 
 // One stretch of the line in the line's colours.
-void Piece(Door& door, ScreenMessage colours, std::string text, int row, int column) {
+void Piece(const Screen& screen, ScreenMessage colours, std::string text, int row, int column) {
   colours.text = std::move(text);
   colours.row = row;
   colours.column = column;
-  ShowText(door, colours);
+  ShowText(screen, colours);
 }
 
 // The message for a direction that is neither H nor V.
-void InvalidDirection(Door& door) {
-  NewLines(door, 1);
-  ShowText(door, {.text = "Invalid Direction! Must be H or V string variable.", .foreground = 12,
-                  .blink = 1, .lineFeeds = 1, .centred = 1});
+void InvalidDirection(const Screen& screen) {
+  NewLines(screen, 1);
+  ShowText(screen, {.text = "Invalid Direction! Must be H or V string variable.",
+                    .foreground = kLightRed, .blink = 1, .lineFeeds = 1, .centred = 1});
 }
 
 }  // namespace
 
-void LINES(Door& door, int row, int column, int length, const LineStyle& style) {
-  const int savedRow = door.cursor.CursorRow;
-  const int savedColumn = door.cursor.CursorColumn;
+void LINES(const Screen& screen, int row, int column, int length, const LineStyle& style) {
+  const int savedRow = screen.cursor.CursorRow;
+  const int savedColumn = screen.cursor.CursorColumn;
   length = std::max(length, 2);
   row = std::clamp(row, 1, kLastLineRow);
   column = std::clamp(column, 1, platform::kScreenColumns);
@@ -97,19 +102,19 @@ void LINES(Door& door, int row, int column, int length, const LineStyle& style) 
 
   if (style.direction == "H" || style.direction == "h") {
     if (column + length > platform::kScreenColumns) length = platform::kScreenColumns - column;
-    const LinePieces pieces = HorizontalPieces(style.endCaps, style.lineStyle);
-    Piece(door, colours, BuildLine(door, pieces, row, column, length, true), row, column);
+    const LinePieces pieces = ShapeOf(style.endCaps, style.lineStyle).across;
+    Piece(screen, colours, BuildLine(screen, pieces, row, column, length, true), row, column);
   } else if (style.direction == "V" || style.direction == "v") {
     if (row + length > kLastWindowRow) length = kLastWindowRow - row;
-    const LinePieces pieces = VerticalPieces(style.endCaps, style.lineStyle);
-    const std::string line = BuildLine(door, pieces, row, column, length, false);
+    const LinePieces pieces = ShapeOf(style.endCaps, style.lineStyle).down;
+    const std::string line = BuildLine(screen, pieces, row, column, length, false);
     for (int i = 0; i < static_cast<int>(line.size()); ++i) {
-      Piece(door, colours, std::string(1, line[i]), row + i, column);
+      Piece(screen, colours, std::string(1, line[i]), row + i, column);
     }
   } else {
-    InvalidDirection(door);
+    InvalidDirection(screen);
   }
-  ShowText(door, {.row = savedRow, .column = savedColumn});
+  ShowText(screen, {.row = savedRow, .column = savedColumn});
 }
 
 }  // namespace doorkit

@@ -1,5 +1,6 @@
-// The arguments of one ShowText call as a record, filled by name:
-//   ShowText(door, {.text = "File not found!", .foreground = 12, .beep = 1});
+// The arguments of one ShowText call (doorkit/display.h) as a record,
+// filled by name:
+//   ShowText(screen, {.text = "File not found!", .foreground = 12, .beep = 1});
 // The game keeps one such request for all its output (`ScreenMessage`): after
 // each Show the position, text, blink, line feeds and centring return to
 // their defaults while the colours, beep, case and markup keep their values.
@@ -7,13 +8,13 @@
 
 #include <string>
 
-#include "doorkit/door.h"
+#include "doorkit/kit_modes.h"
 
 namespace doorkit {
 
 struct ScreenMessage {
   std::string text;      // changed in place by caseMode
-  int foreground = 15;   // colour numbers of the PC palette
+  int foreground = kBrightWhite;  // colour numbers of the PC palette (PcColour)
   int background = 0;
   int blink = 0;         // non-zero: the whole text blinks
   int beep = 0;          // non-zero: the bell goes to the caller after the text
@@ -21,16 +22,11 @@ struct ScreenMessage {
   int column = 0;
   int lineFeeds = 0;     // non-zero: one line break after the text
   int centred = 0;       // 1: the column that centres the text
-  int caseMode = 0;      // 1 capitals, -1 small letters, other: as given
+  CaseMode caseMode = CaseMode::kAsGiven;
   int colourCodes = 0;   // 1: colour-code markup is interpreted
 
   // The defaults in force once the game screen is up.
   void SetGameDefaults();
 };
-
-// ShowText of the game's request, then the reset rule.
-void Show(Door& door, ScreenMessage& message);
-// Show of `text` at (row, column) in the colours last used.
-void ShowAt(Door& door, ScreenMessage& message, int row, int column, std::string text);
 
 }  // namespace doorkit

@@ -3,9 +3,6 @@
 #include <chrono>
 #include <cstddef>
 
-#include "doorkit/input.h"
-#include "doorkit/kit_text.h"
-
 namespace doorkit {
 
 namespace {
@@ -21,30 +18,35 @@ constexpr double kStalledSeconds = 2;
 
 // Sleeps until the line has room (when text waits in the kit) or for a
 // short step while a terminal's driver drains.
-void WaitForRoom(Door& door, int waitHandle) {
-  door.wait.WaitToSend(waitHandle, waitHandle >= 0 ? kPassLimit : kDrainStep);
+void WaitForRoom(const CallerOutput& output, int waitHandle) {
+  output.wait.WaitToSend(waitHandle, waitHandle >= 0 ? kPassLimit : kDrainStep);
+}
+
+double ExactSecondsNow(const CallerOutput& output) {
+  return platform::ExactSecondsSinceMidnight(output.clock.Now());
 }
 
 // A line that has taken nothing since `lastMoved` for a while, now that a
 // limit of the session has passed.
-bool Stalled(Door& door, double lastMoved) {
-  return SecondsSince(door, lastMoved) >= kStalledSeconds && SessionLimitPassed(door);
+bool Stalled(const CallerOutput& output, double lastMoved) {
+  return platform::ExactSecondsBetween(lastMoved, ExactSecondsNow(output)) >= kStalledSeconds &&
+         output.limitsPassed();
 }
 
 // Writes and waits until no more than `most` bytes are unsent; false when
 // the line stalled past the limits and was given up. The line moves while
 // what is unsent shrinks from one look to the next.
-bool SendDownTo(Door& door, std::size_t most) {
-  platform::Unsent unsent = door.line.WriteQueued();
-  double lastMoved = ExactSecondsNow(door);
+bool SendDownTo(const CallerOutput& output, std::size_t most) {
+  platform::Unsent unsent = output.line.WriteQueued();
+  double lastMoved = ExactSecondsNow(output);
   while (unsent.bytes > most) {
-    WaitForRoom(door, unsent.waitHandle);
+    WaitForRoom(output, unsent.waitHandle);
     const std::size_t before = unsent.bytes;
-    unsent = door.line.WriteQueued();
+    unsent = output.line.WriteQueued();
     if (unsent.bytes < before) {
-      lastMoved = ExactSecondsNow(door);
-    } else if (Stalled(door, lastMoved)) {
-      door.line.GiveUpSending();
+      lastMoved = ExactSecondsNow(output);
+    } else if (Stalled(output, lastMoved)) {
+      output.line.GiveUpSending();
       return false;
     }
   }
@@ -53,17 +55,18 @@ bool SendDownTo(Door& door, std::size_t most) {
 
 }  // namespace
 
-void SendToCaller(Door& door, std::string_view text) {
-  if (door.session.LocalMode) return;
-  door.line.SendText(text);
-  if (door.line.QueuedBytes() > kTransmitBuffer) SendDownTo(door, kTransmitBuffer);
+void SendToCaller(const CallerOutput& output, std::string_view text) {
+  if (output.localMode) return;
+  output.line.SendText(text);
+  if (output.line.QueuedBytes() > kTransmitBuffer) SendDownTo(output, kTransmitBuffer);
 }
 
-bool DrainCallersLine(Door& door) { return SendDownTo(door, 0); }
+bool DrainCallersLine(const CallerOutput& output) { return SendDownTo(output, 0); }
 
-void CloseCallersPort(Door& door) {
-  DrainCallersLine(door);
-  door.line.ClosePort();
+void CloseCallersPort(const CallerOutput& output) {
+  // What could not be sent by now is lost with the line either way.
+  static_cast<void>(DrainCallersLine(output));
+  output.line.ClosePort();
 }
 
 }  // namespace doorkit

@@ -8,23 +8,43 @@
 // sending and the line counts as lost, as on a loss of carrier.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string_view>
 
-#include "doorkit/door.h"
+#include "doorkit/caller_line.h"
+#include "platform/clock.h"
+#include "platform/event_wait.h"
 
 namespace doorkit {
 
+// What the output to the caller reaches: the line, the wait for room on
+// it, and the clock with the session's limits, past which a line that
+// takes nothing is given up.
+struct CallerOutput {
+  CallerLine& line;
+  platform::EventWait& wait;
+  const platform::Clock& clock;
+  const bool& localMode;  // a local session sends nothing
+  // True once the idle limit or the caller's time has passed.
+  std::function<bool()> limitsPassed;
+};
+
+// The longest one look of a wait of the door sleeps before it looks at
+// the clock, the carrier and the keys again.
+inline constexpr std::chrono::milliseconds kPassLimit{100};
+
 // Queues text for the caller (nothing in a local session); when more than
 // a transmit buffer's worth is queued, sends until it fits again.
-void SendToCaller(Door& door, std::string_view text);
+void SendToCaller(const CallerOutput& output, std::string_view text);
 
 // Sends everything queued and waits for the line to drain. False when the
 // door gave up on a line that took nothing past the session's limits; the
 // line then counts as lost and its carrier-loss event is raised.
-bool DrainCallersLine(Door& door);
+[[nodiscard]] bool DrainCallersLine(const CallerOutput& output);
 
 // Releases the caller's port once what is queued has gone out (or been
 // given up).
-void CloseCallersPort(Door& door);
+void CloseCallersPort(const CallerOutput& output);
 
 }  // namespace doorkit

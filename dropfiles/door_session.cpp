@@ -11,8 +11,6 @@ namespace dropfiles {
 
 namespace {
 
-constexpr int kMinutesPerDay = 1440;
-
 // A computed minute count kept within the 16-bit field that holds it.
 std::int16_t ClampToInt16(std::int64_t value) {
   return static_cast<std::int16_t>(
@@ -69,12 +67,11 @@ void SetLogonTime(DoorSession& session, std::string_view text, const platform::L
 
 SessionTimes UpdateTimes(DoorSession& session, const platform::LocalTime& now) {
   SessionTimes times;
-  times.NowMinute = platform::MinutesSinceMidnight(now);
-  if (times.NowMinute < session.DoorStartMinute) times.NowMinute += kMinutesPerDay;
-  times.MinutesInDoor = times.NowMinute - session.DoorStartMinute;
-  int used = times.NowMinute - session.LogonMinute;
-  if (used < 0) used += kMinutesPerDay;
-  session.MinutesUsed = ClampToInt16(used);
+  const int minuteNow = platform::MinutesSinceMidnight(now);
+  times.MinutesInDoor = platform::MinutesBetween(session.DoorStartMinute, minuteNow);
+  // Past midnight the minute counts on from the door's start.
+  times.NowMinute = session.DoorStartMinute + times.MinutesInDoor;
+  session.MinutesUsed = ClampToInt16(platform::MinutesBetween(session.LogonMinute, minuteNow));
   const std::int64_t left = std::int64_t{session.TimeLeftAtEntry} -
                             session.TimeAdjustMinutes - times.MinutesInDoor;
   session.TimeLeftMinutes = left <= 0 ? std::int16_t{0} : ClampToInt16(left);

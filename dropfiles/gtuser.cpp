@@ -18,7 +18,6 @@ namespace {
 constexpr int kCutFields = 9;  // fields 1 to 9 each end at a blank
 constexpr int kDateField = 7;
 constexpr std::size_t kLogonTimeWidth = 5;
-constexpr int kMinutesPerDay = 1440;
 
 // The line cut at its blanks: Field(k) is the text between the blanks that
 // end fields k - 1 and k, stripped.
@@ -62,8 +61,7 @@ void ReadSpeeds(DoorSession& s, const std::string& field) {
 // the logon (across midnight).
 std::int16_t MinutesLeftOf(const std::string& allowedA, const std::string& allowedB,
                            std::int16_t logonMinute, const platform::LocalTime& now) {
-  int gone = platform::MinutesSinceMidnight(now) - logonMinute;
-  if (gone < 0) gone += kMinutesPerDay;
+  const int gone = platform::MinutesBetween(logonMinute, platform::MinutesSinceMidnight(now));
   const std::int64_t left = std::int64_t{std::min(Int32Of(allowedA), Int32Of(allowedB))} - gone;
   return static_cast<std::int16_t>(std::clamp<std::int64_t>(
       left, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));

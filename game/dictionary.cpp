@@ -1,6 +1,8 @@
 #include "game/dictionary.h"
 
 #include "doorkit/boxit.h"
+#include "doorkit/display.h"
+#include "doorkit/kit_modes.h"
 
 namespace game {
 
@@ -18,32 +20,33 @@ bool Dictionary::Accepts(std::string_view word) const {
 namespace {
 
 // The notice area, from row 7, column 29 to row 10, column 49.
-void DrawNoticeBox(doorkit::Door& door, int frameBackground) {
-  doorkit::BOXIT(door, 7, 29, 10, 49,
-                 {.style = 0, .frameForeground = 0, .frameBackground = frameBackground,
-                  .fillForeground = 0, .fillBackground = frameBackground});
+void DrawNoticeBox(const doorkit::Screen& screen, int frameBackground) {
+  doorkit::BOXIT(screen, 7, 29, 10, 49,
+                 {.style = doorkit::BoxFrame::kBlank, .frameForeground = doorkit::kBlack,
+                  .frameBackground = frameBackground, .fillForeground = doorkit::kBlack,
+                  .fillBackground = frameBackground});
 }
 
 // One blinking line of the notice, black on cyan.
-void ShowNoticeLine(doorkit::Door& door, doorkit::ScreenMessage& message, int row,
+void ShowNoticeLine(const doorkit::Screen& screen, doorkit::ScreenMessage& message, int row,
                     const char* text) {
-  message.foreground = 0;
-  message.background = 3;
+  message.foreground = doorkit::kBlack;
+  message.background = doorkit::kCyan;
   message.blink = 1;
-  doorkit::ShowAt(door, message, row, 32, text);
+  doorkit::ShowAt(screen, message, row, 32, text);
 }
 
 }  // namespace
 
-void LoadDictionary(doorkit::Door& door, doorkit::ScreenMessage& message,
+void LoadDictionary(const doorkit::Screen& screen, doorkit::ScreenMessage& message,
                     Dictionary& dictionary) {
   if (!dictionary.Empty()) return;
   platform::TextFileReader file(kDictionaryFile);
-  DrawNoticeBox(door, 3);
-  ShowNoticeLine(door, message, 8, "Reading Q-Lexor");
-  ShowNoticeLine(door, message, 9, "Dictionary File");
+  DrawNoticeBox(screen, doorkit::kCyan);
+  ShowNoticeLine(screen, message, 8, "Reading Q-Lexor");
+  ShowNoticeLine(screen, message, 9, "Dictionary File");
   dictionary.AppendItems(file);
-  DrawNoticeBox(door, 4);  // the red of the game screen again
+  DrawNoticeBox(screen, doorkit::kRed);  // the red of the game screen again
 }
 
 }  // namespace game

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "doorkit/door.h"
+#include "doorkit/screen.h"
 #include "doorkit/screen_message.h"
 #include "platform/text_lines.h"
 
@@ -33,7 +33,7 @@ class Dictionary {
 
 // Loads "QLEXOR.Dic" when the dictionary is still empty, with a notice box
 // over the board while it reads. A missing file is run-time error 53.
-void LoadDictionary(doorkit::Door& door, doorkit::ScreenMessage& message,
+void LoadDictionary(const doorkit::Screen& screen, doorkit::ScreenMessage& message,
                     Dictionary& dictionary);
 
 }  // namespace game

@@ -23,7 +23,7 @@ struct RoundState {
   std::string Word1, Word2, Word3;  // capitals placed so far, 3 at most
   std::string Discards;             // in order, 10 at most
   char CurrentLetter = ' ';
-  int LetterUsed = 0;  // 1 while the current letter waits for a home
+  bool LetterWaiting = false;  // the current letter still waits for a home
   int RoundTotal = 0;
   int WordScore = 0;
 };

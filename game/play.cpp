@@ -1,14 +1,17 @@
 #include "game/play.h"
 
+#include <string>
+
 #include "doorkit/display.h"
+#include "doorkit/kit_modes.h"
 #include "doorkit/file_display.h"
 #include "doorkit/input.h"
 #include "game/board.h"
 #include "game/round.h"
+#include "game/stats_panel.h"
 #include "league/commands.h"
 #include "platform/text.h"
 #include "records/game_files.h"
-#include "records/stats_panel.h"
 
 namespace game {
 
@@ -18,27 +21,35 @@ inline constexpr const char* kHelpFile = "QLEXOR.HLP";
 
 // Deal: the animation, then a new letter in the "Ltr" box.
 void DealLetter(Game& game) {
-  ShowDealFrames(game.door, game.message);
+  ShowDealFrames(game.door.screen, game.message);
   game.round.CurrentLetter = game.draw.Next();
-  ShowCurrentLetter(game.door, game.message, game.round.CurrentLetter);
+  ShowCurrentLetter(game.door.screen, game.message, game.round.CurrentLetter);
 }
 
 // Keys 1 to 3: the letter onto the board, drawn on its square.
 void Place(Game& game, std::optional<Square> (*action)(RoundState&)) {
   const char letter = game.round.CurrentLetter;
   if (std::optional<Square> square = action(game.round)) {
-    ShowSquare(game.door, game.message, *square, letter);
+    ShowSquare(game.door.screen, game.message, *square, letter);
   }
 }
 
 // Key D: the letter onto the discard row.
 void Discard(Game& game) {
   DiscardLetter(game.round);
-  ShowDiscards(game.door, game.message, game.round);
+  ShowDiscards(game.door.screen, game.message, game.round);
 }
 
-// Acts on one key; true when it was Q.
-bool ActOnKey(Game& game, char key) {
+// Key S: the scoreboard, then the game screen again.
+std::optional<doorkit::SessionEnd> ScoreboardAndBack(Game& game) {
+  if (const auto end = ShowScoreboard(game)) return end;
+  Redraw(game);
+  return std::nullopt;
+}
+
+// Acts on one key; an ending when the key ends the session (Q) or the
+// session ends while it is acted on.
+std::optional<doorkit::SessionEnd> ActOnKey(Game& game, char key) {
   if (key == '1') {
     Place(game, PlaceInWord1);
   } else if (key == '2') {
@@ -50,60 +61,91 @@ bool ActOnKey(Game& game, char key) {
   } else if (key == 'D' && CanDiscard(game.round)) {
     Discard(game);
   } else if (key == '?') {
-    ShowHelp(game);
+    return ShowHelp(game);
   } else if (key == 'S') {
-    ShowScoreboard(game);
-    Redraw(game);
+    return ScoreboardAndBack(game);
   } else if (key == 'Q') {
-    return true;
+    return Quit(game);
   }
-  return false;
+  return std::nullopt;
+}
+
+// A bulletin as the BBS shows it, then a press of ENTER.
+std::optional<doorkit::SessionEnd> ShowBulletin(Game& game, const std::string& path) {
+  return doorkit::ShowAnsiFile(game.door.screen, game.door.keys, path,
+                               doorkit::AfterDisplay::kPressEnter, doorkit::Abortable::kNo);
+}
+
+// No key within the idle time: the notice where the key wait left the
+// cursor, then back to the BBS.
+doorkit::SessionEnd IdleTimeOut(Game& game) {
+  game.message.text = "Idle time out - - returning to BBS";
+  doorkit::Show(game.door.screen, game.message);
+  return doorkit::SessionEnd::kFarewell;
 }
 
 }  // namespace
 
-std::optional<char> KeyWait(Game& game) {
-  doorkit::ReadInput(game.door, {.maxLength = 1, .timeoutSeconds = kIdleSeconds, .returnAtMax = 1,
-                                 .row = 14, .column = 10});
-  const std::string answer = platform::UpperCase(game.door.input.InputText);
-  if (platform::LeadingNumber(answer) == -1) return std::nullopt;
+KeyOrEnd KeyWait(Game& game) {
+  const doorkit::InputResult answer =
+      doorkit::ReadInput(game.door.screen, game.door.keys,
+                         {.maxLength = 1, .timeoutSeconds = kIdleSeconds, .returnAtMax = 1,
+                          .row = 14, .column = 10});
+  if (const auto end = answer.Ends()) return *end;
+  if (answer.end == doorkit::InputEnd::kTimedOut) return IdleTimeOut(game);
   game.message.text.clear();
-  return answer.empty() ? '\0' : answer[0];
+  const std::string key = platform::UpperCase(answer.InputText);
+  return key.empty() ? '\0' : key[0];
 }
 
-RoundOutcome PlayRound(Game& game) {
+std::optional<doorkit::SessionEnd> PlayRound(Game& game) {
   for (;;) {
     DealLetter(game);
-    game.round.LetterUsed = 1;
-    while (game.round.LetterUsed == 1) {
-      const std::optional<char> key = KeyWait(game);
-      if (!key) return RoundOutcome::kTimedOut;
-      if (ActOnKey(game, *key)) return RoundOutcome::kQuit;
-      if (RoundComplete(game.round)) return RoundOutcome::kComplete;
+    game.round.LetterWaiting = true;
+    while (game.round.LetterWaiting) {
+      const KeyOrEnd key = KeyWait(game);
+      if (const auto* end = std::get_if<doorkit::SessionEnd>(&key)) return *end;
+      if (const auto end = ActOnKey(game, std::get<char>(key))) return end;
+      if (RoundComplete(game.round)) return std::nullopt;
     }
   }
 }
 
 void Redraw(Game& game) {
-  DrawTitleHeader(game.door, game.message);
-  DrawBoard(game.door, game.message, game.round);
-  DrawDiscardRow(game.door, game.message, game.round);
-  records::DrawStatisticsPanel(game.door, game.message, game.player, game.config.playsPerDay);
+  const doorkit::Screen& screen = game.door.screen;
+  DrawTitleHeader(screen, game.message, TitleLine(game));
+  DrawBoard(screen, game.message, game.round);
+  DrawDiscardRow(screen, game.message, game.round);
+  DrawStatisticsPanel(screen, game.message, game.player, game.config.playsPerDay);
 }
 
-void ShowHelp(Game& game) {
-  doorkit::ClearScreen(game.door, 0);
-  doorkit::ShowTextFile(game.door, kHelpFile, 1, 0);
-  Redraw(game);
-}
-
-void ShowScoreboard(Game& game) {
-  doorkit::ClearScreen(game.door, 0);
-  doorkit::ShowAnsiFile(game.door, std::string(records::kColourBulletin), 1, 0);
-  if (const std::optional<std::string> league = league::BulletinForCallers()) {
-    doorkit::ClearScreen(game.door, 0);
-    doorkit::ShowAnsiFile(game.door, *league, 1, 0);
+std::optional<doorkit::SessionEnd> ShowHelp(Game& game) {
+  doorkit::ClearScreen(game.door.screen, doorkit::kBlack);
+  if (const auto end = doorkit::ShowTextFile(game.door.screen, game.door.keys, kHelpFile,
+                                             doorkit::AfterDisplay::kPressEnter,
+                                             doorkit::TextFileMode::kInPlace)) {
+    return end;
   }
+  Redraw(game);
+  return std::nullopt;
+}
+
+std::optional<doorkit::SessionEnd> ShowScoreboard(Game& game) {
+  const doorkit::Screen& screen = game.door.screen;
+  doorkit::ClearScreen(screen, doorkit::kBlack);
+  const std::string bulletin(records::kColourBulletin);
+  if (const auto end = ShowBulletin(game, bulletin)) return end;
+  if (const std::optional<std::string> league = league::BulletinForCallers()) {
+    doorkit::ClearScreen(screen, doorkit::kBlack);
+    return ShowBulletin(game, *league);
+  }
+  return std::nullopt;
+}
+
+doorkit::SessionEnd Quit(Game& game) {
+  if (const auto end = ShowScoreboard(game)) return *end;
+  doorkit::ClearScreen(game.door.screen, doorkit::kBlack);
+  return doorkit::SessionEnd::kFarewell;
 }
 
 }  // namespace game

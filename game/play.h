@@ -1,51 +1,39 @@
-// One run of the game: its named state, and the round as the caller plays
-// it: dealing, the key wait, and the keys' actions.
+// The round as the caller plays it: dealing, the key wait, and the keys'
+// actions. What can end the session gives the ending back.
 #pragma once
 
 #include <optional>
-#include <string>
+#include <variant>
 
-#include "doorkit/door.h"
-#include "doorkit/screen_message.h"
-#include "game/dictionary.h"
-#include "game/game.h"
-#include "game/letters.h"
-#include "records/player_record.h"
+#include "doorkit/session_end.h"
+#include "game/game_run.h"
 
 namespace game {
 
-// Everything the game keeps for the run besides the door itself.
-struct Game {
-  explicit Game(doorkit::Door& d) : door(d), draw(d.clock) {}
-
-  doorkit::Door& door;
-  doorkit::ScreenMessage message;
-  GameConfig config;
-  RoundState round;
-  Dictionary dictionary;
-  records::PlayerRecord player;
-  LetterDraw draw;
-  std::string commandLine;  // as the run-time gives it: upper case, trailing blanks kept
-  std::string commandWord;  // "NEW" once the high-score file was created afresh
-};
-
-enum class RoundOutcome { kComplete, kQuit, kTimedOut };
-
 inline constexpr int kIdleSeconds = 180;
 
-// Waits for one key with the cursor on the current letter; the key in
-// capitals, or nothing when 180 seconds passed without one.
-std::optional<char> KeyWait(Game& game);
+// A key in capitals (NUL for ENTER alone), or why the session ends.
+using KeyOrEnd = std::variant<char, doorkit::SessionEnd>;
 
-// Deals letters and acts on keys until the board is full, Q, or a time-out.
-RoundOutcome PlayRound(Game& game);
+// Waits for one key with the cursor on the current letter. When 180
+// seconds pass without one, the caller reads that he is going back, and
+// the session ends with the farewell.
+KeyOrEnd KeyWait(Game& game);
+
+// Deals letters and acts on keys until the board is full (nothing), or
+// the session ends: Q (after the scoreboard), the idle time-out, or the
+// door kit's own reasons.
+std::optional<doorkit::SessionEnd> PlayRound(Game& game);
 
 // The whole screen again, with the round as it stands.
 void Redraw(Game& game);
 // The help text on a clear screen, then the game screen again.
-void ShowHelp(Game& game);
+std::optional<doorkit::SessionEnd> ShowHelp(Game& game);
 // The colour bulletin on a clear screen (it ends with a press of ENTER),
 // and the league's after it where the board is in a league.
-void ShowScoreboard(Game& game);
+std::optional<doorkit::SessionEnd> ShowScoreboard(Game& game);
+// The quit path: the scoreboard, a clear screen, back to the BBS with the
+// farewell.
+doorkit::SessionEnd Quit(Game& game);
 
 }  // namespace game

@@ -5,14 +5,17 @@
 
 #include "doorkit/boxit.h"
 #include "doorkit/display.h"
+#include "doorkit/kit_modes.h"
 #include "doorkit/exit.h"
 #include "doorkit/input.h"
 #include "doorkit/startup.h"
+#include "doorkit/terminal_probe.h"
 #include "game/board.h"
 #include "game/game_config.h"
 #include "game/play.h"
 #include "game/round.h"
 #include "game/scoring.h"
+#include "game/stats_panel.h"
 #include "platform/command_line.h"
 #include "platform/config_layout.h"
 #include "platform/error.h"
@@ -21,7 +24,6 @@
 #include "records/player_file.h"
 #include "records/player_record.h"
 #include "records/standings.h"
-#include "records/stats_panel.h"
 
 namespace game {
 
@@ -45,7 +47,7 @@ void ShowCentred(Game& game, int row, const std::string& text, int foreground,
   game.message.blink = blink;
   game.message.row = row;
   game.message.centred = 1;
-  doorkit::Show(game.door, game.message);
+  doorkit::Show(game.door.screen, game.message);
 }
 
 // The fixed values and the command word; a missing high-score file (or
@@ -67,75 +69,71 @@ bool PrepareFiles(Game& game, std::string_view commandTail) {
   return game.commandLine != "NEW";
 }
 
-// Start-up of the session and the game's configuration lines.
-void StartSession(Game& game) {
+// Start-up of the session and the game's configuration lines; an ending
+// when the session cannot go on.
+std::optional<doorkit::SessionEnd> StartSession(Game& game) {
   game.door.startUp.CommandLine = game.commandLine;
   platform::TextLines config("");
-  doorkit::StartDoor(game.door, &config);
+  if (const auto end = doorkit::StartDoor(game.door, &config)) return end;
   OpenLocalConfiguration(game.door, game.commandLine, config);
   game.config = ReadGameLines(config);
   doorkit::ProbeTerminal(game.door);
   doorkit::ProbeCharset(game.door);
+  return std::nullopt;
 }
 
 // A caller whose terminal cannot show ANSI is sent back.
-[[noreturn]] void RefuseWithoutAnsi(Game& game) {
-  game.message.foreground = 7;
+doorkit::SessionEnd RefuseWithoutAnsi(Game& game) {
+  game.message.foreground = doorkit::kWhite;
   game.message.text = "Sorry, Q-Lexor requires ANSI graphic capabilites";
   game.message.lineFeeds = 0;
-  doorkit::Show(game.door, game.message);
-  doorkit::Show(game.door, game.message);
-  doorkit::Show(game.door, game.message);
-  doorkit::PressEnter(game.door);
-  doorkit::DoorExit(game.door, "Y");
-}
-
-// Quit path: the scoreboard, a clear screen, back to the BBS.
-[[noreturn]] void Quit(Game& game) {
-  ShowScoreboard(game);
-  doorkit::ClearScreen(game.door, 0);
-  doorkit::DoorExit(game.door, "Y");
-}
-
-// Idle path: the notice where the key wait left the cursor, back to the BBS.
-[[noreturn]] void IdleTimeOut(Game& game) {
-  game.message.text = "Idle time out - - returning to BBS";
-  doorkit::Show(game.door, game.message);
-  doorkit::DoorExit(game.door, "Y");
+  const doorkit::Screen& screen = game.door.screen;
+  doorkit::Show(screen, game.message);
+  doorkit::Show(screen, game.message);
+  doorkit::Show(screen, game.message);
+  return doorkit::PressEnter(screen, game.door.keys)
+      .Ends()
+      .value_or(doorkit::SessionEnd::kFarewell);
 }
 
 // Columns inside the refusal box (8 to 72, frame excluded).
 constexpr std::size_t kRefusalInside = 72 - 8 - 1;
 
 // No plays left today: the refusal box, then the quit path.
-[[noreturn]] void RefuseRound(Game& game) {
-  doorkit::BOXIT(game.door, 8, 8, 11, 72,
-                 {.style = 1, .frameForeground = 7, .frameBackground = 6, .fillForeground = 0,
-                  .fillBackground = 6, .shadowColour = 0});
-  ShowCentred(game, 9, "Sorry, no plays left today.", 14, 6, 1);
+doorkit::SessionEnd RefuseRound(Game& game) {
+  doorkit::BOXIT(game.door.screen, 8, 8, 11, 72,
+                 {.style = doorkit::BoxFrame::kSingle, .frameForeground = doorkit::kWhite,
+                  .frameBackground = doorkit::kBrown, .fillForeground = doorkit::kBlack,
+                  .fillBackground = doorkit::kBrown, .shadowColour = doorkit::kBlack});
+  ShowCentred(game, 9, "Sorry, no plays left today.", doorkit::kYellow, doorkit::kBrown,
+              1);
   // The configuration's line as written, cut to the room the box leaves.
   const std::string sentence = "Only  calls per day, try again tommorrow...";
   const std::string limit = game.config.playsPerDay.substr(0, kRefusalInside - sentence.size());
-  ShowCentred(game, 10, "Only " + limit + " calls per day, try again tommorrow...", 14, 6, 0);
-  doorkit::PressEnter(game.door);
-  Quit(game);
+  ShowCentred(game, 10, "Only " + limit + " calls per day, try again tommorrow...",
+              doorkit::kYellow, doorkit::kBrown, 0);
+  if (const auto end = doorkit::PressEnter(game.door.screen, game.door.keys).Ends()) return *end;
+  return Quit(game);
 }
 
 // Round start: the month check, the player's record and the daily limit,
-// the board for the round, and the dictionary in the first round.
-void StartRound(Game& game) {
+// the board for the round, and the dictionary in the first round. An
+// ending when the caller has no plays left today.
+std::optional<doorkit::SessionEnd> StartRound(Game& game) {
   game::StartRound(game.round);
   records::CheckMonth(game.door.clock, game.commandWord, game.config.minPlaysForScoreboard);
   game.player = records::LoadPlayer(game.door.clock, game.door.session.UserName,
                                     game.door.session.UserName);
   if (records::StartPlayerRound(game.player, game.config.playsPerDay, game.door.clock) ==
       records::RoundStart::kNoPlaysLeft) {
-    RefuseRound(game);
+    return RefuseRound(game);
   }
-  BlankSquares(game.door, game.message);
-  DrawDiscardRow(game.door, game.message, game.round);
-  records::DrawStatisticsPanel(game.door, game.message, game.player, game.config.playsPerDay);
-  LoadDictionary(game.door, game.message, game.dictionary);
+  const doorkit::Screen& screen = game.door.screen;
+  BlankSquares(screen, game.message);
+  DrawDiscardRow(screen, game.message, game.round);
+  DrawStatisticsPanel(screen, game.message, game.player, game.config.playsPerDay);
+  LoadDictionary(screen, game.message, game.dictionary);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -153,40 +151,35 @@ void OpenLocalConfiguration(doorkit::Door& door, std::string_view commandLine,
   ReadSessionLines(config, door.session);
 }
 
-void RunDoorProgram(doorkit::Door& door, std::string_view commandTail) {
+doorkit::SessionEnd RunDoorProgram(doorkit::Door& door, std::string_view commandTail) {
   Game game(door);
-  if (!PrepareFiles(game, commandTail)) throw platform::ProgramEnd{0};
-  StartSession(game);
-  if (!door.session.AnsiTerminal) RefuseWithoutAnsi(game);
+  if (!PrepareFiles(game, commandTail)) return doorkit::SessionEnd::kNotStarted;
+  if (const auto end = StartSession(game)) return *end;
+  if (!door.session.AnsiTerminal) return RefuseWithoutAnsi(game);
   game.message.SetGameDefaults();
-  DrawTitleHeader(door, game.message);
-  DrawBoard(door, game.message, game.round);
+  DrawTitleHeader(door.screen, game.message, TitleLine(game));
+  DrawBoard(door.screen, game.message, game.round);
   for (;;) {
-    StartRound(game);
-    const RoundOutcome outcome = PlayRound(game);
-    if (outcome == RoundOutcome::kQuit) Quit(game);
-    if (outcome == RoundOutcome::kTimedOut) IdleTimeOut(game);
-    if (!ScoreRound(game)) IdleTimeOut(game);
+    if (const auto end = StartRound(game)) return *end;
+    if (const auto end = PlayRound(game)) return *end;
+    if (const auto end = ScoreRound(game)) return *end;
   }
 }
 
 int RunDoor(doorkit::Door& door, std::string_view commandTail) {
   try {
     try {
-      RunDoorProgram(door, commandTail);
+      doorkit::EndSession(door, RunDoorProgram(door, commandTail));
     } catch (const platform::RuntimeError& error) {
       doorkit::ErrorTrap(door, error.code(), error.location(), error.detail());
     } catch (const platform::HangupWhileWaiting&) {
       // Hung up while waiting for another node's lock: a loss of carrier.
-      if (!door.startUp.SessionStarted) return 0;
-      doorkit::CarrierLostExit(door);
+      if (door.startUp.SessionStarted) doorkit::EndSession(door, doorkit::SessionEnd::kCarrierLost);
     } catch (const std::bad_alloc&) {
       doorkit::ErrorTrap(door, kOutOfMemory, 0);
     } catch (const std::exception&) {
       doorkit::ErrorTrap(door, platform::errc::kIllegalFunctionCall, 0);
     }
-  } catch (const platform::ProgramEnd& end) {
-    return end.exitCode;
   } catch (const std::exception&) {
     // The error trap itself failed (memory is short): nothing more can be
     // shown or logged, but the door still ends in order.

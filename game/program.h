@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "doorkit/door.h"
+#include "doorkit/session_end.h"
 #include "platform/text_lines.h"
 
 namespace game {
@@ -15,17 +16,20 @@ namespace game {
 // made capitals, trailing blanks kept.
 std::string CommandWord(std::string_view commandTail);
 
-// Runs the door from the command tail. Every way out ends the program by
-// throwing platform::ProgramEnd (through DoorExit, or at once for "NEW");
-// run-time errors come out as platform::RuntimeError for ErrorTrap.
-[[noreturn]] void RunDoorProgram(doorkit::Door& door, std::string_view commandTail);
+// Runs the door from the command tail until the session ends, and gives
+// why it ends (kNotStarted for "NEW", and when start-up could not bring
+// the session up); run-time errors come out as platform::RuntimeError for
+// ErrorTrap.
+[[nodiscard]] doorkit::SessionEnd RunDoorProgram(doorkit::Door& door,
+                                                 std::string_view commandTail);
 
-// RunDoorProgram with every way out turned into the program's exit code:
-// run-time errors go through ErrorTrap, and so does any other failure
-// (an allocation that fails counts as error 7, "Out of Memory"; anything
-// else as error 5), so that the door always ends logged, with its port
-// released and exit code 0. The caller's objects (the console among them)
-// are then released by the caller, which gives the terminal back.
+// The door program from its top, the one place where the door ends:
+// RunDoorProgram, then the session's end (EndSession). Run-time errors go
+// through ErrorTrap instead, and so does any other failure (an allocation
+// that fails counts as error 7, "Out of Memory"; anything else as error
+// 5), so that the door always ends logged, with its port released, and
+// gives exit code 0. The caller's objects (the console among them) are
+// then released by the caller, which gives the terminal back.
 int RunDoor(doorkit::Door& door, std::string_view commandTail);
 
 // The configuration file the game reads its lines from. "LOCAL" alone opens

@@ -18,7 +18,7 @@ void StartRound(RoundState& round) {
 std::optional<Square> PlaceInWord1(RoundState& round) {
   if (round.Word1.size() == 3) return std::nullopt;
   const char letter = round.CurrentLetter;
-  round.LetterUsed = 0;
+  round.LetterWaiting = false;
   round.Word1 += letter;
   Square square;
   if (round.Word1.size() == 3) {
@@ -36,7 +36,7 @@ std::optional<Square> PlaceInWord1(RoundState& round) {
 std::optional<Square> PlaceInWord2(RoundState& round) {
   if (round.Word2.size() == 3) return std::nullopt;
   const char letter = round.CurrentLetter;
-  round.LetterUsed = 0;
+  round.LetterWaiting = false;
   round.Word2 += letter;
   Square square;
   if (round.Word2.size() == 3) {
@@ -57,7 +57,7 @@ std::optional<Square> PlaceInWord2(RoundState& round) {
 std::optional<Square> PlaceInWord3(RoundState& round) {
   if (round.Word3.size() == 3) return std::nullopt;
   const char letter = round.CurrentLetter;
-  round.LetterUsed = 0;
+  round.LetterWaiting = false;
   round.Word3 += letter;
   Square square;
   if (round.Word3.size() == 3) {
@@ -76,7 +76,7 @@ bool CanDiscard(const RoundState& round) { return round.Discards.size() < kMostD
 bool DiscardLetter(RoundState& round) {
   if (!CanDiscard(round)) return false;
   round.Discards += round.CurrentLetter;
-  round.LetterUsed = 0;
+  round.LetterWaiting = false;
   return true;
 }
 

@@ -1,7 +1,10 @@
 #include "game/scoring.h"
 
 #include "doorkit/boxit.h"
+#include "doorkit/display.h"
+#include "doorkit/kit_modes.h"
 #include "game/letters.h"
+#include "game/play.h"
 #include "league/commands.h"
 #include "platform/text.h"
 #include "records/high_score.h"
@@ -30,14 +33,14 @@ namespace {
 
 // The text at (row, column) in the colours last used.
 void ShowAt(Game& game, int row, int column, const std::string& text) {
-  doorkit::ShowAt(game.door, game.message, row, column, text);
+  doorkit::ShowAt(game.door.screen, game.message, row, column, text);
 }
 
 // Two eleven-character lines under the scores, at rows 11 and 12.
 void ShowFooter(Game& game, const char* first, const char* second, int foreground,
                 int blink) {
   game.message.foreground = foreground;
-  game.message.background = 7;
+  game.message.background = doorkit::kWhite;
   game.message.blink = blink;
   ShowAt(game, 11, 34, first);
   game.message.blink = blink;
@@ -46,12 +49,14 @@ void ShowFooter(Game& game, const char* first, const char* second, int foregroun
 
 // The results box with the three words and their weighted scores.
 void ShowResults(Game& game, const RoundScores& scores) {
-  doorkit::BOXIT(game.door, 6, 29, 12, 49,
-                 {.style = 0, .frameForeground = 0, .frameBackground = 7, .fillForeground = 0,
-                  .fillBackground = 7, .shadowColour = 0, .title = "WORD     POINTS",
-                  .titleForeground = 1, .titleBackground = 7});
-  game.message.foreground = 0;
-  game.message.background = 7;
+  doorkit::BOXIT(game.door.screen, 6, 29, 12, 49,
+                 {.style = doorkit::BoxFrame::kBlank, .frameForeground = doorkit::kBlack,
+                  .frameBackground = doorkit::kWhite, .fillForeground = doorkit::kBlack,
+                  .fillBackground = doorkit::kWhite, .shadowColour = doorkit::kBlack,
+                  .title = "WORD     POINTS", .titleForeground = doorkit::kBlue,
+                  .titleBackground = doorkit::kWhite});
+  game.message.foreground = doorkit::kBlack;
+  game.message.background = doorkit::kWhite;
   ShowAt(game, 7, 31, "#1.." + game.round.Word1);
   ShowAt(game, 8, 31, "#2.." + game.round.Word2);
   ShowAt(game, 9, 31, "#3.." + game.round.Word3);
@@ -73,22 +78,24 @@ void UpdateRecords(Game& game) {
 
 // Covers the results box and its shadow with the red of the game screen.
 void RemoveResults(Game& game) {
-  doorkit::BOXIT(game.door, 6, 29, 13, 51,
-                 {.style = 0, .frameForeground = 4, .frameBackground = 4, .fillForeground = 4,
-                  .fillBackground = 4});
+  doorkit::BOXIT(game.door.screen, 6, 29, 13, 51,
+                 {.style = doorkit::BoxFrame::kBlank, .frameForeground = doorkit::kRed,
+                  .frameBackground = doorkit::kRed, .fillForeground = doorkit::kRed,
+                  .fillBackground = doorkit::kRed});
 }
 
 }  // namespace
 
-bool ScoreRound(Game& game) {
+std::optional<doorkit::SessionEnd> ScoreRound(Game& game) {
   const RoundScores scores = ScoreWords(game.round, game.dictionary);
   ShowResults(game, scores);
-  ShowFooter(game, " Updating  ", "Scoreboard ", 1, 0);
+  ShowFooter(game, " Updating  ", "Scoreboard ", doorkit::kBlue, 0);
   UpdateRecords(game);
-  ShowFooter(game, "Press ENTER", "To Continue", 4, 1);
-  if (!KeyWait(game)) return false;
+  ShowFooter(game, "Press ENTER", "To Continue", doorkit::kRed, 1);
+  const KeyOrEnd key = KeyWait(game);
+  if (const auto* end = std::get_if<doorkit::SessionEnd>(&key)) return *end;
   RemoveResults(game);
-  return true;
+  return std::nullopt;
 }
 
 }  // namespace game

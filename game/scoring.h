@@ -4,10 +4,12 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
+#include "doorkit/session_end.h"
 #include "game/dictionary.h"
 #include "game/game.h"
-#include "game/play.h"
+#include "game/game_run.h"
 
 namespace game {
 
@@ -23,8 +25,8 @@ RoundScores ScoreWords(RoundState& round, const Dictionary& dictionary);
 
 // The finished round: scores in the results box over the board, the
 // player's record saved, the champion and the lists brought up to date, a
-// key awaited and the box removed. False when the key wait timed out (the
-// round has been counted by then).
-bool ScoreRound(Game& game);
+// key awaited and the box removed. An ending when the session ends at the
+// key wait (the round has been counted by then).
+std::optional<doorkit::SessionEnd> ScoreRound(Game& game);
 
 }  // namespace game

@@ -9,8 +9,6 @@ namespace platform {
 
 namespace {
 
-constexpr std::int64_t kSecondsPerDay = 86400;
-
 // Days since 1970-01-01 of a calendar date (proleptic Gregorian calendar).
 std::int64_t DaysFromCivil(std::int64_t year, int month, int day) {
   year -= month <= 2 ? 1 : 0;

@@ -50,4 +50,26 @@ int MinutesSinceMidnight(const LocalTime& t);   // hours x 60 + minutes
 std::int32_t SecondsSinceMidnight(const LocalTime& t);   // whole seconds
 double ExactSecondsSinceMidnight(const LocalTime& t);    // with the fraction
 
+inline constexpr int kMinutesPerDay = 1440;
+inline constexpr std::int32_t kSecondsPerDay = 86400;
+
+// The time from one reading of the clock to a later one, both counted from
+// midnight in the same unit: a later reading below the earlier one means
+// the clock passed midnight in between, and a day (`day` in that unit) is
+// added. The door's clocks never run a whole day, so no more is needed.
+template <typename T>
+constexpr T AcrossMidnight(T from, T to, T day) {
+  const T difference = to - from;
+  return difference < 0 ? difference + day : difference;
+}
+inline constexpr int MinutesBetween(int from, int to) {
+  return AcrossMidnight(from, to, kMinutesPerDay);
+}
+inline constexpr std::int32_t SecondsBetween(std::int32_t from, std::int32_t to) {
+  return AcrossMidnight(from, to, kSecondsPerDay);
+}
+inline constexpr double ExactSecondsBetween(double from, double to) {
+  return AcrossMidnight(from, to, double{kSecondsPerDay});
+}
+
 }  // namespace platform

@@ -30,7 +30,4 @@ std::string CommandLine(int argc, char** argv);
 // counts.
 bool HasCommandWord(std::string_view commandLine, std::string_view word);
 
-// The DOS version query; always 5 here.
-inline int DosMajorVersion() { return 5; }
-
 }  // namespace platform

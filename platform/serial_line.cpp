@@ -328,23 +328,20 @@ SerialLine::~SerialLine() {
   delete state_;
 }
 
-void SerialLine::OpenPort(int port, int& irqOrAnswer, int flowControl, bool fossil) {
+int SerialLine::OpenPort(int port, int irq, int flowControl, bool fossil) {
   ClosePort();
   InstallHangupHandlers();
   if (port < 0) throw RuntimeError(errc::kIllegalFunctionCall);
   if (!fossil) {
-    state_->irq = irqOrAnswer;
+    state_->irq = irq;
     state_->OpenDirect(port, flowControl);
     NoteOpen(this);
-    return;
+    return 0;
   }
-  if (!IsOpenDescriptor(STDIN_FILENO) || !IsOpenDescriptor(STDOUT_FILENO)) {
-    irqOrAnswer = 0;  // no driver
-    return;
-  }
-  irqOrAnswer = kFossilSignature;
+  if (!IsOpenDescriptor(STDIN_FILENO) || !IsOpenDescriptor(STDOUT_FILENO)) return 0;  // no driver
   state_->OpenFossil(port);
   NoteOpen(this);
+  return kFossilSignature;
 }
 
 void SerialLine::OpenInherited(int handle) {

@@ -76,15 +76,16 @@ class SerialLine {
   SerialLine& operator=(const SerialLine&) = delete;
 
   // Opens COM<port> (an open port is closed first). In the direct form port
-  // 0 opens nothing and turns sending off. In the direct form irqOrAnswer carries the interrupt
-  // line (kept, unused: the kernel driver owns it); in the FOSSIL form it
-  // receives the driver's answer, kFossilSignature when standard input and
-  // output are open (0 otherwise, and nothing is opened).
+  // 0 opens nothing and turns sending off. In the direct form `irq` is the
+  // interrupt line (kept, unused: the kernel driver owns it). Gives the
+  // driver's answer: in the FOSSIL form kFossilSignature when standard
+  // input and output are open (0 otherwise, and nothing is opened); 0 in
+  // the direct form, which asks no driver.
   // flowControl is a sum of kFlowXonXoff and kFlowRtsCts (direct form only).
   // Throws RuntimeError when the device cannot be opened: 68 "Device
   // unavailable" when it is missing, busy or not a terminal, 70 without
   // permission; 5 for a negative port number.
-  void OpenPort(int port, int& irqOrAnswer, int flowControl, bool fossil);
+  int OpenPort(int port, int irq, int flowControl, bool fossil);
   // Opens the connection a board handed over as an open descriptor (the
   // socket or terminal a DOOR32.SYS names), as the FOSSIL form opens
   // standard I/O: never closed here, its flags and settings given back at

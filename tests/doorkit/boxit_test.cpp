@@ -18,7 +18,7 @@ class Boxes : public testsupport::DoorFixture {
  protected:
   void Write(const std::string& text, int foreground, int background, int row, int column) {
     std::string t = text;
-    doorkit::ShowText(door, {.text = t, .foreground = foreground, .background = background,
+    doorkit::ShowText(door.screen, {.text = t, .foreground = foreground, .background = background,
                              .row = row, .column = column});
   }
   // The character codes of a row from `first` to `last`.
@@ -27,9 +27,9 @@ class Boxes : public testsupport::DoorFixture {
 
 TEST_F(Boxes, InnerWidthZeroDrawsCornersOnly) {
   doorkit::BoxStyle box;
-  box.style = 1;
+  box.style = doorkit::BoxFrame::kSingle;
   box.title = "T";
-  doorkit::BOXIT(door, 2, 10, 4, 11, box);
+  doorkit::BOXIT(door.screen, 2, 10, 4, 11, box);
   EXPECT_EQ(Codes(2, 10, 11), "\xDA\xBF");
   EXPECT_EQ(Codes(3, 10, 11), "\xB3\xB3");
   EXPECT_EQ(Codes(4, 10, 11), "\xC0\xD9");
@@ -43,11 +43,11 @@ TEST_F(Boxes, InnerWidthZeroDrawsCornersOnly) {
 
 TEST_F(Boxes, TitleOnAnOddSpareWidthGetsTheExtraPieceOnTheRight) {
   doorkit::BoxStyle box;
-  box.style = 1;
+  box.style = doorkit::BoxFrame::kSingle;
   box.title = "AB";
   box.titleForeground = 1;
   box.titleBackground = 7;
-  doorkit::BOXIT(door, 2, 1, 4, 11, box);
+  doorkit::BOXIT(door.screen, 2, 1, 4, 11, box);
   // Inner width 9, " AB " takes 4: one piece left of it, two right of it.
   EXPECT_EQ(Codes(2, 1, 11), "\xDA\xC4\xB4 AB \xC3\xC4\xC4\xBF");
   EXPECT_EQ(At(2, 4).attr, Attribute(1, 7));
@@ -65,34 +65,34 @@ TEST_F(Boxes, TitleOnAnOddSpareWidthGetsTheExtraPieceOnTheRight) {
 
 TEST_F(Boxes, TitleNeedsFourMoreThanItsLength) {
   doorkit::BoxStyle box;
-  box.style = 2;
+  box.style = doorkit::BoxFrame::kDouble;
   box.title = "ABCD";  // inner width 8: fits exactly
-  doorkit::BOXIT(door, 1, 1, 3, 10, box);
+  doorkit::BOXIT(door.screen, 1, 1, 3, 10, box);
   EXPECT_EQ(Codes(1, 1, 10), "\xC9\xB5 ABCD \xC6\xBB");
   box.title = "ABCDE";  // one too long: dropped
-  doorkit::BOXIT(door, 5, 1, 7, 10, box);
+  doorkit::BOXIT(door.screen, 5, 1, 7, 10, box);
   EXPECT_EQ(Codes(5, 1, 10), "\xC9" + std::string(8, '\xCD') + "\xBB");
 }
 
 TEST_F(Boxes, StylesThreeFourAndBlank) {
   doorkit::BoxStyle box;
-  box.style = 3;
-  doorkit::BOXIT(door, 1, 1, 3, 4, box);
+  box.style = doorkit::BoxFrame::kDoubleSides;
+  doorkit::BOXIT(door.screen, 1, 1, 3, 4, box);
   EXPECT_EQ(Codes(1, 1, 4), "\xD6\xC4\xC4\xB7");
   EXPECT_EQ(Codes(2, 1, 4), "\xBA  \xBA");
   EXPECT_EQ(Codes(3, 1, 4), "\xD3\xC4\xC4\xBD");
-  box.style = 4;
+  box.style = doorkit::BoxFrame::kDoubleEdges;
   box.title = "Z";
-  doorkit::BOXIT(door, 5, 1, 7, 7, box);  // inner width 5: " Z " leaves 2
+  doorkit::BOXIT(door.screen, 5, 1, 7, 7, box);  // inner width 5: " Z " leaves 2
   EXPECT_EQ(Codes(5, 1, 7), "\xD5\xB5 Z \xC6\xB8");
   EXPECT_EQ(Codes(6, 1, 7), "\xB3     \xB3");
   EXPECT_EQ(Codes(7, 1, 7), "\xD4\xCD\xCD\xCD\xCD\xCD\xBE");
   Write("xxxxxx", 7, 0, 10, 1);
-  box.style = 0;
+  box.style = doorkit::BoxFrame::kBlank;
   box.title.clear();
   box.frameForeground = 0;
   box.frameBackground = 3;
-  doorkit::BOXIT(door, 10, 1, 10, 6, box);
+  doorkit::BOXIT(door.screen, 10, 1, 10, 6, box);
   EXPECT_EQ(Codes(10, 1, 6), "      ");
   EXPECT_EQ(At(10, 1).attr, Attribute(0, 3));
 }
@@ -100,13 +100,13 @@ TEST_F(Boxes, StylesThreeFourAndBlank) {
 TEST_F(Boxes, FillColoursTheInsideAndStayAsTheLocalColour) {
   Write("old", 7, 0, 11, 3);
   doorkit::BoxStyle box;
-  box.style = 1;
+  box.style = doorkit::BoxFrame::kSingle;
   box.frameForeground = 4;
   box.frameBackground = 2;
   box.fillForeground = 4;
   box.fillBackground = 2;
   box.fillCharacter = '.';
-  doorkit::BOXIT(door, 10, 1, 12, 6, box);
+  doorkit::BOXIT(door.screen, 10, 1, 12, 6, box);
   EXPECT_EQ(Codes(11, 1, 6), "\xB3....\xB3");
   EXPECT_EQ(At(11, 3).attr, Attribute(4, 2));
   EXPECT_EQ(console.screen().TextAttribute(), Attribute(4, 2));
@@ -115,8 +115,8 @@ TEST_F(Boxes, FillColoursTheInsideAndStayAsTheLocalColour) {
 TEST_F(Boxes, UnfilledBoxLeavesTheInsideAlone) {
   Write("old", 14, 0, 11, 3);
   doorkit::BoxStyle box;
-  box.style = 1;
-  doorkit::BOXIT(door, 10, 1, 12, 6, box);
+  box.style = doorkit::BoxFrame::kSingle;
+  doorkit::BOXIT(door.screen, 10, 1, 12, 6, box);
   EXPECT_EQ(Codes(11, 1, 6), "\xB3 old\xB3");
   EXPECT_EQ(At(11, 3).attr, Attribute(14, 0));
   EXPECT_EQ(console.screen().TextAttribute(), 0x0F);
@@ -128,9 +128,9 @@ TEST_F(Boxes, ShadowDarkensWhatItCovers) {
   Write("abcdefg", 7, 0, 5, 3);
   Write("Z", 9, 0, 5, 11);
   doorkit::BoxStyle box;
-  box.style = 1;
+  box.style = doorkit::BoxFrame::kSingle;
   box.shadowColour = 0;
-  doorkit::BOXIT(door, 2, 1, 4, 10, box);
+  doorkit::BOXIT(door.screen, 2, 1, 4, 10, box);
   // Row 3: "QR" in yellow becomes brown.
   EXPECT_EQ(Codes(3, 11, 12), "QR");
   EXPECT_EQ(At(3, 11).attr, Attribute(6, 0));
@@ -150,9 +150,9 @@ TEST_F(Boxes, ShadowDarkensWhatItCovers) {
 TEST_F(Boxes, ShadowColourComesFromTheLastCellOfTheRun) {
   Write("Z", 9, 0, 5, 12);  // the last cell of the row under the box
   doorkit::BoxStyle box;
-  box.style = 1;
+  box.style = doorkit::BoxFrame::kSingle;
   box.shadowColour = 2;
-  doorkit::BOXIT(door, 2, 1, 4, 10, box);
+  doorkit::BOXIT(door.screen, 2, 1, 4, 10, box);
   EXPECT_EQ(At(5, 3).attr, Attribute(1, 2));
   EXPECT_EQ(At(5, 12).attr, Attribute(1, 2));
   EXPECT_EQ(At(5, 12).ch, 'Z');
@@ -161,9 +161,9 @@ TEST_F(Boxes, ShadowColourComesFromTheLastCellOfTheRun) {
 TEST_F(Boxes, ShadowAtColumn79IsOneCellWide) {
   Write("Q", 14, 0, 6, 80);
   doorkit::BoxStyle box;
-  box.style = 1;
+  box.style = doorkit::BoxFrame::kSingle;
   box.shadowColour = 0;
-  doorkit::BOXIT(door, 5, 70, 7, 79, box);
+  doorkit::BOXIT(door.screen, 5, 70, 7, 79, box);
   const std::string bytes = CallerBytes();
   EXPECT_NE(bytes.find(E + "[6;80f" + E + "[0;33;40mQ" + E + "[0m"), std::string::npos);
   EXPECT_NE(bytes.find(E + "[7;80f" + E + "[1;30;40m " + E + "[0m"), std::string::npos);
@@ -180,9 +180,9 @@ TEST_F(Boxes, ShadowAtColumn79IsOneCellWide) {
 
 TEST_F(Boxes, ShadowBelowTheWindowIsNotDrawnOverTheBox) {
   doorkit::BoxStyle box;
-  box.style = 1;
+  box.style = doorkit::BoxFrame::kSingle;
   box.shadowColour = 0;
-  doorkit::BOXIT(door, 21, 1, 23, 10, box);
+  doorkit::BOXIT(door.screen, 21, 1, 23, 10, box);
   EXPECT_EQ(Codes(23, 1, 10), "\xC0" + std::string(8, '\xC4') + "\xD9");
   EXPECT_EQ(At(23, 3).attr, Attribute(7, 0));
   EXPECT_EQ(At(23, 11).attr, Attribute(8, 0));

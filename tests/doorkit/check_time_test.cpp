@@ -4,7 +4,11 @@
 
 #include <string>
 
+#include "doorkit/exit.h"
 #include "doorkit/input.h"
+#include "doorkit/session_clock.h"
+#include "doorkit/time_limits.h"
+#include "doorkit/waits.h"
 #include "platform/clock.h"
 #include "support/input_fixture.h"
 
@@ -21,7 +25,18 @@ class CheckTimeTest : public testsupport::InputFixture {
   static std::int32_t Seconds(int hour, int minute, int second) {
     return hour * 3600 + minute * 60 + second;
   }
+  // The session ended as the door program ends it, at its top.
+  void EndAsTheDoorDoes(std::optional<doorkit::SessionEnd> end) {
+    ASSERT_TRUE(end.has_value());
+    doorkit::EndSession(door, *end);
+  }
+  // A one-key input, which only the session's end can interrupt here.
+  std::optional<doorkit::SessionEnd> ReadOneKey() {
+    return doorkit::ReadInput(door.screen, door.keys, {.maxLength = 1, .returnAtMax = 1}).Ends();
+  }
 };
+
+using doorkit::SessionEnd;
 
 enum class Outcome { kContinues, kKeyboardTimeout, kTimeExpired };
 
@@ -41,17 +56,19 @@ TEST_P(LimitCases, EndTheDoorOnlyPastTheLimits) {
   SetTime(c.hour, c.minute, c.second);
   door.session.TimeLeftMinutes = static_cast<std::int16_t>(c.timeLeft);
   std::int32_t lastKey = c.lastKey;
-  const int exitCode = ExitCodeOf([&] { doorkit::CheckTime(door, lastKey); });
+  const std::optional<SessionEnd> end = doorkit::CheckTime(door, lastKey);
   switch (c.outcome) {
     case Outcome::kContinues:
-      EXPECT_EQ(exitCode, -1);
+      EXPECT_EQ(end, std::nullopt);
       break;
     case Outcome::kKeyboardTimeout:
-      EXPECT_EQ(exitCode, 0);
+      EXPECT_EQ(end, SessionEnd::kIdleLimit);
+      EndAsTheDoorDoes(end);
       EXPECT_TRUE(ScreenHas("Keyboard timeout after 5.0 minutes . . ."));
       break;
     case Outcome::kTimeExpired:
-      EXPECT_EQ(exitCode, 0);
+      EXPECT_EQ(end, SessionEnd::kTimeUsedUp);
+      EndAsTheDoorDoes(end);
       EXPECT_TRUE(ScreenHas("Sorry, but your time has expired!"));
       break;
   }
@@ -87,18 +104,21 @@ TEST_F(CheckTimeTest, ALastKeyBelowOneSecondBecomesNow) {
   MakeLocalSession();
   SetTime(12, 30, 0);
   std::int32_t lastKey = 0;
-  doorkit::CheckTime(door, lastKey);
+  EXPECT_EQ(doorkit::CheckTime(door, lastKey), std::nullopt);
   EXPECT_EQ(lastKey, Seconds(12, 30, 0));
 }
 
 TEST_F(CheckTimeTest, KeyboardTimeoutMessageIsCentredWithTheBellThenTheFarewell) {
   SetTime(12, 5, 1);
   std::int32_t lastKey = Seconds(12, 0, 0);
-  EXPECT_EQ(ExitCodeOf([&] { doorkit::CheckTime(door, lastKey); }), 0);
+  EndAsTheDoorDoes(doorkit::CheckTime(door, lastKey));
   const std::string bytes = CallerBytes();
   // Two line breaks from row 1, then the 40 characters centred on row 3.
-  EXPECT_EQ(bytes.rfind("\r\n\r\n\x1b[3;20f\x1b[1;31;40mKeyboard timeout after 5.0 minutes . . .\x1b[0m\a\r\n", 0),
-            0u);
+  EXPECT_EQ(
+      bytes.rfind(
+          "\r\n\r\n\x1b[3;20f\x1b[1;31;40mKeyboard timeout after 5.0 minutes . . .\x1b[0m\a\r\n",
+          0),
+      0u);
   EXPECT_NE(bytes.find("Thank you for using"), std::string::npos);
   // Three seconds of delay, eighteen ticks of the PC timer each.
   EXPECT_EQ(clock.Now().second, 3);
@@ -108,8 +128,9 @@ TEST_F(CheckTimeTest, TimeExpiredMessageIsCentredWithTheBell) {
   SetTime(12, 0, 10);
   door.session.TimeLeftMinutes = 1;
   std::int32_t lastKey = Seconds(12, 0, 0);
-  EXPECT_EQ(ExitCodeOf([&] { doorkit::CheckTime(door, lastKey); }), 0);
-  EXPECT_EQ(CallerBytes().rfind("\r\n\x1b[2;23f\x1b[1;31;40mSorry, but your time has expired!\x1b[0m\a\r\n", 0),
+  EndAsTheDoorDoes(doorkit::CheckTime(door, lastKey));
+  EXPECT_EQ(CallerBytes().rfind(
+                "\r\n\x1b[2;23f\x1b[1;31;40mSorry, but your time has expired!\x1b[0m\a\r\n", 0),
             0u);
 }
 
@@ -120,7 +141,9 @@ TEST_F(CheckTimeTest, TheTimeRunningOutWhileWaitingEndsTheDoorAtTheNextPass) {
   door.session.LogonMinute = 720;
   SetTime(12, 0, 10);
   // Left: 3 until 12:01, then 2, and 1 from the refresh at 12:02:00.
-  EXPECT_EQ(ExitCodeOf([&] { doorkit::ReadInput(door, {.maxLength = 1, .returnAtMax = 1}); }), 0);
+  const std::optional<SessionEnd> end = ReadOneKey();
+  EXPECT_EQ(end, SessionEnd::kTimeUsedUp);
+  EndAsTheDoorDoes(end);
   EXPECT_TRUE(ScreenHas("Sorry, but your time has expired!"));
   EXPECT_EQ(clock.Now().minute, 2);
   EXPECT_EQ(clock.Now().second, 0);
@@ -137,7 +160,7 @@ TEST_P(RenewalCases, ThePortIsRenewedInPlaceOnlyInTheIdleWindows) {
   const RenewalCase& c = GetParam();
   SetTime(12, 10, 0);
   std::int32_t lastKey = Seconds(12, 10, 0) - c.idle;
-  doorkit::CheckTime(door, lastKey);
+  EXPECT_EQ(doorkit::CheckTime(door, lastKey), std::nullopt);
   // The port stays open: no pause, no second opening.
   EXPECT_EQ(platform::ExactSecondsSinceMidnight(clock.Now()), Seconds(12, 10, 0));
   EXPECT_TRUE(line.IsOpen());
@@ -159,7 +182,7 @@ TEST_F(CheckTimeTest, ARenewedPortCarriesTheCallerAndLeavesLocalMode) {
   door.session.LocalMode = true;  // connect speed is not "LOCAL"
   SetTime(12, 10, 0);
   std::int32_t lastKey = Seconds(12, 9, 8);  // 52 seconds idle
-  doorkit::CheckTime(door, lastKey);
+  EXPECT_EQ(doorkit::CheckTime(door, lastKey), std::nullopt);
   EXPECT_FALSE(door.session.LocalMode);
   ClearCallerBytes();
   line.SendText("still here");
@@ -170,7 +193,9 @@ TEST_F(CheckTimeTest, ARenewalThatFindsTheCarrierGoneEndsTheDoor) {
   SetTime(12, 10, 0);
   std::int32_t lastKey = Seconds(12, 9, 8);  // 52 seconds idle
   line.HangUp();
-  EXPECT_EQ(ExitCodeOf([&] { doorkit::CheckTime(door, lastKey); }), 0);
+  const std::optional<SessionEnd> end = doorkit::CheckTime(door, lastKey);
+  EXPECT_EQ(end, SessionEnd::kCarrierLost);
+  EndAsTheDoorDoes(end);
   EXPECT_EQ(RowText(10, 20, 35), "Carrier lost ...");
 }
 
@@ -178,7 +203,7 @@ TEST_F(CheckTimeTest, ATrueLocalSessionIsNeverRenewed) {
   MakeLocalSession();
   SetTime(12, 10, 0);
   std::int32_t lastKey = Seconds(12, 9, 8);
-  doorkit::CheckTime(door, lastKey);
+  EXPECT_EQ(doorkit::CheckTime(door, lastKey), std::nullopt);
   EXPECT_EQ(clock.Now().second, 0);
   EXPECT_DOUBLE_EQ(clock.Now().fraction, 0.0);
 }
@@ -189,7 +214,7 @@ TEST_F(CheckTimeTest, UpdateTimesCountsTheDoorAcrossMidnight) {
   door.session.LogonMinute = 23 * 60 + 40;
   door.session.TimeLeftAtEntry = 60;
   door.session.TimeAdjustMinutes = -5;
-  doorkit::UpdateTimes(door);
+  doorkit::UpdateTimes(door.times);
   EXPECT_EQ(door.input.NowMinute, 1440 + 10);
   EXPECT_EQ(door.input.MinutesInDoor, 20);
   EXPECT_EQ(door.session.MinutesUsed, 30);
@@ -199,7 +224,9 @@ TEST_F(CheckTimeTest, UpdateTimesCountsTheDoorAcrossMidnight) {
 TEST_F(CheckTimeTest, TheCallerHangingUpEndsTheDoorWithTheCarrierMessage) {
   keys.PressAfter(1, platform::PcKey::Char('x'));  // never read
   line.HangUp();
-  EXPECT_EQ(ExitCodeOf([&] { doorkit::ReadInput(door, {.maxLength = 1, .returnAtMax = 1}); }), 0);
+  const std::optional<SessionEnd> end = ReadOneKey();
+  EXPECT_EQ(end, SessionEnd::kCarrierLost);
+  EndAsTheDoorDoes(end);
   EXPECT_EQ(RowText(10, 20, 35), "Carrier lost ...");
   EXPECT_EQ(At(10, 20).attr, platform::Attribute(12, 0));
   EXPECT_EQ(RowText(10, 36, 56), " Loading The Test BBS");
@@ -212,18 +239,20 @@ TEST_F(CheckTimeTest, AHangUpSignalEndsALocalSessionToo) {
   door.startUp.CommandLine = "LOCAL";
   keys.PressAfter(1, platform::PcKey::Char('x'));  // never read
   line.SignalHangUp();
-  const int exitCode =
-      ExitCodeOf([&] { doorkit::ReadInput(door, {.maxLength = 1, .returnAtMax = 1}); });
-  EXPECT_EQ(exitCode, 0);
+  const std::optional<SessionEnd> end = ReadOneKey();
+  EXPECT_EQ(end, SessionEnd::kCarrierLost);
+  EndAsTheDoorDoes(end);
   EXPECT_EQ(RowText(10, 20, 35), "Carrier lost ...");
   EXPECT_FALSE(keys.Empty());
 }
 
 TEST_F(CheckTimeTest, DelayWaitsEighteenTicksASecond) {
-  doorkit::Delay(door, 5);
-  EXPECT_NEAR(platform::ExactSecondsSinceMidnight(clock.Now()) - Seconds(12, 0, 0), 90 / 18.2, 0.002);
-  doorkit::Delay(door, 0);
-  EXPECT_NEAR(platform::ExactSecondsSinceMidnight(clock.Now()) - Seconds(12, 0, 0), 90 / 18.2, 0.002);
+  doorkit::Delay(door.keys, 5);
+  EXPECT_NEAR(platform::ExactSecondsSinceMidnight(clock.Now()) - Seconds(12, 0, 0), 90 / 18.2,
+              0.002);
+  doorkit::Delay(door.keys, 0);
+  EXPECT_NEAR(platform::ExactSecondsSinceMidnight(clock.Now()) - Seconds(12, 0, 0), 90 / 18.2,
+              0.002);
 }
 
 }  // namespace

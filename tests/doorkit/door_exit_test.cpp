@@ -1,5 +1,5 @@
 // The orderly end of a session: farewell texts, the drop-file hand-off, the
-// pending error's log line, the port released and exit code 0.
+// pending error's log line and the port released.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,7 +14,7 @@ namespace {
 class DoorExitTest : public testsupport::InputFixture {
  protected:
   DoorExitTest() : inTemp(temp.path()) {}
-  int Exit(const char* answer) { return ExitCodeOf([&] { doorkit::DoorExit(door, answer); }); }
+  void Exit(const char* answer) { doorkit::DoorExit(door, answer); }
   bool ScreenHas(const std::string& text) {
     for (int row = 1; row <= 25; ++row) {
       if (RowText(row).find(text) != std::string::npos) return true;
@@ -27,11 +27,12 @@ class DoorExitTest : public testsupport::InputFixture {
 
 TEST_F(DoorExitTest, FarewellIsCentredForAnAnsiCaller) {
   door.session.BbsName = "  The Test BBS ";
-  EXPECT_EQ(Exit("Y"), 0);
+  Exit("Y");
   // 28 visible characters from column 26 on row 2; 39 from column 20 on row 4.
   EXPECT_EQ(CallerBytes(),
             "\r\n"
-            "\x1b[2;26f\x1b[1;33;40mThank you for using \x1b[0m\x1b[1;31;40mQ-Lexor \x1b[0m\x1b[1;33;40m\x1b[0m"
+            "\x1b[2;26f\x1b[1;33;40mThank you for using \x1b[0m\x1b[1;31;40mQ-Lexor "
+            "\x1b[0m\x1b[1;33;40m\x1b[0m"
             "\r\n\r\n"
             "\x1b[4;20f\x1b[1;36;40mPlease wait while \x1b[0m\x1b[1;35;40mThe Test BBS\x1b[0m"
             "\x1b[1;36;40m reloads.\x1b[0m"
@@ -48,7 +49,7 @@ class PadCases : public DoorExitTest, public ::testing::WithParamInterface<PadCa
 TEST_P(PadCases, FarewellIsPaddedForAPlainCaller) {
   SetFlags(false, false, true);
   door.session.BbsName = GetParam().bbsName;
-  EXPECT_EQ(Exit("y"), 0);
+  Exit("y");
   EXPECT_EQ(CallerBytes(), "\r\n" + std::string(26, ' ') + "Thank you for using Q-Lexor \r\n\r\n" +
                                std::string(GetParam().pad, ' ') + "Please wait while " +
                                GetParam().bbsName + " reloads. \r\n");
@@ -68,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Names, PadCases,
                          });
 
 TEST_F(DoorExitTest, AnyOtherAnswerLeavesSilently) {
-  EXPECT_EQ(Exit("N"), 0);
+  Exit("N");
   EXPECT_EQ(CallerBytes(), "");
   EXPECT_FALSE(line.IsOpen());
 }
@@ -77,7 +78,7 @@ TEST_F(DoorExitTest, ALocalCommandLineReturnsToDosWithoutWriteBack) {
   door.startUp.CommandLine = "LOCAL";
   MakeLocalSession();
   door.session.DropFileType = dropfiles::DropFileType::kNone;
-  EXPECT_EQ(Exit("Y"), 0);
+  Exit("Y");
   EXPECT_TRUE(ScreenHas("Returning you to DOS"));
   EXPECT_FALSE(ScreenHas("Error writing System File!!"));
   EXPECT_FALSE(ScreenHas("Thank you"));
@@ -86,7 +87,7 @@ TEST_F(DoorExitTest, ALocalCommandLineReturnsToDosWithoutWriteBack) {
 
 TEST_F(DoorExitTest, WithoutADropFileTheSysopIsToldNothingWasWritten) {
   door.session.DropFileType = dropfiles::DropFileType::kNone;
-  EXPECT_EQ(Exit("N"), 0);
+  Exit("N");
   EXPECT_EQ(RowText(20, 20, 46), "Error writing System File!!");
   EXPECT_EQ(At(8, 21).ch, '#');  // the top bar of the banner's E
   EXPECT_EQ(console.screen().Bells(), 1);
@@ -96,7 +97,7 @@ TEST_F(DoorExitTest, WithoutADropFileTheSysopIsToldNothingWasWritten) {
 
 TEST_F(DoorExitTest, AGtuserSessionEndsWithoutAnyMessage) {
   door.session.DropFileType = dropfiles::DropFileType::kGtUser;
-  EXPECT_EQ(Exit("N"), 0);
+  Exit("N");
   EXPECT_FALSE(ScreenHas("Error writing"));
   EXPECT_EQ(console.screen().Bells(), 0);
 }
@@ -104,12 +105,13 @@ TEST_F(DoorExitTest, AGtuserSessionEndsWithoutAnyMessage) {
 TEST_F(DoorExitTest, APendingErrorIsLogged) {
   door.error.PendingErrorCode = 53;
   door.error.PendingErrorLocation = 30;
-  EXPECT_EQ(Exit("N"), 0);
-  EXPECT_EQ(temp.Read("GWERKS.ERR"), "Gatewerks: ERROR #  53  AT LINE  30  ON 03-14-2024 AT 12:00:00\r\n");
+  Exit("N");
+  EXPECT_EQ(temp.Read("GWERKS.ERR"),
+            "Gatewerks: ERROR #  53  AT LINE  30  ON 03-14-2024 AT 12:00:00\r\n");
 }
 
 TEST_F(DoorExitTest, WithoutAPendingErrorNothingIsLogged) {
-  EXPECT_EQ(Exit("N"), 0);
+  Exit("N");
   EXPECT_FALSE(temp.Exists("GWERKS.ERR"));
 }
 

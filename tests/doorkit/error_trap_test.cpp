@@ -8,6 +8,7 @@
 #include <string>
 
 #include "doorkit/banner_font.h"
+#include "doorkit/big_banner.h"
 #include "doorkit/exit.h"
 #include "platform/keys.h"
 #include "platform/screen_model.h"
@@ -22,9 +23,7 @@ using platform::Attribute;
 class ErrorTrapTest : public testsupport::InputFixture {
  protected:
   ErrorTrapTest() : inTemp(temp.path()) {}
-  int Trap(int code, int location) {
-    return ExitCodeOf([&] { doorkit::ErrorTrap(door, code, location); });
-  }
+  void Trap(int code, int location) { doorkit::ErrorTrap(door, code, location); }
   testsupport::TempDir temp;
   testsupport::ChangeDirectory inTemp;
 };
@@ -40,7 +39,7 @@ class TrapCases : public ErrorTrapTest, public ::testing::WithParamInterface<Tra
 
 TEST_P(TrapCases, ShowTheMessageAndLogTheError) {
   const TrapCase& c = GetParam();
-  EXPECT_EQ(Trap(c.code, c.location), 0);
+  Trap(c.code, c.location);
   const std::string message = c.message;
   const int length = static_cast<int>(message.size());
   EXPECT_EQ(RowText(20, 20, 19 + length), message);
@@ -53,10 +52,12 @@ TEST_P(TrapCases, ShowTheMessageAndLogTheError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, TrapCases,
-    ::testing::Values(
-        TrapCase{53, 30, "File not found", "Gatewerks: ERROR #  53  in Line 30  ON 03-14-2024 AT 12:00:02"},
-        TrapCase{8, 0, "Undefined error", "Gatewerks: ERROR #  8  in Line 0  ON 03-14-2024 AT 12:00:02"},
-        TrapCase{61, -2, "Disk Full", "Gatewerks: ERROR #  61  in Line-2  ON 03-14-2024 AT 12:00:02"}),
+    ::testing::Values(TrapCase{53, 30, "File not found",
+                               "Gatewerks: ERROR #  53  in Line 30  ON 03-14-2024 AT 12:00:02"},
+                      TrapCase{8, 0, "Undefined error",
+                               "Gatewerks: ERROR #  8  in Line 0  ON 03-14-2024 AT 12:00:02"},
+                      TrapCase{61, -2, "Disk Full",
+                               "Gatewerks: ERROR #  61  in Line-2  ON 03-14-2024 AT 12:00:02"}),
     [](const ::testing::TestParamInfo<TrapCase>& info) {
       const int line = info.param.location;
       return "Error" + std::to_string(info.param.code) + "AtLine" +
@@ -82,7 +83,8 @@ TEST_F(ErrorTrapTest, TheBannerCoversRows8To15AndColumns20To67) {
 TEST_F(ErrorTrapTest, AKeyEndsTheWaitEarly) {
   keys.PressAfter(0.5, platform::PcKey::Char(' '));
   Trap(53, 50);
-  EXPECT_EQ(temp.Read("GWERKS.ERR"), "Gatewerks: ERROR #  53  in Line 50  ON 03-14-2024 AT 12:00:00\r\n");
+  EXPECT_EQ(temp.Read("GWERKS.ERR"),
+            "Gatewerks: ERROR #  53  in Line 50  ON 03-14-2024 AT 12:00:00\r\n");
 }
 
 TEST_F(ErrorTrapTest, EntriesAreAppendedTheCallerToldInOneLineAndThePortReleased) {
@@ -95,10 +97,11 @@ TEST_F(ErrorTrapTest, EntriesAreAppendedTheCallerToldInOneLineAndThePortReleased
 }
 
 TEST_F(ErrorTrapTest, ADetailGetsALogLineOfItsOwn) {
-  ExitCodeOf([&] { doorkit::ErrorTrap(door, 68, 0, "DOOR32.SYS socket handle 3 is not a socket or a terminal"); });
+  doorkit::ErrorTrap(door, 68, 0, "DOOR32.SYS socket handle 3 is not a socket or a terminal");
   EXPECT_EQ(temp.Read("GWERKS.ERR"),
             "Gatewerks: ERROR #  68  in Line 0  ON 03-14-2024 AT 12:00:02\r\n"
-            "Gatewerks: DOOR32.SYS socket handle 3 is not a socket or a terminal ON 03-14-2024 AT 12:00:02\r\n");
+            "Gatewerks: DOOR32.SYS socket handle 3 is not a socket or a terminal ON 03-14-2024 AT "
+            "12:00:02\r\n");
 }
 
 // Before the port is open, a caller is on the line only when the command
@@ -115,7 +118,8 @@ TEST_F(ErrorTrapTest, BeforeThePortIsOpenOnlyACallerOnStandardIoIsTold) {
     ClearCallerBytes();
     door.startUp.CommandLine = c.commandLine;
     Trap(53, 30);
-    EXPECT_EQ(CallerBytes(), c.told ? "\r\nSorry, Q-Lexor had to stop: File not found (error 53).\r\n" : "");
+    EXPECT_EQ(CallerBytes(),
+              c.told ? "\r\nSorry, Q-Lexor had to stop: File not found (error 53).\r\n" : "");
     EXPECT_FALSE(line.IsOpen());
   }
 }
@@ -124,8 +128,9 @@ TEST_F(ErrorTrapTest, BeforeThePortIsOpenOnlyACallerOnStandardIoIsTold) {
 TEST_F(ErrorTrapTest, ALogThatCannotBeWrittenGoesToStandardError) {
   ::mkdir((temp.path() + "/GWERKS.ERR").c_str(), 0700);
   testsupport::StandardErrorCapture standardError;
-  EXPECT_EQ(Trap(53, 0), 0);
-  EXPECT_EQ(standardError.Taken(), "Gatewerks: ERROR #  53  in Line 0  ON 03-14-2024 AT 12:00:02\n");
+  Trap(53, 0);
+  EXPECT_EQ(standardError.Taken(),
+            "Gatewerks: ERROR #  53  in Line 0  ON 03-14-2024 AT 12:00:02\n");
 }
 
 TEST_F(ErrorTrapTest, TheDropFileNoticeWaitsFourSecondsOrForAKey) {

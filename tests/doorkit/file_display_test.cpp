@@ -51,7 +51,9 @@ TEST_F(FileDisplay, FortyFiveLinesPauseTwice) {
   const std::string path = NumberedFile(45);
   PressEnterKey();
   PressEnterKey();
-  doorkit::ShowTextFile(door, path, 0, 0);
+  EXPECT_EQ(doorkit::ShowTextFile(door.screen, door.keys, path, doorkit::AfterDisplay::kNothing,
+                                  doorkit::TextFileMode::kInPlace),
+            std::nullopt);
   const std::string bytes = CallerBytes();
   EXPECT_EQ(bytes.rfind(E + "[1;1f" + E + "[0m", 0), 0u);
   for (int n = 1; n <= 45; ++n) {
@@ -75,7 +77,9 @@ TEST_F(FileDisplay, FortyFiveLinesPauseTwice) {
 TEST_F(FileDisplay, EStopsTheDisplay) {
   const std::string path = NumberedFile(45);
   PressKey(PcKey::Char('E'));
-  doorkit::ShowTextFile(door, path, 0, 0);
+  EXPECT_EQ(doorkit::ShowTextFile(door.screen, door.keys, path, doorkit::AfterDisplay::kNothing,
+                                  doorkit::TextFileMode::kInPlace),
+            std::nullopt);
   const std::string bytes = CallerBytes();
   EXPECT_NE(bytes.find(LineText(21)), std::string::npos);
   EXPECT_EQ(bytes.find(LineText(22)), std::string::npos);
@@ -87,7 +91,9 @@ TEST_F(FileDisplay, SmallEStopsTooAndThePauseAtTheEndStillComes) {
   const std::string path = NumberedFile(30);
   PressKey(PcKey::Char('e'));
   PressEnterKey();
-  doorkit::ShowTextFile(door, path, 1, 0);
+  EXPECT_EQ(doorkit::ShowTextFile(door.screen, door.keys, path, doorkit::AfterDisplay::kPressEnter,
+                                  doorkit::TextFileMode::kInPlace),
+            std::nullopt);
   const std::string bytes = CallerBytes();
   EXPECT_EQ(bytes.find(LineText(22)), std::string::npos);
   EXPECT_EQ(Count(bytes, exitPrompt), 1);
@@ -97,7 +103,9 @@ TEST_F(FileDisplay, SmallEStopsTooAndThePauseAtTheEndStillComes) {
 
 TEST_F(FileDisplay, ShortFileOnBothScreens) {
   dir.Write("help.txt", "First\r\nSecond\nThird\x1aNot shown\r\n");
-  doorkit::ShowTextFile(door, dir.File("HELP.TXT"), 0, 0);
+  EXPECT_EQ(doorkit::ShowTextFile(door.screen, door.keys, dir.File("HELP.TXT"),
+                                  doorkit::AfterDisplay::kNothing, doorkit::TextFileMode::kInPlace),
+            std::nullopt);
   EXPECT_EQ(CallerBytes(), E + "[1;1f" + E + "[0m" + "First" + std::string(1, '\0') + "\r\n" +
                                "Second" + std::string(1, '\0') + "\r\n" + "Third" +
                                std::string(1, '\0') + "\r\n");
@@ -111,14 +119,20 @@ TEST_F(FileDisplay, ShortFileOnBothScreens) {
 
 TEST_F(FileDisplay, ModeOneClearsFirst) {
   dir.Write("A.TXT", "One\r\n");
-  doorkit::ShowTextFile(door, "  " + dir.File("A.TXT") + "  ", 0, 1);
+  EXPECT_EQ(
+      doorkit::ShowTextFile(door.screen, door.keys, "  " + dir.File("A.TXT") + "  ",
+                            doorkit::AfterDisplay::kNothing, doorkit::TextFileMode::kClearFirst),
+      std::nullopt);
   EXPECT_EQ(CallerBytes(), clear + "One" + std::string(1, '\0') + "\r\n");
   EXPECT_EQ(RowText(1, 1, 3), "One");
 }
 
 TEST_F(FileDisplay, ModeTwoShowsEachLineAtTheTrackedRow) {
   dir.Write("A.TXT", "One\r\nTwo\r\n");
-  doorkit::ShowTextFile(door, dir.File("A.TXT"), 0, 2);
+  EXPECT_EQ(
+      doorkit::ShowTextFile(door.screen, door.keys, dir.File("A.TXT"),
+                            doorkit::AfterDisplay::kNothing, doorkit::TextFileMode::kPositioned),
+      std::nullopt);
   EXPECT_EQ(CallerBytes(), E + "[1;1f" + E + "[0m" + E + "[1;1f" + E + "[1;37;40mOne" + E +
                                "[0m" + E + "[2;1f" + E + "[1;37;40mTwo" + E + "[0m");
   EXPECT_EQ(RowText(2, 1, 3), "Two");
@@ -126,7 +140,9 @@ TEST_F(FileDisplay, ModeTwoShowsEachLineAtTheTrackedRow) {
 
 TEST_F(FileDisplay, AnimationGoesOutWhole) {
   dir.Write("ANIM.TXT", E + "[2J\r\nab" + E + "[a\r\ncd\r\n");
-  doorkit::ShowTextFile(door, dir.File("ANIM.TXT"), 0, 0);
+  EXPECT_EQ(doorkit::ShowTextFile(door.screen, door.keys, dir.File("ANIM.TXT"),
+                                  doorkit::AfterDisplay::kNothing, doorkit::TextFileMode::kInPlace),
+            std::nullopt);
   EXPECT_EQ(CallerBytes(), E + "[1;1f" + E + "[0m" + E + "[2Jab" + E + "[acd" +
                                std::string(1, '\0'));
   EXPECT_EQ(door.cursor.CursorRow, 3);
@@ -143,7 +159,10 @@ TEST_F(FileDisplay, AnimationLines) {
 
 TEST_F(FileDisplay, MissingFileRingsAndWaitsTwoSeconds) {
   door.cursor.CursorRow = 5;
-  doorkit::ShowTextFile(door, dir.File("NOPE.TXT"), 1, 0);
+  EXPECT_EQ(
+      doorkit::ShowTextFile(door.screen, door.keys, dir.File("NOPE.TXT"),
+                            doorkit::AfterDisplay::kPressEnter, doorkit::TextFileMode::kInPlace),
+      std::nullopt);
   EXPECT_EQ(CallerBytes(), "\r\n" + E + "[6;32f" + E + "[1;31;40mFile not found!" + E +
                                "[0m\a\r\n");
   // Two seconds of 18 ticks at 18.2 a second.
@@ -153,7 +172,9 @@ TEST_F(FileDisplay, MissingFileRingsAndWaitsTwoSeconds) {
 
 TEST_F(FileDisplay, MissingAnsiFileGivesTheSameNotice) {
   door.cursor.CursorRow = 5;
-  doorkit::ShowAnsiFile(door, dir.File("NOPE.ANS"), 1, 0);
+  EXPECT_EQ(doorkit::ShowAnsiFile(door.screen, door.keys, dir.File("NOPE.ANS"),
+                                  doorkit::AfterDisplay::kPressEnter, doorkit::Abortable::kNo),
+            std::nullopt);
   EXPECT_EQ(CallerBytes(), "\r\n" + E + "[6;32f" + E + "[1;31;40mFile not found!" + E +
                                "[0m\a\r\n");
 }
@@ -170,7 +191,9 @@ class AnsiFiles : public FileDisplay {
 
 TEST_F(AnsiFiles, FinalEndOfFileMarkIsNotSent) {
   dir.Write("ART.ANS", Content() + "\x1a");
-  doorkit::ShowAnsiFile(door, dir.File("art.ans"), 0, 0);
+  EXPECT_EQ(doorkit::ShowAnsiFile(door.screen, door.keys, dir.File("art.ans"),
+                                  doorkit::AfterDisplay::kNothing, doorkit::Abortable::kNo),
+            std::nullopt);
   EXPECT_EQ(CallerBytes(), Content());
   EXPECT_EQ(RowText(1, 1, 6), "Hello.");
   EXPECT_EQ(At(1, 1).attr, platform::Attribute(14, 0));
@@ -178,34 +201,44 @@ TEST_F(AnsiFiles, FinalEndOfFileMarkIsNotSent) {
 
 TEST_F(AnsiFiles, WithoutAnEndMarkEveryByteIsSent) {
   dir.Write("ART.ANS", Content());
-  doorkit::ShowAnsiFile(door, dir.File("ART.ANS"), 0, 0);
+  EXPECT_EQ(doorkit::ShowAnsiFile(door.screen, door.keys, dir.File("ART.ANS"),
+                                  doorkit::AfterDisplay::kNothing, doorkit::Abortable::kNo),
+            std::nullopt);
   EXPECT_EQ(CallerBytes(), Content());
 }
 
 TEST_F(AnsiFiles, CallersStopKeyEndsTheDisplayBetweenBlocks) {
   dir.Write("ART.ANS", Content());
   SendCallerBytes("ax");  // "a" is read before the first block, "x" before the second
-  doorkit::ShowAnsiFile(door, dir.File("ART.ANS"), 0, 1);
+  EXPECT_EQ(doorkit::ShowAnsiFile(door.screen, door.keys, dir.File("ART.ANS"),
+                                  doorkit::AfterDisplay::kNothing, doorkit::Abortable::kOnStopKey),
+            std::nullopt);
   EXPECT_EQ(CallerBytes(), Content().substr(0, 256));
 }
 
 TEST_F(AnsiFiles, LocalKeyStopsBeforeTheFirstBlock) {
   dir.Write("ART.ANS", Content());
   PressKey(PcKey::Char('z'));
-  doorkit::ShowAnsiFile(door, dir.File("ART.ANS"), 0, 1);
+  EXPECT_EQ(doorkit::ShowAnsiFile(door.screen, door.keys, dir.File("ART.ANS"),
+                                  doorkit::AfterDisplay::kNothing, doorkit::Abortable::kOnStopKey),
+            std::nullopt);
   EXPECT_EQ(CallerBytes(), "");
 }
 
 TEST_F(AnsiFiles, NotAbortableIgnoresKeys) {
   dir.Write("ART.ANS", Content());
   SendCallerBytes("x");
-  doorkit::ShowAnsiFile(door, dir.File("ART.ANS"), 0, 0);
+  EXPECT_EQ(doorkit::ShowAnsiFile(door.screen, door.keys, dir.File("ART.ANS"),
+                                  doorkit::AfterDisplay::kNothing, doorkit::Abortable::kNo),
+            std::nullopt);
   EXPECT_EQ(CallerBytes(), Content());
 }
 
 TEST_F(AnsiFiles, WholeScreenWhileShownThenTheSessionWindow) {
   dir.Write("LOW.ANS", E + "[25;1HBottom");
-  doorkit::ShowAnsiFile(door, dir.File("LOW.ANS"), 0, 0);
+  EXPECT_EQ(doorkit::ShowAnsiFile(door.screen, door.keys, dir.File("LOW.ANS"),
+                                  doorkit::AfterDisplay::kNothing, doorkit::Abortable::kNo),
+            std::nullopt);
   EXPECT_EQ(RowText(25, 1, 6), "Bottom");
   EXPECT_EQ(console.screen().WindowTop(), 1);
   EXPECT_EQ(console.screen().WindowBottom(), 23);
@@ -214,7 +247,9 @@ TEST_F(AnsiFiles, WholeScreenWhileShownThenTheSessionWindow) {
 TEST_F(AnsiFiles, AfterwardsOnePressEnter) {
   dir.Write("ART.ANS", "art");
   PressEnterKey();
-  doorkit::ShowAnsiFile(door, dir.File("ART.ANS"), 1, 0);
+  EXPECT_EQ(doorkit::ShowAnsiFile(door.screen, door.keys, dir.File("ART.ANS"),
+                                  doorkit::AfterDisplay::kPressEnter, doorkit::Abortable::kNo),
+            std::nullopt);
   EXPECT_EQ(Count(CallerBytes(), enterPrompt), 1);
   EXPECT_TRUE(keys.Empty());
 }
@@ -222,7 +257,9 @@ TEST_F(AnsiFiles, AfterwardsOnePressEnter) {
 TEST_F(AnsiFiles, AfterwardsTwoWaitsForAStopKey) {
   dir.Write("ART.ANS", "art");
   SendCallerBytes("ab Q");
-  doorkit::ShowAnsiFile(door, dir.File("ART.ANS"), 2, 0);
+  EXPECT_EQ(doorkit::ShowAnsiFile(door.screen, door.keys, dir.File("ART.ANS"),
+                                  doorkit::AfterDisplay::kStopKey, doorkit::Abortable::kNo),
+            std::nullopt);
   // "a" and "b" do not end the wait; the blank does, and "Q" is left.
   EXPECT_EQ(line.ReadChar(), 'Q');
   EXPECT_EQ(CallerBytes(), "art");
@@ -232,7 +269,9 @@ TEST_F(AnsiFiles, AfterwardsTwoEndsOnAnyLocalKey) {
   dir.Write("ART.ANS", "art");
   SetFlags(true, true, true, true);
   PressKey(PcKey::Extended(platform::scan::kF1));
-  doorkit::ShowAnsiFile(door, dir.File("ART.ANS"), 2, 0);
+  EXPECT_EQ(doorkit::ShowAnsiFile(door.screen, door.keys, dir.File("ART.ANS"),
+                                  doorkit::AfterDisplay::kStopKey, doorkit::Abortable::kNo),
+            std::nullopt);
   EXPECT_TRUE(keys.Empty());
 }
 

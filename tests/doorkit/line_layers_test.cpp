@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "doorkit/startup.h"
+#include "doorkit/terminal_probe.h"
 #include "support/door_fixture.h"
 #include "support/memory_line.h"
 
@@ -26,13 +26,13 @@ std::string ReadAll(doorkit::CallerLine& line) {
 TEST(TelnetLayer, OffersItsOptionsOnceAndSpeaksTelnet) {
   testsupport::MemoryLine raw;
   doorkit::TelnetLayer line(raw);
-  int answer = 0;
-  line.OpenPort(1, answer, 3, true);
-  const std::string opening = IAC + "\xfb\x01" + IAC + "\xfb\x03" + IAC + "\xfb" + std::string(1, '\0') +
-                              IAC + "\xfd\x03" + IAC + "\xfd" + std::string(1, '\0');
+  line.OpenPort(1, 0, 3, true);
+  const std::string opening = IAC + "\xfb\x01" + IAC + "\xfb\x03" + IAC + "\xfb" +
+                              std::string(1, '\0') + IAC + "\xfd\x03" + IAC + "\xfd" +
+                              std::string(1, '\0');
   EXPECT_EQ(raw.Received(), opening);
   line.ClosePort();
-  line.OpenPort(1, answer, 3, true);  // the port renewed: the connection is the same
+  line.OpenPort(1, 0, 3, true);  // the port renewed: the connection is the same
   EXPECT_EQ(raw.Received(), opening);
 
   raw.ClearReceived();

@@ -69,11 +69,11 @@ TEST(Centring, ColumnForVisibleLengths) {
 
 TEST(CaseMode, LettersOnly) {
   std::string text = "ab{Z}9";
-  doorkit::ApplyCase(text, 1);
+  doorkit::ApplyCase(text, doorkit::CaseMode::kCapitals);
   EXPECT_EQ(text, "AB{Z}9");
-  doorkit::ApplyCase(text, -1);
+  doorkit::ApplyCase(text, doorkit::CaseMode::kSmallLetters);
   EXPECT_EQ(text, "ab{z}9");
-  doorkit::ApplyCase(text, 0);
+  doorkit::ApplyCase(text, doorkit::CaseMode::kAsGiven);
   EXPECT_EQ(text, "ab{z}9");
 }
 
@@ -83,7 +83,7 @@ class StretchLoop : public testsupport::DoorFixture {
   std::pair<std::string, std::string> Forms(const std::string& text, int blink = 0) {
     std::string coloured = E + "[0;37;44m" + text;
     std::string visible = doorkit::RemoveMarkupPrefixes(text);
-    doorkit::ApplyMarkup(door, coloured, visible, 7, 1, blink);
+    doorkit::ApplyMarkup(door.screen, coloured, visible, 7, 1, blink);
     return {coloured, visible};
   }
 };

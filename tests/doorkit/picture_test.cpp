@@ -18,16 +18,16 @@ class Picture : public testsupport::DoorFixture {
  protected:
   void Text(std::string text, int foreground, int background, int blink, int row, int column,
             int centred = 0) {
-    doorkit::ShowText(door, {.text = text, .foreground = foreground, .background = background,
-                             .blink = blink, .row = row, .column = column, .centred = centred,
-                             .colourCodes = 1});
+    doorkit::ShowText(door.screen, {.text = text, .foreground = foreground,
+                                    .background = background, .blink = blink, .row = row,
+                                    .column = column, .centred = centred, .colourCodes = 1});
   }
 
   void Draw() {
-    doorkit::ClearScreen(door, 1);
+    doorkit::ClearScreen(door.screen, 1);
 
     doorkit::BoxStyle scores;
-    scores.style = 2;
+    scores.style = doorkit::BoxFrame::kDouble;
     scores.frameForeground = 14;
     scores.frameBackground = 1;
     scores.fillForeground = 7;
@@ -36,33 +36,36 @@ class Picture : public testsupport::DoorFixture {
     scores.title = "Scores";
     scores.titleForeground = 0;
     scores.titleBackground = 7;
-    doorkit::BOXIT(door, 3, 5, 10, 40, scores);
+    doorkit::BOXIT(door.screen, 3, 5, 10, 40, scores);
 
     doorkit::BoxStyle edge;
-    edge.style = 1;
+    edge.style = doorkit::BoxFrame::kSingle;
     edge.frameForeground = 15;
     edge.frameBackground = 5;
     edge.shadowColour = 0;
     edge.title = "Edge";
     edge.titleForeground = 1;
     edge.titleBackground = 7;
-    doorkit::BOXIT(door, 12, 50, 18, 79, edge);
+    doorkit::BOXIT(door.screen, 12, 50, 18, 79, edge);
 
     doorkit::BoxStyle blank;
-    blank.style = 0;
+    blank.style = doorkit::BoxFrame::kBlank;
     blank.frameForeground = 0;
     blank.frameBackground = 3;
     blank.fillForeground = 0;
     blank.fillBackground = 3;
-    doorkit::BOXIT(door, 5, 60, 8, 72, blank);
+    doorkit::BOXIT(door.screen, 5, 60, 8, 72, blank);
 
     Text("Bright", 11, 4, 0, 6, 8);
-    doorkit::LINES(door, 2, 30, 20, {.direction = "V", .endCaps = 0, .lineStyle = 2,
-                                     .foreground = 10, .background = 1});
-    doorkit::LINES(door, 15, 2, 45, {.direction = "H", .endCaps = 2, .lineStyle = 1,
-                                     .foreground = 12, .background = 1});
-    doorkit::LINES(door, 4, 8, 30, {.direction = "H", .endCaps = 1, .lineStyle = 2,
-                                    .foreground = 11, .background = 4});
+    doorkit::LINES(door.screen, 2, 30, 20,
+                   {.direction = "V", .endCaps = doorkit::EndCaps::kNone,
+                    .lineStyle = doorkit::LineWeight::kDouble, .foreground = 10, .background = 1});
+    doorkit::LINES(door.screen, 15, 2, 45,
+                   {.direction = "H", .endCaps = doorkit::EndCaps::kOnDoubleFrame,
+                    .lineStyle = doorkit::LineWeight::kSingle, .foreground = 12, .background = 1});
+    doorkit::LINES(door.screen, 4, 8, 30,
+                   {.direction = "H", .endCaps = doorkit::EndCaps::kOnSingleFrame,
+                    .lineStyle = doorkit::LineWeight::kDouble, .foreground = 11, .background = 4});
 
     Text("ALERT", 12, 0, 1, 1, 70);
     Text("calm", 2, 0, 1, 1, 60);
@@ -70,7 +73,7 @@ class Picture : public testsupport::DoorFixture {
     Text("*@dark@ and %~blue~ and *%`both` and |plain|", 7, 1, 0, 21, 2);
     Text("Thank you for using ^Q-Lexor ^", 14, 0, 0, 22, 0, 1);
     Text("ABCDEF", 13, 6, 0, 23, 75);
-    doorkit::CLREOL(door, 11, 60, 2);
+    doorkit::CLREOL(door.screen, 11, 60, 2);
   }
 };
 

@@ -6,7 +6,7 @@
 #include <deque>
 #include <string>
 
-#include "doorkit/startup.h"
+#include "doorkit/terminal_probe.h"
 #include "support/door_fixture.h"
 
 namespace {

@@ -16,15 +16,17 @@ using platform::PcKey;
 class ReadInputTest : public testsupport::InputFixture {
  protected:
   // ReadInput with the arguments that matter here; prompt empty, at the
-  // tracked position, echo colours 10 on 0.
+  // tracked position, echo colours 10 on 0. Its result in `typed`.
   void Read(int maxLength, int returnAtMax, int echo, int timeoutSeconds = 0) {
-    doorkit::ReadInput(door, {.maxLength = maxLength, .timeoutSeconds = timeoutSeconds,
-                              .echoForeground = 10, .returnAtMax = returnAtMax,
-                              .promptForeground = 11, .echo = echo});
+    typed = doorkit::ReadInput(door.screen, door.keys,
+                               {.maxLength = maxLength, .timeoutSeconds = timeoutSeconds,
+                                .echoForeground = 10, .returnAtMax = returnAtMax,
+                                .promptForeground = 11, .echo = echo});
   }
   void PressChars(const std::vector<int>& codes) {
     for (int code : codes) keys.Press(PcKey::Char(static_cast<std::uint8_t>(code)));
   }
+  doorkit::InputResult typed;
 };
 
 struct EditCase {
@@ -44,7 +46,7 @@ TEST_P(EditCases, EndsWithTheExpectedText) {
   const EditCase& c = GetParam();
   PressChars(c.keyCodes);
   Read(c.maxLength, c.returnAtMax, c.echo);
-  EXPECT_EQ(door.input.InputText, c.expected);
+  EXPECT_EQ(typed.InputText, c.expected);
   EXPECT_EQ(CallerBells(), c.callerBells);
   EXPECT_EQ(!keys.Empty(), c.keysLeft);
 }
@@ -84,7 +86,7 @@ TEST_F(ReadInputTest, BackspaceErasesOnBothScreens) {
   keys.Press(PcKey::Char(8));
   keys.PressText("\r");
   Read(0, 0, 1);
-  EXPECT_EQ(door.input.InputText, "a");
+  EXPECT_EQ(typed.InputText, "a");
   EXPECT_EQ(RowText(1, 1, 3), "a  ");
   EXPECT_NE(CallerBytes().find("\b \b"), std::string::npos);
 }
@@ -93,13 +95,13 @@ TEST_F(ReadInputTest, TheLocalKeyWinsOverTheCallersInOnePass) {
   SendCallerBytes("c");
   keys.PressText("l\r");
   Read(0, 0, 1);
-  EXPECT_EQ(door.input.InputText, "l");
+  EXPECT_EQ(typed.InputText, "l");
 }
 
 TEST_F(ReadInputTest, CallerKeysAreTypedInput) {
   SendCallerBytes("ok\r");
   Read(0, 0, 1);
-  EXPECT_EQ(door.input.InputText, "ok");
+  EXPECT_EQ(typed.InputText, "ok");
   EXPECT_EQ(door.input.KeyCode, 13);
 }
 
@@ -119,7 +121,7 @@ TEST_F(ReadInputTest, EchoGoesToBothScreensInTheEchoColours) {
 TEST_F(ReadInputTest, WithoutEchoNothingIsShown) {
   keys.PressText("secret\r");
   Read(0, 0, 0);
-  EXPECT_EQ(door.input.InputText, "secret");
+  EXPECT_EQ(typed.InputText, "secret");
   EXPECT_EQ(RowText(1, 1, 6), "      ");
 }
 
@@ -135,7 +137,7 @@ TEST_F(ReadInputTest, SkipInputNewlineLeavesTheCursorOnTheLineOnce) {
 TEST_F(ReadInputTest, TypingPastColumn79WithoutABlankDoesNotWrap) {
   keys.PressText(std::string(85, 'x') + "\r");
   Read(0, 0, 1);
-  EXPECT_EQ(door.input.InputText, std::string(85, 'x'));
+  EXPECT_EQ(typed.InputText, std::string(85, 'x'));
   EXPECT_EQ(RowText(1, 1, 79), std::string(79, 'x'));
   EXPECT_EQ(RowText(2), std::string(80, ' '));
 }
@@ -147,7 +149,7 @@ std::string SeventyAAndAWord() { return std::string(70, 'a') + " bcdefgh"; }
 TEST_F(ReadInputTest, TheLastWordWrapsToTheNextLine) {
   keys.PressText(SeventyAAndAWord() + "i\r");
   Read(0, 0, 1);
-  EXPECT_EQ(door.input.InputText, std::string(70, 'a') + " bcdefghi");
+  EXPECT_EQ(typed.InputText, std::string(70, 'a') + " bcdefghi");
   EXPECT_EQ(RowText(1, 1, 71), std::string(70, 'a') + " ");
   EXPECT_EQ(RowText(1, 72, 80), std::string(9, ' '));
   EXPECT_EQ(RowText(2, 1, 9), "bcdefghi ");
@@ -159,7 +161,7 @@ TEST_F(ReadInputTest, BackspaceAcrossAWrappedLineBringsItBack) {
   keys.PressText("z\r");
   Read(0, 0, 1);
   // The line came back with its blank, the cursor after it (column 72).
-  EXPECT_EQ(door.input.InputText, std::string(70, 'a') + " z");
+  EXPECT_EQ(typed.InputText, std::string(70, 'a') + " z");
   EXPECT_EQ(RowText(1, 1, 73), std::string(70, 'a') + " z ");
   EXPECT_EQ(RowText(2, 1, 9), std::string(9, ' '));
 }
@@ -167,24 +169,24 @@ TEST_F(ReadInputTest, BackspaceAcrossAWrappedLineBringsItBack) {
 TEST_F(ReadInputTest, ATwentyFirstWrappedLineIsRefusedWithTheBell) {
   // Line 1: 77 letters and a blank; each "z" typed into column 79 wraps and
   // starts the next line, which then takes 76 letters and a blank.
-  std::string typed = std::string(77, 'y') + " z";
+  std::string keysTyped = std::string(77, 'y') + " z";
   std::string expected = std::string(77, 'y') + " ";
   for (int line = 2; line <= 20; ++line) {
-    typed += std::string(76, 'y') + " z";
+    keysTyped += std::string(76, 'y') + " z";
     expected += "z" + std::string(76, 'y') + " ";
   }
   // Twenty lines are wrapped; the next "z" would need a twenty-first.
-  typed += std::string(76, 'y') + " z\r";
+  keysTyped += std::string(76, 'y') + " z\r";
   expected += "z" + std::string(76, 'y') + " ";
-  keys.PressText(typed);
+  keys.PressText(keysTyped);
   Read(0, 0, 1);
-  EXPECT_EQ(door.input.InputText, expected);
+  EXPECT_EQ(typed.InputText, expected);
   EXPECT_EQ(CallerBells(), 1);
 }
 
-TEST_F(ReadInputTest, TimeOutGivesMinusOneWithoutALineBreak) {
+TEST_F(ReadInputTest, ATimeOutEndsTheInputWithoutALineBreak) {
   Read(1, 1, 0, 5);
-  EXPECT_EQ(door.input.InputText, "-1");
+  EXPECT_EQ(typed.end, doorkit::InputEnd::kTimedOut);
   EXPECT_EQ(door.cursor.CursorRow, 1);
   EXPECT_EQ(CallerBytes().find("\r\n"), std::string::npos);
   // More than five seconds, counted in whole seconds of the clock.
@@ -196,7 +198,7 @@ TEST_F(ReadInputTest, TimeOutCountsAcrossMidnight) {
   door.session.DoorStartMinute = 23 * 60 + 59;
   door.session.LogonMinute = 23 * 60 + 50;
   Read(1, 1, 0, 5);
-  EXPECT_EQ(door.input.InputText, "-1");
+  EXPECT_EQ(typed.end, doorkit::InputEnd::kTimedOut);
   EXPECT_EQ(clock.Now().hour, 0);
   EXPECT_EQ(clock.Now().minute, 0);
   EXPECT_EQ(clock.Now().second, 4);
@@ -205,13 +207,14 @@ TEST_F(ReadInputTest, TimeOutCountsAcrossMidnight) {
 TEST_F(ReadInputTest, AKeyBeforeTheTimeOutEndsTheWait) {
   keys.PressAfter(3, PcKey::Char('k'));
   Read(1, 1, 0, 5);
-  EXPECT_EQ(door.input.InputText, "k");
+  EXPECT_EQ(typed.InputText, "k");
 }
 
 TEST_F(ReadInputTest, ThePromptIsShownFirstWithMarkup) {
   keys.PressText("\r");
-  doorkit::ReadInput(door, {.echoForeground = 10, .prompt = "Name @now@:", .promptForeground = 11,
-                            .row = 5, .column = 3, .echo = 1});
+  typed = doorkit::ReadInput(door.screen, door.keys,
+                             {.echoForeground = 10, .prompt = "Name @now@:",
+                              .promptForeground = 11, .row = 5, .column = 3, .echo = 1});
   EXPECT_EQ(RowText(5, 3, 11), "Name now:");
   EXPECT_EQ(At(5, 8).attr, platform::Attribute(11, 0));
 }

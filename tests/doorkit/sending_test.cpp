@@ -11,7 +11,9 @@
 #include <string>
 
 #include "doorkit/display.h"
+#include "doorkit/exit.h"
 #include "doorkit/input.h"
+#include "doorkit/waits.h"
 #include "platform/clock.h"
 #include "support/input_fixture.h"
 
@@ -27,12 +29,12 @@ class SendingTest : public testsupport::InputFixture {
 
 TEST_F(SendingTest, WhatTheDoorShowsBetweenTwoWaitsLeavesInOneWrite) {
   line.ReadNoMoreThan(1 << 20);
-  doorkit::ShowText(door, {.text = "AB", .foreground = 7, .row = 1, .column = 1});
-  doorkit::ShowText(door, {.text = "C", .foreground = 1, .row = 2, .column = 5});
-  doorkit::NewLines(door, 1);
+  doorkit::ShowText(door.screen, {.text = "AB", .foreground = 7, .row = 1, .column = 1});
+  doorkit::ShowText(door.screen, {.text = "C", .foreground = 1, .row = 2, .column = 5});
+  doorkit::NewLines(door.screen, 1);
   EXPECT_EQ(line.Writes(), 0);
   EXPECT_EQ(CallerBytes(), "");
-  doorkit::Delay(door, 1);
+  doorkit::Delay(door.keys, 1);
   EXPECT_EQ(line.Writes(), 1);
   EXPECT_EQ(CallerBytes(), "\x1b[1;1f\x1b[0;37;40mAB\x1b[0m\x1b[2;5f\x1b[0;34;40mC\x1b[0m\r\n");
   // The delay counts from when the text has gone.
@@ -45,8 +47,8 @@ TEST_F(SendingTest, ALineThatKeepsTakingIsWaitedFor) {
   door.input.LastKeySeconds = Seconds(11, 50, 0);  // ten minutes idle
   line.ReadNoMoreThan(1);
   const std::string text(300, 'x');
-  doorkit::SendToCaller(door, text);
-  EXPECT_TRUE(doorkit::DrainCallersLine(door));
+  doorkit::SendToCaller(door.output, text);
+  EXPECT_TRUE(doorkit::DrainCallersLine(door.output));
   EXPECT_EQ(CallerBytes(), text);
   EXPECT_EQ(line.CarrierLost(), 0);
 }
@@ -59,10 +61,10 @@ TEST_F(SendingTest, ASlowReaderKeepsTheQueueShort) {
   for (int i = 0; i < 100; ++i) {
     const std::string text = std::to_string(i) + std::string(500, 'a' + i % 26);
     all += text;
-    doorkit::SendToCaller(door, text);
+    doorkit::SendToCaller(door.output, text);
     EXPECT_LE(line.Unwritten().size(), 8192u);
   }
-  EXPECT_TRUE(doorkit::DrainCallersLine(door));
+  EXPECT_TRUE(doorkit::DrainCallersLine(door.output));
   EXPECT_EQ(CallerBytes(), all);
 }
 
@@ -82,13 +84,14 @@ TEST_P(StalledLine, EndsTheDoorAtTheFirstLimitAsALossOfCarrier) {
   door.session.TimeLeftAtEntry = static_cast<std::int16_t>(c.timeLeft);
   door.session.TimeLeftMinutes = static_cast<std::int16_t>(c.timeLeft);
   line.ReadNoMoreThan(0);
-  const int exitCode =
-      ExitCodeOf([&] { doorkit::ReadInput(door, {.maxLength = 1, .returnAtMax = 1}); });
-  EXPECT_EQ(exitCode, 0);
+  const std::optional<doorkit::SessionEnd> end =
+      doorkit::ReadInput(door.screen, door.keys, {.maxLength = 1, .returnAtMax = 1}).Ends();
+  ASSERT_EQ(end, doorkit::SessionEnd::kCarrierLost);
+  doorkit::EndSession(door, *end);
   EXPECT_EQ(RowText(10, 20, 35), "Carrier lost ...");
-  const double end = Seconds(c.endHour, c.endMinute, c.endSecond);
-  EXPECT_GE(ClockSeconds(), end);
-  EXPECT_LT(ClockSeconds(), end + 1);
+  const double limit = Seconds(c.endHour, c.endMinute, c.endSecond);
+  EXPECT_GE(ClockSeconds(), limit);
+  EXPECT_LT(ClockSeconds(), limit + 1);
   EXPECT_EQ(CallerBytes(), "");
 }
 
@@ -134,8 +137,8 @@ TEST_F(SendingTest, AStalledLineIsWaitedForUpToTheLimits) {
   sending.session = door.session;
   sending.input.LastKeySeconds = Seconds(12, 0, 0);
   line.ReadNoMoreThan(0);
-  doorkit::SendToCaller(sending, "waiting");
-  EXPECT_TRUE(doorkit::DrainCallersLine(sending));
+  doorkit::SendToCaller(sending.output, "waiting");
+  EXPECT_TRUE(doorkit::DrainCallersLine(sending.output));
   EXPECT_EQ(CallerBytes(), "waiting");
   EXPECT_EQ(line.CarrierLost(), 0);
   EXPECT_NEAR(ClockSeconds(), Seconds(12, 4, 59), 0.02);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "doorkit/display.h"
+#include "doorkit/input.h"
 #include "doorkit/screen_message.h"
 #include "support/door_fixture.h"
 
@@ -34,7 +35,7 @@ TEST_P(ShowTextBytes, SendsExactBytesAndMovesTheTrackedCursor) {
   door.cursor.CursorRow = c.startRow;
   door.cursor.CursorColumn = c.startColumn;
   doorkit::ScreenMessage request = c.request;
-  doorkit::ShowText(door, request);
+  doorkit::ShowText(door.screen, request);
   EXPECT_EQ(CallerBytes(), c.expected);
   EXPECT_EQ(door.cursor.CursorRow, c.endRow);
   EXPECT_EQ(door.cursor.CursorColumn, c.endColumn);
@@ -190,16 +191,16 @@ class ShowTextEffects : public DoorFixture {};
 
 TEST_F(ShowTextEffects, CaseModeChangesTheCallersVariable) {
   doorkit::ScreenMessage upper{.text = "abc^x^Z", .foreground = 7, .row = 1, .column = 1,
-                               .caseMode = 1, .colourCodes = 1};
-  doorkit::ShowText(door, upper);
+                               .caseMode = doorkit::CaseMode::kCapitals, .colourCodes = 1};
+  doorkit::ShowText(door.screen, upper);
   EXPECT_EQ(upper.text, "ABC^X^Z");
   doorkit::ScreenMessage lower{.text = "HeLLo 1", .foreground = 7, .row = 1, .column = 1,
-                               .caseMode = -1, .colourCodes = 1};
-  doorkit::ShowText(door, lower);
+                               .caseMode = doorkit::CaseMode::kSmallLetters, .colourCodes = 1};
+  doorkit::ShowText(door.screen, lower);
   EXPECT_EQ(lower.text, "hello 1");
   doorkit::ScreenMessage kept{.text = "HeLLo", .foreground = 7, .row = 1, .column = 1,
-                              .caseMode = 2, .colourCodes = 1};
-  doorkit::ShowText(door, kept);
+                              .caseMode = doorkit::CaseMode{2}, .colourCodes = 1};
+  doorkit::ShowText(door.screen, kept);
   EXPECT_EQ(kept.text, "HeLLo");
   EXPECT_EQ(CallerBytes(), E + "[1;1f" + E + "[0;37;40mABC" + E + "[0m" + E +
                                "[1;31;40mX" + E + "[0m" + E + "[0;37;40mZ" + E + "[0m" + E +
@@ -209,8 +210,9 @@ TEST_F(ShowTextEffects, CaseModeChangesTheCallersVariable) {
 
 TEST_F(ShowTextEffects, LocalConsoleShowsTheTextAndEndsInBrightWhite) {
   std::string text = "Go ^now^!";
-  doorkit::ShowText(door, {.text = text, .foreground = 14, .background = 1, .row = 3, .column = 5,
-                           .colourCodes = 1});
+  doorkit::ShowText(
+      door.screen,
+      {.text = text, .foreground = 14, .background = 1, .row = 3, .column = 5, .colourCodes = 1});
   EXPECT_EQ(RowText(3, 5, 11), "Go now!");
   EXPECT_EQ(At(3, 5).attr, platform::Attribute(14, 1));
   EXPECT_EQ(At(3, 8).attr, platform::Attribute(12, 1));
@@ -223,7 +225,8 @@ TEST_F(ShowTextEffects, LocalConsoleShowsTheTextAndEndsInBrightWhite) {
 TEST_F(ShowTextEffects, WithTheDisplayOffTheKeptScreenFollowsTheCaller) {
   SetFlags(true, false, true, false);
   std::string text = "Hidden";
-  doorkit::ShowText(door, {.text = text, .foreground = 7, .row = 3, .column = 5, .colourCodes = 1});
+  doorkit::ShowText(door.screen,
+                    {.text = text, .foreground = 7, .row = 3, .column = 5, .colourCodes = 1});
   EXPECT_EQ(RowText(3, 5, 10), "Hidden");
   EXPECT_NE(CallerBytes().find("Hidden"), std::string::npos);
 }
@@ -231,7 +234,7 @@ TEST_F(ShowTextEffects, WithTheDisplayOffTheKeptScreenFollowsTheCaller) {
 TEST_F(ShowTextEffects, BeepInLocalModeRingsNoBellAnywhere) {
   SetFlags(true, true, true, true);
   std::string text = "Hi";
-  doorkit::ShowText(door, {.text = text, .foreground = 7, .beep = 1, .row = 3, .column = 5,
+  doorkit::ShowText(door.screen, {.text = text, .foreground = 7, .beep = 1, .row = 3, .column = 5,
                            .colourCodes = 1});
   EXPECT_EQ(console.screen().Bells(), 0);
   EXPECT_EQ(RowText(3, 5, 6), "Hi");
@@ -240,7 +243,7 @@ TEST_F(ShowTextEffects, BeepInLocalModeRingsNoBellAnywhere) {
 
 TEST_F(ShowTextEffects, BeepRingsOnlyTheCallersBell) {
   std::string text = "Hi";
-  doorkit::ShowText(door, {.text = text, .foreground = 7, .beep = 1, .row = 3, .column = 5,
+  doorkit::ShowText(door.screen, {.text = text, .foreground = 7, .beep = 1, .row = 3, .column = 5,
                            .colourCodes = 1});
   EXPECT_EQ(console.screen().Bells(), 0);
 }
@@ -250,7 +253,6 @@ struct NewLinesCase {
   const char* name;
   int startRow, count;
   bool local;
-  std::string lastInput;
   std::string expected;
   int endRow;
 };
@@ -262,8 +264,7 @@ TEST_P(NewLinesBytes, SendsLineEnds) {
   SetFlags(true, c.local, true, true);
   door.cursor.CursorRow = c.startRow;
   door.cursor.CursorColumn = 40;
-  door.input.InputText = c.lastInput;
-  doorkit::NewLines(door, c.count);
+  doorkit::NewLines(door.screen, c.count);
   EXPECT_EQ(CallerBytes(), c.expected);
   EXPECT_EQ(door.cursor.CursorRow, c.endRow);
   EXPECT_EQ(door.cursor.CursorColumn, c.count >= 1 ? 1 : 40);
@@ -271,17 +272,31 @@ TEST_P(NewLinesBytes, SendsLineEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NewLinesBytes,
-    ::testing::Values(NewLinesCase{"One", 5, 1, false, "", "\r\n", 6},
-                      NewLinesCase{"Three", 5, 3, false, "", "\r\n\r\n\r\n", 8},
-                      NewLinesCase{"NoneBelowOne", 5, 0, false, "", "", 5},
-                      NewLinesCase{"Negative", 5, -2, false, "", "", 5},
-                      NewLinesCase{"PastRow23SendsOneMore", 23, 1, false, "", "\r\n\r\n", 23},
-                      NewLinesCase{"PastRow23TwiceSendsTwoMore", 22, 3, false, "Y",
+    ::testing::Values(NewLinesCase{"One", 5, 1, false, "\r\n", 6},
+                      NewLinesCase{"Three", 5, 3, false, "\r\n\r\n\r\n", 8},
+                      NewLinesCase{"NoneBelowOne", 5, 0, false, "", 5},
+                      NewLinesCase{"Negative", 5, -2, false, "", 5},
+                      NewLinesCase{"PastRow23SendsOneMore", 23, 1, false, "\r\n\r\n", 23},
+                      NewLinesCase{"PastRow23TwiceSendsTwoMore", 22, 3, false,
                                    "\r\n\r\n\r\n\r\n\r\n", 23},
-                      NewLinesCase{"AfterALoneCarriageReturnNoExtra", 23, 1, false, "\r",
-                                   "\r\n", 23},
-                      NewLinesCase{"LocalModeSendsNothing", 23, 2, true, "", "", 23}),
+                      NewLinesCase{"LocalModeSendsNothing", 23, 2, true, "", 23}),
     [](const ::testing::TestParamInfo<NewLinesCase>& info) { return info.param.name; });
+
+// The line break that ends an input on the last row is a line break like
+// any other: what was typed (ENTER, which is never part of it) leaves the
+// output alone.
+class LineBreaks : public DoorFixture {};
+
+TEST_F(LineBreaks, AnInputEndedByEnterOnTheLastRowBreaksPastItLikeAnyText) {
+  door.cursor.CursorRow = 23;
+  door.cursor.CursorColumn = 40;
+  PressKeys("\r");
+  const doorkit::InputResult typed = doorkit::ReadInput(door.screen, door.keys, {});
+  EXPECT_EQ(typed.InputText, "");
+  // The empty prompt places the cursor; the break past row 23 sends one more.
+  EXPECT_EQ(CallerBytes(), "\x1b[23;40f\x1b[0m\r\n\r\n");
+  EXPECT_EQ(door.cursor.CursorRow, 23);
+}
 
 // ClearScreen: the background folding, the form feed for plain terminals.
 struct ClearCase {
@@ -298,7 +313,7 @@ TEST_P(ClearScreenBytes, SendsTheClearSequence) {
   SetFlags(c.ansi, false, true, false);
   door.cursor.CursorRow = 9;
   door.cursor.CursorColumn = 9;
-  doorkit::ClearScreen(door, c.background);
+  doorkit::ClearScreen(door.screen, c.background);
   EXPECT_EQ(CallerBytes(), c.expected);
   EXPECT_EQ(door.cursor.CursorRow, 1);
   EXPECT_EQ(door.cursor.CursorColumn, 1);
@@ -317,28 +332,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ShowTextEffects, ClearScreenBlanksTheLocalWindowInTheBackground) {
   std::string text = "Something";
-  doorkit::ShowText(door, {.text = text, .foreground = 7, .row = 5, .column = 5});
-  doorkit::ClearScreen(door, 4);
+  doorkit::ShowText(door.screen, {.text = text, .foreground = 7, .row = 5, .column = 5});
+  doorkit::ClearScreen(door.screen, 4);
   EXPECT_EQ(RowText(5, 5, 13), "         ");
   EXPECT_EQ(platform::Background(At(5, 5).attr), 4);
 }
 
 TEST_F(ShowTextEffects, ClearScreenLocalModeSendsNothing) {
   SetFlags(true, true, true, false);
-  doorkit::ClearScreen(door, 1);
+  doorkit::ClearScreen(door.screen, 1);
   EXPECT_EQ(CallerBytes(), "");
 }
 
 TEST_F(ShowTextEffects, ColourNotAllowedClearsInBrightWhiteOnBlack) {
   SetFlags(true, false, false, false);
-  doorkit::ClearScreen(door, 3);
+  doorkit::ClearScreen(door.screen, 3);
   EXPECT_EQ(CallerBytes(), E + "[1;37;40m" + E + "[2J");
 }
 
 // CLREOL: position, clear sequence, then the tracked position once more.
 TEST_F(ShowTextEffects, ClearToEndOfLineSendsPositionClearAndPosition) {
   SetFlags(true, false, true, false);
-  doorkit::CLREOL(door, 5, 10, 1);
+  doorkit::CLREOL(door.screen, 5, 10, 1);
   EXPECT_EQ(CallerBytes(), E + "[5;10f" + E + "[0m" + E + "[1;37;44m" + E + "[0K" + E +
                                "[5;10f" + E + "[0m");
   EXPECT_EQ(door.cursor.CursorRow, 5);
@@ -350,10 +365,10 @@ TEST_F(ShowTextEffects, ClearToEndOfLineInLocalModeKeepsTheTrackedCursor) {
   door.cursor.CursorRow = 2;
   door.cursor.CursorColumn = 3;
   std::string text = "0123456789";
-  doorkit::ShowText(door, {.text = text, .foreground = 7, .row = 7, .column = 1});
+  doorkit::ShowText(door.screen, {.text = text, .foreground = 7, .row = 7, .column = 1});
   door.cursor.CursorRow = 2;
   door.cursor.CursorColumn = 3;
-  doorkit::CLREOL(door, 7, 4, 2);
+  doorkit::CLREOL(door.screen, 7, 4, 2);
   EXPECT_EQ(RowText(7, 1, 10), "012       ");
   EXPECT_EQ(platform::Background(At(7, 4).attr), 2);
   EXPECT_EQ(platform::Background(At(7, 80).attr), 2);
@@ -365,16 +380,16 @@ TEST_F(ShowTextEffects, ClearToEndOfLineInLocalModeKeepsTheTrackedCursor) {
 
 TEST_F(ShowTextEffects, ClearToEndOfLineOnTheLastRowDoesNotScrollTheLocalScreen) {
   std::string top = "Top line";
-  doorkit::ShowText(door, {.text = top, .foreground = 7, .row = 1, .column = 1});
-  doorkit::CLREOL(door, 23, 1, 0);
+  doorkit::ShowText(door.screen, {.text = top, .foreground = 7, .row = 1, .column = 1});
+  doorkit::CLREOL(door.screen, 23, 1, 0);
   EXPECT_EQ(RowText(1, 1, 8), "Top line");
 }
 
 TEST_F(ShowTextEffects, ClearToEndOfLineOutsideTheWindowDoesNothing) {
-  doorkit::CLREOL(door, 24, 1, 0);
-  doorkit::CLREOL(door, 0, 1, 0);
-  doorkit::CLREOL(door, 5, 81, 0);
-  doorkit::CLREOL(door, 5, 0, 0);
+  doorkit::CLREOL(door.screen, 24, 1, 0);
+  doorkit::CLREOL(door.screen, 0, 1, 0);
+  doorkit::CLREOL(door.screen, 5, 81, 0);
+  doorkit::CLREOL(door.screen, 5, 0, 0);
   EXPECT_EQ(CallerBytes(), "");
 }
 
@@ -387,19 +402,19 @@ TEST_F(ColourTable, ForegroundAndBackgroundParts) {
                         "[1;31;", "[1;35;", "[1;33;", "[1;37;"};
   const char* back[] = {"40m", "44m", "42m", "46m", "41m", "45m", "43m", "47m"};
   for (int n = 0; n < 16; ++n) {
-    EXPECT_EQ(doorkit::ColourSequence(door, n, 0).foreground, E + fore[n]) << n;
-    EXPECT_EQ(doorkit::ColourSequence(door, 0, n).background, n < 8 ? back[n] : "40m") << n;
+    EXPECT_EQ(doorkit::ColourSequence(door.screen, n, 0).foreground, E + fore[n]) << n;
+    EXPECT_EQ(doorkit::ColourSequence(door.screen, 0, n).background, n < 8 ? back[n] : "40m") << n;
   }
   for (int n : {-1, 16, 24, 255}) {
-    EXPECT_EQ(doorkit::ColourSequence(door, n, n).Joined(), E + "[1;37;40m") << n;
+    EXPECT_EQ(doorkit::ColourSequence(door.screen, n, n).Joined(), E + "[1;37;40m") << n;
   }
-  EXPECT_EQ(doorkit::ColourSequence(door, 1, 0).Joined(), E + "[0;34;40m");
+  EXPECT_EQ(doorkit::ColourSequence(door.screen, 1, 0).Joined(), E + "[0;34;40m");
 }
 
 TEST_F(ColourTable, NoColoursGivesBrightWhiteOnBlack) {
   SetFlags(true, false, false, true);
   for (int n : {0, 4, 7, 9, 15}) {
-    EXPECT_EQ(doorkit::ColourSequence(door, n, n % 8).Joined(), E + "[1;37;40m") << n;
+    EXPECT_EQ(doorkit::ColourSequence(door.screen, n, n % 8).Joined(), E + "[1;37;40m") << n;
   }
 }
 
@@ -421,8 +436,8 @@ TEST_F(ShowTextEffects, ScreenMessageResetRule) {
   message.column = 6;
   message.lineFeeds = 0;
   message.centred = 1;
-  message.caseMode = 1;
-  doorkit::Show(door, message);
+  message.caseMode = doorkit::CaseMode::kCapitals;
+  doorkit::Show(door.screen, message);
   EXPECT_EQ(CallerBytes(), E + "[4;38f" + E + "[1;33;42m" + E + "[5;33;42mABC" + E + "[0m\a");
   EXPECT_EQ(message.text, "");
   EXPECT_EQ(message.blink, 0);
@@ -433,7 +448,7 @@ TEST_F(ShowTextEffects, ScreenMessageResetRule) {
   EXPECT_EQ(message.foreground, 14);
   EXPECT_EQ(message.background, 2);
   EXPECT_EQ(message.beep, 1);
-  EXPECT_EQ(message.caseMode, 1);
+  EXPECT_EQ(message.caseMode, doorkit::CaseMode::kCapitals);
   EXPECT_EQ(message.colourCodes, 1);
 }
 

@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+#include "doorkit/exit.h"
+#include "doorkit/terminal_probe.h"
 #include "platform/error.h"
 #include "platform/text_lines.h"
 #include "support/door_fixture.h"
@@ -26,16 +28,14 @@ doorkit::Environment EnvironmentOf(std::map<std::string, std::string> values) {
 class StartUp : public testsupport::DoorFixture {
  protected:
   StartUp() : here(dir.path()) {}
-  // Runs the start-up; true when it ended the program.
+  // Runs the start-up, and when it ends the session, ends it as the door
+  // program does at its top; true when it ended it.
   bool Start(const std::string& commandLine, const doorkit::Environment& environment) {
     door.startUp.CommandLine = commandLine;
-    try {
-      doorkit::StartDoorWith(door, &config, environment);
-    } catch (const platform::ProgramEnd& end) {
-      EXPECT_EQ(end.exitCode, 0);
-      return true;
-    }
-    return false;
+    const std::optional<doorkit::SessionEnd> end =
+        doorkit::StartDoorWith(door, &config, environment);
+    if (end) doorkit::EndSession(door, *end);
+    return end.has_value();
   }
   std::string Screen() {
     std::string text;
@@ -72,7 +72,7 @@ TEST_F(StartUp, CommandLineValues) {
     doorkit::ReadCommandLine(door, EnvironmentOf({{"IRQ", c.irqVariable}}));
     EXPECT_EQ(door.startUp.CommandTail, c.tail) << c.line;
     EXPECT_EQ(door.startUp.IrqNumber, c.irq) << c.line;
-    EXPECT_EQ(door.startUp.UseFossil, c.fossil) << c.line;
+    EXPECT_EQ(door.startUp.StandardIoLine, c.fossil) << c.line;
   }
 }
 
@@ -178,11 +178,12 @@ TEST_F(StartUp, AnUnknownDropFileName) {
                                     : "");
     EXPECT_FALSE(line.IsOpen());
   }
-  EXPECT_EQ(dir.Read("GWERKS.ERR"),
-            "Gatewerks: Configuration error! the drop file C:\\BBS\\CHAIN.TXT is of no kind the door "
-            "reads ON 03-14-2024 AT 12:00:02\r\n"
-            "Gatewerks: Configuration error! the drop file C:\\BBS\\CHAIN.TXT is of no kind the door "
-            "reads ON 03-14-2024 AT 12:00:05\r\n");
+  EXPECT_EQ(
+      dir.Read("GWERKS.ERR"),
+      "Gatewerks: Configuration error! the drop file C:\\BBS\\CHAIN.TXT is of no kind the door "
+      "reads ON 03-14-2024 AT 12:00:02\r\n"
+      "Gatewerks: Configuration error! the drop file C:\\BBS\\CHAIN.TXT is of no kind the door "
+      "reads ON 03-14-2024 AT 12:00:05\r\n");
 }
 
 // "C:\NODE1\DOOR.SYS" on a board whose drive C: is a directory here.
@@ -248,7 +249,8 @@ TEST_F(StartUp, ADropFileGivingPortZeroWithASpeedStartsALocalSession) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dir.Write(c.name, c.bytes);
-    dir.Write("QLEXOR.CFG", std::string(c.name) + "\r\nBoard\r\nAda\r\nLovelace\r\n5\r\n0\r\n1\r\n");
+    dir.Write("QLEXOR.CFG",
+              std::string(c.name) + "\r\nBoard\r\nAda\r\nLovelace\r\n5\r\n0\r\n1\r\n");
     door.session = dropfiles::DoorSession{};
     EXPECT_FALSE(Start("QLEXOR.CFG", EnvironmentOf({})));
     EXPECT_TRUE(door.session.LocalMode);
@@ -310,9 +312,9 @@ TEST_F(StartUp, Door32SysCommTypeAndHandleChooseTheLine) {
     testsupport::MemoryLine fresh;
     doorkit::Door starting{doorkit::DoorServices{console, fresh, clock, wait}};
     starting.startUp.CommandLine = c.commandLine;
-    doorkit::StartDoorWith(starting, &config, EnvironmentOf({}));
+    EXPECT_EQ(doorkit::StartDoorWith(starting, &config, EnvironmentOf({})), std::nullopt);
     EXPECT_EQ(starting.session.LocalMode, c.local);
-    EXPECT_EQ(starting.startUp.UseFossil, c.fossil);
+    EXPECT_EQ(starting.startUp.StandardIoLine, c.fossil);
     EXPECT_EQ(fresh.IsOpen(), !c.local);
     EXPECT_EQ(fresh.InheritedHandle(), c.inherited);
   }

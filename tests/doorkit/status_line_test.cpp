@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "doorkit/sysop.h"
+#include "doorkit/status_line.h"
 #include "platform/screen_model.h"
 #include "support/input_fixture.h"
 
@@ -17,8 +17,8 @@ TEST_F(StatusLineTest, ShowsTheCallerTheTitleAndTheTimes) {
   doorkit::ShowStatusLine(door);
   EXPECT_EQ(RowText(24), "1 (38400) JOHN DOE" + std::string(15, ' ') + "Q-Lexor 1.4" +
                              std::string(26, ' ') + " 10 11:50 ");
-  EXPECT_EQ(RowText(25), "G (03-13-24)  Sec(0)=0    Times On= 7   Up:Dn=0:0" + std::string(10, ' ') +
-                             "HOME=Help   60 12:00 ");
+  EXPECT_EQ(RowText(25), "G (03-13-24)  Sec(0)=0    Times On= 7   Up:Dn=0:0" +
+                             std::string(10, ' ') + "HOME=Help   60 12:00 ");
   EXPECT_EQ(At(24, 1).attr, Attribute(14, 4));
   EXPECT_EQ(At(24, 2).attr, Attribute(14, 4));
   EXPECT_EQ(At(24, 3).attr, Attribute(0, 7));
@@ -147,8 +147,10 @@ TEST_F(StatusLineTest, HelpBarForPcboardSessions) {
   doorkit::ToggleHelpBar(door);
   EXPECT_TRUE(door.sysop.HelpBarShown);
   EXPECT_EQ(RowText(24, 1, 79),
-            "1 ALT-N = NEXT   ALT-X = DOS    \x18 = Time+   \x19 = Time-   \x1a = Level+   \x1b = Level-");
-  EXPECT_EQ(RowText(25, 1, 79), "  F3=Print[N]  F4=Page[Y]  F5=Shell  F7=Alarm[N]  F8=Dump  F9=Display  F10=Chat");
+            "1 ALT-N = NEXT   ALT-X = DOS    \x18 = Time+   \x19 = Time-   \x1a = Level+   \x1b = "
+            "Level-");
+  EXPECT_EQ(RowText(25, 1, 79),
+            "  F3=Print[N]  F4=Page[Y]  F5=Shell  F7=Alarm[N]  F8=Dump  F9=Display  F10=Chat");
   EXPECT_EQ(At(25, 1).attr, Attribute(0, 7));
 }
 
@@ -156,7 +158,8 @@ TEST_F(StatusLineTest, HelpBarForOtherSessions) {
   door.session.CallerAlarm = true;
   doorkit::ToggleHelpBar(door);
   EXPECT_EQ(RowText(24, 1, 79),
-            "1  \x18 = Add Time     \x19 = Subtract Time     \x1a = Add Level     \x1b = Subtract Level ");
+            "1  \x18 = Add Time     \x19 = Subtract Time     \x1a = Add Level     \x1b = Subtract "
+            "Level ");
   EXPECT_EQ(RowText(25, 47, 47), "Y");
 }
 

@@ -5,9 +5,10 @@
 #include <string>
 
 #include "doorkit/chat.h"
+#include "doorkit/screen_save.h"
 #include "doorkit/display.h"
 #include "doorkit/input.h"
-#include "doorkit/sysop.h"
+#include "doorkit/status_line.h"
 #include "platform/keys.h"
 #include "platform/screen_model.h"
 #include "support/input_fixture.h"
@@ -25,10 +26,12 @@ const PcKey kEnter = PcKey::Char(13);
 class SysopChatTest : public testsupport::InputFixture {
  protected:
   // A line input of the game (no limit, no echo), interrupted by chat.
-  void GameLine() { doorkit::ReadInput(door, {}); }
+  doorkit::InputResult GameLine() { return doorkit::ReadInput(door.screen, door.keys, {}); }
   // The same ended by a one-second time-out, which adds no line break, so
   // that the cursor stays where the interruption put it back.
-  void GameLineUntilTimeOut() { doorkit::ReadInput(door, {.timeoutSeconds = 1}); }
+  doorkit::InputResult GameLineUntilTimeOut() {
+    return doorkit::ReadInput(door.screen, door.keys, {.timeoutSeconds = 1});
+  }
   // The sysop keeps a chat of `minutes` going with a key every 200 seconds
   // (well inside the idle limit), ends it with ESC a second after the last
   // full minute, then ENTER goes back to the game and, when asked, ENTER
@@ -43,14 +46,15 @@ class SysopChatTest : public testsupport::InputFixture {
   }
   // A game screen in several colours, a blinking cell holding character 0.
   void DrawGameScreen() {
-    doorkit::ClearScreen(door, 0);
+    doorkit::ClearScreen(door.screen, 0);
     std::string score = "SCORE 120";
-    doorkit::ShowText(door, {.text = score, .foreground = 14, .background = 1, .row = 2,
+    doorkit::ShowText(door.screen, {.text = score, .foreground = 14, .background = 1, .row = 2,
                              .column = 5});
     std::string go = "GO";
-    doorkit::ShowText(door, {.text = go, .foreground = 12, .blink = 1, .row = 5, .column = 10});
+    doorkit::ShowText(door.screen,
+                      {.text = go, .foreground = 12, .blink = 1, .row = 5, .column = 10});
     std::string word = "cat";
-    doorkit::ShowText(door, {.text = word, .foreground = 3, .row = 23, .column = 70});
+    doorkit::ShowText(door.screen, {.text = word, .foreground = 3, .row = 23, .column = 70});
     console.screen().Put(7, 7, platform::Cell{0, platform::Attribute(11, 0, true)});
     door.cursor.CursorRow = 12;
     door.cursor.CursorColumn = 30;
@@ -65,7 +69,7 @@ TEST_F(SysopChatTest, ATenMinuteChatLeavesTheCallersTimeAsItWas) {
   GameLine();
   EXPECT_EQ(clock.Now().minute, 10);
   EXPECT_EQ(door.session.TimeAdjustMinutes, -10);
-  doorkit::UpdateTimes(door);
+  doorkit::UpdateTimes(door.times);
   EXPECT_EQ(door.session.TimeLeftMinutes, 60);
   EXPECT_FALSE(door.sysop.ChatActive);
 }
@@ -89,13 +93,15 @@ TEST_F(SysopChatTest, TheCallersEscIsOrdinaryInput) {
   keys.PressAfter(100, kEsc);
   keys.Press(kEnter);
   keys.Press(kEnter);
-  GameLine();
+  const doorkit::InputResult game = GameLine();
   const std::string bytes = CallerBytes();
   // The chat starts on row 3; ESC took no place on it.
-  EXPECT_NE(bytes.find("\x1b[3;1f\x1b[1;32;40mh\x1b[0m\x1b[3;2f\x1b[1;32;40mi\x1b[0m"), std::string::npos);
+  EXPECT_NE(bytes.find("\x1b[3;1f\x1b[1;32;40mh\x1b[0m\x1b[3;2f\x1b[1;32;40mi\x1b[0m"),
+            std::string::npos);
   EXPECT_NE(bytes.find("Sysop CHAT active at 12:00"), std::string::npos);
   EXPECT_NE(bytes.find("Sysop CHAT ended at 12:01"), std::string::npos);
-  EXPECT_EQ(door.input.InputText, "x");
+  // The game's line went on with what was typed before the chat.
+  EXPECT_EQ(game.InputText, "x");
 }
 
 TEST_F(SysopChatTest, F10InsideAChatIsIgnored) {
@@ -134,7 +140,8 @@ TEST_F(SysopChatTest, TheGameScreenComesBackCellByCellOnBothScreens) {
       if (row == 7 && column == 7) continue;
       const platform::Cell cell = before[(row - 1) * 80 + column - 1];
       ASSERT_TRUE(caller.HasCp437(row, column, cell.ch)) << "row " << row << " column " << column;
-      ASSERT_EQ(caller.CellAttribute(row, column), cell.attr) << "row " << row << " column " << column;
+      ASSERT_EQ(caller.CellAttribute(row, column), cell.attr)
+          << "row " << row << " column " << column;
     }
   }
 }
@@ -143,9 +150,10 @@ TEST_F(SysopChatTest, ACharacterZeroIsSentInItsBlinkingColours) {
   DrawGameScreen();
   const platform::SavedScreen saved = console.screen().Save();
   ClearCallerBytes();
-  doorkit::RedisplayScreen(door, saved);
+  doorkit::RedisplayScreen(door.screen, saved);
   const std::string bytes = CallerBytes();
-  EXPECT_NE(bytes.find(std::string("\x1b[7;7f\x1b[1;36;40m\x1b[5;36;40m\0\x1b[0m", 26)), std::string::npos);
+  EXPECT_NE(bytes.find(std::string("\x1b[7;7f\x1b[1;36;40m\x1b[5;36;40m\0\x1b[0m", 26)),
+            std::string::npos);
 }
 
 // The display switched off before the chat: the sysop sees the chat, and
@@ -190,7 +198,8 @@ TEST_F(SysopChatTest, TheShellTellsTheCallerAndGivesTheScreenBack) {
   const std::string bytes = CallerBytes();
   EXPECT_NE(bytes.find("\x1b[1;31;40mSysop has exited to DOS ...\x1b[0m"), std::string::npos);
   // Centred: (80 - 29) / 2 = 25, two line breaks below the cleared top.
-  EXPECT_NE(bytes.find("\x1b[3;25f\x1b[1;36;40mI'm back. Thanks for waiting!\x1b[0m"), std::string::npos);
+  EXPECT_NE(bytes.find("\x1b[3;25f\x1b[1;36;40mI'm back. Thanks for waiting!\x1b[0m"),
+            std::string::npos);
   EXPECT_EQ(RowText(2, 5, 13), "SCORE 120");
   EXPECT_EQ(At(2, 5), before[80 + 4]);
   EXPECT_EQ(door.cursor.CursorRow, 12);

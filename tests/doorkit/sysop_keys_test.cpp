@@ -6,8 +6,9 @@
 
 #include "doorkit/input.h"
 #include "doorkit/display.h"
-#include "doorkit/kit_text.h"
-#include "doorkit/sysop.h"
+#include "doorkit/exit.h"
+#include "doorkit/status_line.h"
+#include "doorkit/sysop_keys.h"
 #include "platform/keys.h"
 #include "platform/screen_model.h"
 #include "support/input_fixture.h"
@@ -19,7 +20,9 @@ namespace scan = platform::scan;
 
 class SysopKeysTest : public testsupport::InputFixture {
  protected:
-  void Key(std::uint8_t scanCode) { doorkit::ApplySysopKey(door, PcKey::Extended(scanCode)); }
+  std::optional<doorkit::SessionEnd> Key(std::uint8_t scanCode) {
+    return doorkit::ApplySysopKey(door, PcKey::Extended(scanCode));
+  }
   std::string TimeLeftCells() { return RowText(25, 71, 73); }
 };
 
@@ -86,13 +89,18 @@ TEST_P(FlagCases, ChangeThePcboardFlagOnlyForPcboardDropFiles) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, FlagCases,
     ::testing::Values(
-        FlagCase{"AltXWithDoorSysLeavesTheFlag", dropfiles::DropFileType::kDoorSys, " ", scan::kAltX, " "},
-        FlagCase{"AltXWithPcboardSetsX", dropfiles::DropFileType::kPcboardSys, " ", scan::kAltX, "X"},
+        FlagCase{"AltXWithDoorSysLeavesTheFlag", dropfiles::DropFileType::kDoorSys, " ",
+                 scan::kAltX, " "},
+        FlagCase{"AltXWithPcboardSetsX", dropfiles::DropFileType::kPcboardSys, " ", scan::kAltX,
+                 "X"},
         FlagCase{"SecondAltXClearsIt", dropfiles::DropFileType::kPcboardSys, "X", scan::kAltX, " "},
-        FlagCase{"AltXWithUsersSysReplacesN", dropfiles::DropFileType::kUsersSys, "N", scan::kAltX, "X"},
-        FlagCase{"AltNWithPcboardSetsN", dropfiles::DropFileType::kPcboardSys, "X", scan::kAltN, "N"},
+        FlagCase{"AltXWithUsersSysReplacesN", dropfiles::DropFileType::kUsersSys, "N", scan::kAltX,
+                 "X"},
+        FlagCase{"AltNWithPcboardSetsN", dropfiles::DropFileType::kPcboardSys, "X", scan::kAltN,
+                 "N"},
         FlagCase{"SecondAltNClearsIt", dropfiles::DropFileType::kPcboardSys, "N", scan::kAltN, " "},
-        FlagCase{"AltNWithDorinfoLeavesTheFlag", dropfiles::DropFileType::kDorinfo, "N", scan::kAltN, "N"}),
+        FlagCase{"AltNWithDorinfoLeavesTheFlag", dropfiles::DropFileType::kDorinfo, "N",
+                 scan::kAltN, "N"}),
     [](const ::testing::TestParamInfo<FlagCase>& info) { return std::string(info.param.name); });
 
 struct ToggleCase {
@@ -121,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, ToggleCases,
     ::testing::Values(ToggleCase{"F3Printer", scan::kF3, &dropfiles::DoorSession::PrinterOn, 12},
                       ToggleCase{"F4PageBell", scan::kF4, &dropfiles::DoorSession::PageBell, 24},
-                      ToggleCase{"F7CallerAlarm", scan::kF7, &dropfiles::DoorSession::CallerAlarm, 47}),
+                      ToggleCase{"F7CallerAlarm", scan::kF7, &dropfiles::DoorSession::CallerAlarm,
+                                 47}),
     [](const ::testing::TestParamInfo<ToggleCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SysopKeysTest, HomeWithTheDisplayOffMarksTheHelpBarButDrawsNothing) {
@@ -139,13 +148,13 @@ TEST_F(SysopKeysTest, HomeWithTheDisplayOffMarksTheHelpBarButDrawsNothing) {
 // Off, the terminal shows nothing while the screen keeps following the
 // caller's; on again, it shows the caller's screen as it stands.
 TEST_F(SysopKeysTest, F9SwitchesTheLocalDisplayOffAndOn) {
-  doorkit::ShowText(door, {.text = "game screen", .row = 1, .column = 1});
+  doorkit::ShowText(door.screen, {.text = "game screen", .row = 1, .column = 1});
   doorkit::ShowStatusLine(door);
   Key(scan::kF9);
   EXPECT_FALSE(door.session.ScreenDisplay);
   EXPECT_FALSE(console.Shown());
   EXPECT_EQ(RowText(25), std::string(80, ' '));
-  doorkit::ShowText(door, {.text = "written while off", .row = 2, .column = 1});
+  doorkit::ShowText(door.screen, {.text = "written while off", .row = 2, .column = 1});
   Key(scan::kF9);
   EXPECT_TRUE(door.session.ScreenDisplay);
   EXPECT_TRUE(console.Shown());
@@ -157,7 +166,9 @@ TEST_F(SysopKeysTest, F9SwitchesTheLocalDisplayOffAndOn) {
 }
 
 TEST_F(SysopKeysTest, F8SendsTheCallerBackWithTheFarewell) {
-  EXPECT_EQ(ExitCodeOf([&] { Key(scan::kF8); }), 0);
+  const std::optional<doorkit::SessionEnd> end = Key(scan::kF8);
+  ASSERT_EQ(end, doorkit::SessionEnd::kFarewell);
+  doorkit::EndSession(door, *end);
   EXPECT_NE(CallerBytes().find("Thank you for using"), std::string::npos);
 }
 
@@ -166,7 +177,8 @@ TEST_F(SysopKeysTest, KeysWithoutASysopEffectChangeNothing) {
   const platform::SavedScreen before = console.screen().Save();
   Key(scan::kF1);
   Key(scan::kPgUp);
-  doorkit::ApplySysopKey(door, PcKey::Char('H'));  // the character, not the Home key
+  EXPECT_EQ(doorkit::ApplySysopKey(door, PcKey::Char('H')),
+            std::nullopt);  // the character, not the Home key
   EXPECT_EQ(console.screen().Save(), before);
   EXPECT_EQ(door.session.TimeAdjustMinutes, 0);
   EXPECT_FALSE(door.sysop.HelpBarShown);
@@ -175,8 +187,9 @@ TEST_F(SysopKeysTest, KeysWithoutASysopEffectChangeNothing) {
 TEST_F(SysopKeysTest, ReadInputAppliesLocalKeysAndNeverTypesExtendedOnes) {
   keys.Press(PcKey::Extended(scan::kUp));
   keys.PressText("\r");
-  doorkit::ReadInput(door, {.echoForeground = 10, .promptForeground = 11, .echo = 1});
-  EXPECT_EQ(door.input.InputText, "");
+  const doorkit::InputResult typed = doorkit::ReadInput(
+      door.screen, door.keys, {.echoForeground = 10, .promptForeground = 11, .echo = 1});
+  EXPECT_EQ(typed.InputText, "");
   EXPECT_EQ(door.session.TimeAdjustMinutes, -5);
   EXPECT_EQ(door.input.KeyCode, 0x4800);
 }
@@ -184,9 +197,10 @@ TEST_F(SysopKeysTest, ReadInputAppliesLocalKeysAndNeverTypesExtendedOnes) {
 TEST_F(SysopKeysTest, TheCallerCannotReachTheSysopKeys) {
   // NUL and scan code 72 from the caller's line are not the up arrow.
   SendCallerBytes(std::string("\0H\r", 3));
-  doorkit::ReadInput(door, {.echoForeground = 10, .promptForeground = 11, .echo = 1});
+  const doorkit::InputResult typed = doorkit::ReadInput(
+      door.screen, door.keys, {.echoForeground = 10, .promptForeground = 11, .echo = 1});
   EXPECT_EQ(door.session.TimeAdjustMinutes, 0);
-  EXPECT_EQ(door.input.InputText, "H");
+  EXPECT_EQ(typed.InputText, "H");
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ class DictionaryLoad : public testsupport::DoorFixture {
   DictionaryLoad() : here(dir.path()) { SetFlags(true, true, true, true); }
   int LoadError() {
     try {
-      game::LoadDictionary(door, message, dictionary);
+      game::LoadDictionary(door.screen, message, dictionary);
     } catch (const platform::RuntimeError& error) {
       return error.code();
     }

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "doorkit/exit.h"
 #include "game/program.h"
 #include "league/exchange.h"
 #include "platform/error.h"
@@ -36,10 +37,7 @@ class LeagueGame : public gametest::ProgramFixture {
       keys.Snapshot();
       keys.Press('\r');
     }
-    try {
-      game::RunDoorProgram(door, "LOCAL");
-    } catch (const platform::ProgramEnd&) {
-    }
+    doorkit::EndSession(door, game::RunDoorProgram(door, "LOCAL"));
   }
   // The text of a picture's rows 1 to 23.
   static std::string ScreenText(const platform::SavedScreen& s) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "doorkit/exit.h"
 #include "platform/error.h"
 #include "platform/text.h"
 #include "program_fixture.h"
@@ -16,8 +17,9 @@ using gametest::PictureRow;
 using gametest::PlayerRecordBytes;
 
 struct Ending {
-  bool programEnd = false;  // ended through ProgramEnd (exit code 0)
-  int errorCode = 0;        // or a run-time error for the error trap
+  bool ended =
+      false;  // the run came to its end, and the session was ended as the door's top ends it
+  int errorCode = 0;   // or a run-time error for the error trap
 };
 
 class ProgramFlow : public gametest::ProgramFixture {
@@ -25,10 +27,8 @@ class ProgramFlow : public gametest::ProgramFixture {
   Ending Run(const std::string& commandTail) {
     Ending ending;
     try {
-      game::RunDoorProgram(door, commandTail);
-    } catch (const platform::ProgramEnd& end) {
-      ending.programEnd = true;
-      EXPECT_EQ(end.exitCode, 0);
+      doorkit::EndSession(door, game::RunDoorProgram(door, commandTail));
+      ending.ended = true;
     } catch (const platform::RuntimeError& error) {
       ending.errorCode = error.code();
     }
@@ -47,7 +47,7 @@ TEST_F(ProgramFlow, NewInSmallLettersInitialisesAndEnds) {
   WriteDoorFiles();
   dir.Write("QLEXOR.HI", "\"03\"\r\n\"Zed\"\r\n120\r\n");
   Ending ending = Run("new");
-  EXPECT_TRUE(ending.programEnd);
+  EXPECT_TRUE(ending.ended);
   EXPECT_NE(HighScoreFile().find("\"No One\""), std::string::npos) << HighScoreFile();
   // No caller was served: the rollover left the player file empty.
   EXPECT_EQ(dir.Read("QLEXOR.USR"), "");
@@ -58,7 +58,7 @@ TEST_F(ProgramFlow, NewFollowedByABlankIsNotTheCommandNew) {
   WriteDoorFiles();
   dir.Write("QLEXOR.HI", "\"03\"\r\n\"Zed\"\r\n120\r\n");
   Ending ending = Run("NEW ");
-  EXPECT_FALSE(ending.programEnd);
+  EXPECT_FALSE(ending.ended);
   EXPECT_EQ(ending.errorCode, platform::errc::kFileNotFound);
   EXPECT_NE(HighScoreFile().find("\"Zed\""), std::string::npos) << HighScoreFile();
 }
@@ -67,7 +67,7 @@ TEST_F(ProgramFlow, AMissingHighScoreFileIsCreatedAndTheCallerServed) {
   WriteDoorFiles();
   keys.PressText("q\r");  // quit at once; ENTER after the scoreboard
   Ending ending = Run("LOCAL");
-  EXPECT_TRUE(ending.programEnd);
+  EXPECT_TRUE(ending.ended);
   EXPECT_NE(HighScoreFile().find("\"No One\""), std::string::npos) << HighScoreFile();
   EXPECT_TRUE(dir.Exists("QLEXORG"));  // the rollover wrote the bulletins
   EXPECT_TRUE(dir.Exists("QLEXOR"));
@@ -78,7 +78,7 @@ TEST_F(ProgramFlow, AQuitRoundIsNotCounted) {
   WriteDoorFiles("3");
   keys.PressText(Rounds(1) + "11q\r");
   Ending ending = Run("LOCAL");
-  EXPECT_TRUE(ending.programEnd);
+  EXPECT_TRUE(ending.ended);
   EXPECT_EQ(StoredPlaysToday(), " 1    ");
   EXPECT_EQ(StoredTotalPlays(), " 1  ");
 }
@@ -165,7 +165,7 @@ TEST_F(ProgramFlow, DailyLimit) {
     keys.Snapshot();
     keys.PressText("\r\r");  // the refusal, then the scoreboard
     Ending ending = Run("LOCAL");
-    EXPECT_TRUE(ending.programEnd);
+    EXPECT_TRUE(ending.ended);
     ASSERT_EQ(keys.pictures.size(), 1u);
     const platform::SavedScreen& s = keys.pictures[0];
     EXPECT_NE(PictureRow(s, 9).find("Sorry, no plays left today."), std::string::npos);
@@ -181,7 +181,7 @@ TEST_F(ProgramFlow, TheRefusalBoxAndItsColours) {
   WriteDoorFiles("0");  // a caller without a record is refused at once
   keys.Snapshot();
   keys.PressText("\r\r");
-  EXPECT_TRUE(Run("LOCAL").programEnd);
+  EXPECT_TRUE(Run("LOCAL").ended);
   ASSERT_EQ(keys.pictures.size(), 1u);
   const platform::SavedScreen& s = keys.pictures[0];
   // A single-line frame in white on brown from (8, 8) to (11, 72).
@@ -214,7 +214,7 @@ TEST_F(ProgramFlow, APathFollowedByLocalPlaysWithThatFile) {
   keys.Snapshot();
   keys.PressText("\r\r");
   Ending ending = Run(dir.File("other.cfg") + " LOCAL");
-  EXPECT_TRUE(ending.programEnd);
+  EXPECT_TRUE(ending.ended);
   EXPECT_EQ(door.session.BbsName, "Other Board");
   ASSERT_EQ(keys.pictures.size(), 1u);  // the limit of 1 from OTHER.CFG
   EXPECT_NE(PictureRow(keys.pictures[0], 10).find("Only 1 calls per day"), std::string::npos);

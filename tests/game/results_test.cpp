@@ -68,8 +68,9 @@ TEST_F(Results, TheResultsBoxShowsTheWeightedScores) {
     game.dictionary = game::Dictionary();
     std::remove(dir.File("QLEXOR.USR").c_str());
     Finish(c.dictionary);
-    // No key: the wait runs out with the box still up, the round counted.
-    EXPECT_FALSE(game::ScoreRound(game));
+    // No key: the wait runs out with the box still up, the round counted,
+    // and the caller goes back with the farewell.
+    EXPECT_EQ(game::ScoreRound(game), doorkit::SessionEnd::kFarewell);
     EXPECT_EQ(ScreenText(7, 31, 37), "#1..CAT");
     EXPECT_EQ(ScreenText(8, 31, 37), "#2..TOP");
     EXPECT_EQ(ScreenText(9, 31, 37), "#3..PIG");
@@ -86,7 +87,7 @@ TEST_F(Results, TheResultsBoxShowsTheWeightedScores) {
 TEST_F(Results, TheRecordChampionAndListsAreUpdated) {
   Finish("CAT\r\nTOP\r\nPIG\r\n");
   keys.Press('X');
-  EXPECT_TRUE(game::ScoreRound(game));
+  EXPECT_EQ(game::ScoreRound(game), std::nullopt);
   const std::string record = dir.Read("QLEXOR.USR");
   ASSERT_EQ(record.size(), 100u);
   EXPECT_EQ(record.substr(20, 6), " 1    ");        // PlaysToday
@@ -109,7 +110,7 @@ TEST_F(Results, TheRecordChampionAndListsAreUpdated) {
 TEST_F(Results, NoWordAcceptedStillCountsAPlay) {
   Finish("DOG\r\n", gametest::PlayerRecordBytes("SysOp", " 2", "240314", " 40", " 6", " 100"));
   keys.Press('X');
-  EXPECT_TRUE(game::ScoreRound(game));
+  EXPECT_EQ(game::ScoreRound(game), std::nullopt);
   const std::string record = dir.Read("QLEXOR.USR");
   EXPECT_EQ(record.substr(20, 6), " 3    ");
   EXPECT_EQ(record.substr(32, 12), " 40         ");  // best round kept

@@ -21,11 +21,11 @@ struct Played {
 Played Play(const std::string& keys, const std::string& letters) {
   Played p;
   game::StartRound(p.round);
-  p.round.LetterUsed = 0;
+  p.round.LetterWaiting = false;
   for (char key : keys) {
-    if (p.round.LetterUsed == 0) {
+    if (!p.round.LetterWaiting) {
       p.round.CurrentLetter = letters.at(static_cast<std::size_t>(p.dealt++));
-      p.round.LetterUsed = 1;
+      p.round.LetterWaiting = true;
     }
     std::optional<Square> square;
     if (key == '1') square = game::PlaceInWord1(p.round);
@@ -89,9 +89,9 @@ TEST(Placement, KeySequencesGiveTheseWordsAndSquares) {
 TEST(Placement, AKeyOnAFullWordLeavesTheLetterWaiting) {
   Played p = Play("111", "CAT");
   p.round.CurrentLetter = 'X';
-  p.round.LetterUsed = 1;
+  p.round.LetterWaiting = true;
   EXPECT_FALSE(game::PlaceInWord1(p.round).has_value());
-  EXPECT_EQ(p.round.LetterUsed, 1);
+  EXPECT_TRUE(p.round.LetterWaiting);
   EXPECT_EQ(p.round.Word1, "CAT");
 }
 
@@ -100,14 +100,14 @@ TEST(Discards, TenAtMostThenTheLetterWaits) {
   EXPECT_EQ(p.round.Discards, "ABCDEFGHIJ");
   EXPECT_FALSE(game::CanDiscard(p.round));
   p.round.CurrentLetter = 'K';
-  p.round.LetterUsed = 1;
+  p.round.LetterWaiting = true;
   EXPECT_FALSE(game::DiscardLetter(p.round));
-  EXPECT_EQ(p.round.LetterUsed, 1);
+  EXPECT_TRUE(p.round.LetterWaiting);
   EXPECT_EQ(p.round.Discards, "ABCDEFGHIJ");
   // The waiting letter still finds a home on the board.
   ASSERT_TRUE(game::PlaceInWord1(p.round).has_value());
   EXPECT_EQ(p.round.Word1, "K");
-  EXPECT_EQ(p.round.LetterUsed, 0);
+  EXPECT_FALSE(p.round.LetterWaiting);
 }
 
 TEST(Discards, ShownAlongRowSeven) {

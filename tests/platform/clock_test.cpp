@@ -115,6 +115,38 @@ TEST(ClockTextTest, CountsSinceMidnight) {
   }
 }
 
+// From one reading to a later one: a later reading below the earlier one
+// passed midnight, whatever the unit.
+TEST(ClockTextTest, TimesBetweenTwoReadingsCountAcrossMidnight) {
+  struct Case {
+    LocalTime from, to;
+    int minutes;
+    std::int32_t seconds;
+    double exact;
+  };
+  const Case cases[] = {
+      // The same moment: nothing has passed.
+      {At(1994, 3, 7, 12, 0, 0), At(1994, 3, 7, 12, 0, 0), 0, 0, 0.0},
+      {At(1994, 3, 7, 9, 5, 3, 0.25), At(1994, 3, 7, 9, 7, 4, 0.75), 2, 121, 121.5},
+      // An idle period from 23:59:00 to 00:01:00 is two minutes.
+      {At(1994, 3, 7, 23, 59, 0), At(1994, 3, 8, 0, 1, 0), 2, 120, 120.0},
+      // A chat from 23:50 to 00:10 lasts twenty minutes.
+      {At(1994, 3, 7, 23, 50, 0), At(1994, 3, 8, 0, 10, 0), 20, 1200, 1200.0},
+      {At(1994, 3, 7, 23, 59, 59, 0.75), At(1994, 3, 8, 0, 0, 0, 0.25), 1, 1, 0.5},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::MinutesBetween(platform::MinutesSinceMidnight(c.from),
+                                       platform::MinutesSinceMidnight(c.to)),
+              c.minutes);
+    EXPECT_EQ(platform::SecondsBetween(platform::SecondsSinceMidnight(c.from),
+                                       platform::SecondsSinceMidnight(c.to)),
+              c.seconds);
+    EXPECT_DOUBLE_EQ(platform::ExactSecondsBetween(platform::ExactSecondsSinceMidnight(c.from),
+                                                   platform::ExactSecondsSinceMidnight(c.to)),
+                     c.exact);
+  }
+}
+
 TEST(SystemClockTest, GivesAPlausibleLocalTime) {
   const LocalTime t = platform::SystemClock().Now();
   EXPECT_GE(t.year, 2020);

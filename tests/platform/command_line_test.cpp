@@ -65,6 +65,4 @@ TEST(CommandLineTest, LocalAndFdCountOnlyAsWords) {
   EXPECT_FALSE(platform::HasCommandWord("", "LOCAL"));
 }
 
-TEST(CommandLineTest, DosVersionIsFive) { EXPECT_EQ(platform::DosMajorVersion(), 5); }
-
 }  // namespace

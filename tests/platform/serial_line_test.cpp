@@ -251,11 +251,10 @@ class LineForms : public ::testing::TestWithParam<Form> {
       ASSERT_TRUE(line_.IsOpen());
       return;
     }
-    int irqOrAnswer = Fossil() ? 0 : 4;
     // RTS/CTS only: with XON/XOFF the terminal takes 17 and 19 as flow control.
-    line_.OpenPort(1, irqOrAnswer, kFlowRtsCts, Fossil());
-    // The FOSSIL form answers; the direct form keeps the interrupt line.
-    EXPECT_EQ(irqOrAnswer, Fossil() ? kFossilSignature : 4);
+    const int answer = line_.OpenPort(1, 4, kFlowRtsCts, Fossil());
+    // The FOSSIL form answers; the direct form asks no driver.
+    EXPECT_EQ(answer, Fossil() ? kFossilSignature : 0);
     ASSERT_TRUE(line_.IsOpen());
   }
 
@@ -714,9 +713,7 @@ TEST_F(FossilLine, NoAnswerWhenAStandardDescriptorIsClosed) {
   for (int closed : {STDIN_FILENO, STDOUT_FILENO}) {
     SCOPED_TRACE(closed);
     close(closed);
-    int answer = 99;
-    line_.OpenPort(1, answer, 3, true);
-    EXPECT_NE(answer, kFossilSignature);
+    EXPECT_NE(line_.OpenPort(1, 0, 3, true), kFossilSignature);
     EXPECT_FALSE(line_.IsOpen());
     EXPECT_EQ(line_.CarrierLost(), 0);
     dup2(pair_[1], closed);
@@ -727,8 +724,7 @@ TEST_F(FossilLine, ClosingLeavesTheStandardDescriptorsAsTheyWere) {
   int inFlags = fcntl(STDIN_FILENO, F_GETFL);
   int outFlags = fcntl(STDOUT_FILENO, F_GETFL);
   ASSERT_EQ(inFlags & O_NONBLOCK, 0);
-  int answer = 0;
-  line_.OpenPort(1, answer, 3, true);
+  line_.OpenPort(1, 0, 3, true);
   line_.SendText("x");
   line_.ClosePort();
   EXPECT_GE(fcntl(STDIN_FILENO, F_GETFD), 0);
@@ -739,8 +735,7 @@ TEST_F(FossilLine, ClosingLeavesTheStandardDescriptorsAsTheyWere) {
 }
 
 TEST_F(FossilLine, CallerEndingItsInputIsCarrierLoss) {
-  int answer = 0;
-  line_.OpenPort(1, answer, 3, true);
+  line_.OpenPort(1, 0, 3, true);
   line_.ArmCarrierEvent(true);
   shutdown(pair_[0], SHUT_WR);
   EXPECT_NE(line_.CarrierLost(), 0);
@@ -750,9 +745,7 @@ TEST_F(FossilLine, CallerEndingItsInputIsCarrierLoss) {
 
 // A board's local logon (port 0) still has the person on standard I/O.
 TEST_F(FossilLine, PortZeroIsStillStandardIo) {
-  int answer = 0;
-  line_.OpenPort(0, answer, 3, true);
-  EXPECT_EQ(answer, kFossilSignature);
+  EXPECT_EQ(line_.OpenPort(0, 0, 3, true), kFossilSignature);
   EXPECT_EQ(line_.WaitHandle(), STDIN_FILENO);
   SendAll(line_, "Hello");
   EXPECT_EQ(ReadFromFd(pair_[0], 5), "Hello");
@@ -770,9 +763,7 @@ class FossilTerminal : public ::testing::Test {
   template <typename Body>
   void WithPortOpen(Body body) {
     StandardIoSwap swap(slave_, slave_);
-    int answer = 0;
-    line_.OpenPort(1, answer, 3, true);
-    EXPECT_EQ(answer, kFossilSignature);
+    EXPECT_EQ(line_.OpenPort(1, 0, 3, true), kFossilSignature);
     body();
     line_.ClosePort();
   }

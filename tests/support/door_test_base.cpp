@@ -3,8 +3,7 @@
 namespace testsupport {
 
 DoorTestBase::DoorTestBase() {
-  int irq = 4;
-  line.OpenPort(1, irq, 3, false);
+  line.OpenPort(1, 4, 3, false);
   dropfiles::DoorSession& s = door.session;
   s.ComPort = 1;
   s.ConnectSpeed = "38400";

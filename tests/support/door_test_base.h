@@ -15,7 +15,6 @@
 
 #include "doorkit/door.h"
 #include "platform/clock.h"
-#include "platform/error.h"
 #include "platform/local_console.h"
 #include "support/memory_line.h"
 #include "support/step_wait.h"
@@ -47,18 +46,6 @@ class DoorTestBase : public ::testing::Test {
   platform::Cell At(int row, int column) { return console.screen().At(row, column); }
   // The characters of a row from column `first` to `last`.
   std::string RowText(int row, int first = 1, int last = platform::kScreenColumns);
-
-  // Runs `body`, which must end the program; gives the exit code, or -1
-  // when the body returned.
-  template <typename Body>
-  int ExitCodeOf(Body body) {
-    try {
-      body();
-    } catch (const platform::ProgramEnd& end) {
-      return end.exitCode;
-    }
-    return -1;
-  }
 
   ScriptedKeyboard keys;
   platform::LocalConsole console{keys};

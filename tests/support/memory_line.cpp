@@ -15,11 +15,11 @@ void MemoryLine::HangUp() {
   eventNoted_ = true;
 }
 
-void MemoryLine::OpenPort(int, int& irqOrAnswer, int, bool fossil) {
+int MemoryLine::OpenPort(int, int, int, bool fossil) {
   open_ = true;
   ++opens_;
   // The FOSSIL form is served whenever a line is there.
-  if (fossil) irqOrAnswer = platform::kFossilSignature;
+  return fossil ? platform::kFossilSignature : 0;
 }
 
 void MemoryLine::OpenInherited(int handle) {

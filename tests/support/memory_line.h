@@ -45,7 +45,7 @@ class MemoryLine final : public doorkit::CallerLine {
   int InheritedHandle() const { return inheritedHandle_; }
 
   // The door's side.
-  void OpenPort(int port, int& irqOrAnswer, int flowControl, bool fossil) override;
+  int OpenPort(int port, int irq, int flowControl, bool fossil) override;
   void OpenInherited(int handle) override;
   void ClosePort() override { open_ = false; }
   bool IsOpen() const override { return open_; }

@@ -6,20 +6,20 @@
 #include <string>
 #include <string_view>
 
-#include "doorkit/door.h"
+#include "doorkit/screen.h"
 #include "doorkit/screen_message.h"
 #include "records/player_record.h"
 
-namespace records {
+namespace game {
 
 // The average over the completed rounds (TotalPlays already counts the round
 // in progress), cut to two decimals and held in single precision; 0 until a
 // round of the month is complete.
-float PanelAverage(const PlayerRecord& record);
+float PanelAverage(const records::PlayerRecord& record);
 
 // Draws the panel; the message's colours are left at 16 on 5 afterwards, as
 // the game's shared request keeps them.
-void DrawStatisticsPanel(doorkit::Door& door, doorkit::ScreenMessage& message,
-                         const PlayerRecord& record, std::string_view playsPerDay);
+void DrawStatisticsPanel(const doorkit::Screen& screen, doorkit::ScreenMessage& message,
+                         const records::PlayerRecord& record, std::string_view playsPerDay);
 
-}  // namespace records
+}  // namespace game

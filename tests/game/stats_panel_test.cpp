@@ -1,5 +1,5 @@
 // The "User Statistics" panel as it stands on the local console.
-#include "records/stats_panel.h"
+#include "game/stats_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ TEST(PanelAverage, LeavesOutTheRoundInProgress) {
       {" 3", " 20", 10.0F},   {" 4  ", " 200" + std::string(21, ' '), 66.66F},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(records::PanelAverage(Record(" 1", c.totalPlays, " 0", c.totalPoints)), c.average)
+    EXPECT_EQ(game::PanelAverage(Record(" 1", c.totalPlays, " 0", c.totalPoints)), c.average)
         << c.totalPlays << c.totalPoints;
   }
 }
@@ -49,7 +49,7 @@ class StatisticsPanel : public DoorFixture {
 };
 
 TEST_F(StatisticsPanel, FirstRoundOfANewPlayer) {
-  records::DrawStatisticsPanel(door, message, Record(" 1", " 1", " 0", " 0"), "3");
+  game::DrawStatisticsPanel(door.screen, message, Record(" 1", " 1", " 0", " 0"), "3");
   EXPECT_EQ(RowText(20, 4, 24), "#PLAYS) Today: 1 of 3");
   EXPECT_EQ(RowText(20, 31, 38), "Total: 1");
   EXPECT_EQ(RowText(21, 4, 19), "POINTS)  High: 0");
@@ -66,14 +66,14 @@ TEST_F(StatisticsPanel, FirstRoundOfANewPlayer) {
 }
 
 TEST_F(StatisticsPanel, AverageOverCompletedRounds) {
-  records::DrawStatisticsPanel(door, message, Record(" 2", " 4", " 60" + std::string(9, ' '),
+  game::DrawStatisticsPanel(door.screen, message, Record(" 2", " 4", " 60" + std::string(9, ' '),
                                                      " 100" + std::string(21, ' ')), "5");
   EXPECT_EQ(RowText(21, 31, 42), "  Avg: 33.33");
 }
 
 TEST_F(StatisticsPanel, FieldsAndLimitAreShownWithTheirBlanks) {
-  records::DrawStatisticsPanel(
-      door, message, Record(" 3", " 4", " 150" + std::string(8, ' '), " 300"), "3  ");
+  game::DrawStatisticsPanel(
+      door.screen, message, Record(" 3", " 4", " 150" + std::string(8, ' '), " 300"), "3  ");
   EXPECT_EQ(RowText(20, 4, 26), "#PLAYS) Today: 3 of 3  ");
   EXPECT_EQ(At(20, 26).attr, kText);
   EXPECT_EQ(At(20, 27).attr, kFill);
@@ -86,7 +86,7 @@ TEST_F(StatisticsPanel, FieldsAndLimitAreShownWithTheirBlanks) {
 // Fields as a player file holds them reach the screen under the safe-name
 // rule: a damaged record cannot clear the caller's screen.
 TEST_F(StatisticsPanel, StoredFieldsWithEscapesAreShownSafe) {
-  records::DrawStatisticsPanel(door, message,
+  game::DrawStatisticsPanel(door.screen, message,
                                Record(" 2\x1b[H", " 3\x07", " 9\x1b[2J", " 0"), "5");
   EXPECT_EQ(RowText(20, 4, 27), "#PLAYS) Today: 2?[H of 5");
   EXPECT_EQ(RowText(20, 31, 39), "Total: 3?");
@@ -97,7 +97,7 @@ TEST_F(StatisticsPanel, StoredFieldsWithEscapesAreShownSafe) {
 // A plays-per-day line of a megabyte stays inside its field: the panel's
 // first line ends before "Total:", and nothing is drawn past the panel.
 TEST_F(StatisticsPanel, AnEndlessPlaysPerDayLineStaysInItsField) {
-  records::DrawStatisticsPanel(door, message, Record(" 1", " 1", " 0", " 0"),
+  game::DrawStatisticsPanel(door.screen, message, Record(" 1", " 1", " 0", " 0"),
                                std::string(1 << 20, '9'));
   EXPECT_EQ(RowText(20, 4, 30), "#PLAYS) Today: 1 of 999999 ");
   EXPECT_EQ(RowText(20, 31, 38), "Total: 1");

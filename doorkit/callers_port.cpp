@@ -1,0 +1,54 @@
+#include "doorkit/callers_port.h"
+
+#include <string>
+
+#include "dropfiles/door32_sys.h"
+#include "platform/error.h"
+#include "platform/serial_line.h"
+
+namespace doorkit {
+
+namespace {
+
+constexpr int kFlowBoth = platform::kFlowXonXoff + platform::kFlowRtsCts;
+
+// The connection a DOOR32.SYS names by its handle; the error log learns
+// which handle it was when the door did not inherit it.
+void OpenInheritedConnection(DoorParts& door) {
+  try {
+    door.line.OpenInherited(door.session.CommHandle);
+  } catch (const platform::RuntimeError& error) {
+    throw platform::RuntimeError(error.code(), error.location(),
+                                 "DOOR32.SYS socket " + error.detail());
+  }
+}
+
+}  // namespace
+
+std::optional<SessionEnd> OpenCallersPort(DoorParts& door) {
+  if (dropfiles::HasInheritedHandle(door.session) && !door.startUp.StandardIoLine) {
+    OpenInheritedConnection(door);
+    return std::nullopt;
+  }
+  const int answer = door.line.OpenPort(door.session.ComPort, door.startUp.IrqNumber, kFlowBoth,
+                                        door.startUp.StandardIoLine);
+  if (door.startUp.StandardIoLine && answer != platform::kFossilSignature) {
+    return SessionEnd::kNoFossilDriver;
+  }
+  return std::nullopt;
+}
+
+std::optional<SessionEnd> RenewCallersPort(DoorParts& door) {
+  if (door.line.IsOpen()) {
+    door.line.RenewPort();
+  } else {
+    if (const auto end = OpenCallersPort(door)) return end;
+    door.line.ClearCarrierEvent();
+    door.line.ArmCarrierEvent(true);
+  }
+  if (door.line.CarrierLost()) return SessionEnd::kCarrierLost;
+  door.session.LocalMode = false;
+  return std::nullopt;
+}
+
+}  // namespace doorkit

@@ -1,0 +1,19 @@
+#include "doorkit/door_parts.h"
+
+namespace doorkit {
+
+DoorParts::DoorParts(const DoorServices& services, KeyWaitWatch& watch, StatusBar& statusBar)
+    : console(services.console),
+      line(services.line),
+      clock(services.clock),
+      wait(services.wait),
+      times{clock, session, input},
+      output{line, wait, clock, session.LocalMode, [this] { return SessionLimitPassed(times); }},
+      screen{console, output, cursor, texts,
+             TerminalFlags{session.AnsiTerminal, session.ColourAllowed, session.LocalMode,
+                           session.ScreenDisplay},
+             statusBar},
+      keys{line, console, clock, wait, output, input, session.LocalMode, startUp.StandardIoLine,
+           watch} {}
+
+}  // namespace doorkit
