@@ -192,9 +192,6 @@ dropfiles::PcboardSysRecord PcboardSysAsRead(const DoorSession& s) {
 dropfiles::UsersFileRecord UsersFileAsRead(const DoorSession& s) {
   return dropfiles::ParseUsersFile(s.PcboardAsRead.UsersFileRecord);
 }
-dropfiles::UsersSysRecord UsersSysAsRead(const DoorSession& s) {
-  return dropfiles::ParseUsersSys(s.PcboardAsRead.UsersSys);
-}
 
 // Whether some thread or process waits for a lock now (a "->" line of
 // /proc/locks).
