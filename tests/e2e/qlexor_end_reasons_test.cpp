@@ -20,6 +20,21 @@
 
 namespace {
 
+// The sanitizers' run-time opens descriptors of its own (UBSan's type check
+// tests memory through a pipe), so under them a door held to a handful of
+// descriptors reports faults of the run-time, not its own.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizedBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizedBuild = true;
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
+
 using testsupport::DoorLine;
 using testsupport::DoorRun;
 using testsupport::DoorRunOptions;
@@ -103,6 +118,9 @@ TEST_P(EndReasons, AreLoggedAndToldToTheCaller) {
                          .line = DoorLine::kStandardSocket,
                          .fakeTime = "2024-03-14 12:00:00"};
   fault.setUp(dir, options);
+  if (kSanitizedBuild && options.descriptorLimit >= 0) {
+    GTEST_SKIP() << "the sanitizers' run-time needs descriptors of its own";
+  }
   DoorRun door(options);
   if (fault.playsRound) {
     ASSERT_TRUE(testsupport::BoardReady(door)) << door.screen().Text() << door.Log();
