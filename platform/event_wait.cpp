@@ -38,7 +38,7 @@ class HangupSignalsBlocked {
   sigset_t before_;
 };
 
-timespec PollTimeoutOf(std::chrono::milliseconds timeout) {
+timespec AsTimespec(std::chrono::milliseconds timeout) {
   const auto milliseconds = std::max<std::chrono::milliseconds::rep>(timeout.count(), 0);
   return timespec{static_cast<time_t>(milliseconds / 1000),
                   static_cast<long>(milliseconds % 1000) * 1000000L};
@@ -51,8 +51,8 @@ void PollUntil(std::vector<pollfd>& watched, std::chrono::milliseconds timeout, 
   const HangupSignalsBlocked blocked;
   // A hang-up since the last wait ended: the caller looks at once.
   if (HangupSignalCount() == signalsSeen) {
-    const timespec limit = PollTimeoutOf(timeout);
-    ppoll(watched.data(), watched.size(), &limit, blocked.Before());
+    const timespec sleepFor = AsTimespec(timeout);
+    ppoll(watched.data(), watched.size(), &sleepFor, blocked.Before());
   }
   signalsSeen = HangupSignalCount();
 }
