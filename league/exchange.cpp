@@ -33,11 +33,6 @@ auto OnFile(const std::string& what, Step step) {
   }
 }
 
-std::string InDirectory(const std::string& directory, std::string_view name) {
-  return directory.ends_with('/') ? directory + std::string(name)
-                                  : directory + "/" + std::string(name);
-}
-
 // What one exchange works with.
 struct Run {
   const platform::Clock& clock;
@@ -103,7 +98,8 @@ void ClearLeftovers() {
 void ClearOldPackets(const LeagueSettings& settings, YearMonth now) {
   for (int back = kMonthsBack + 1; back <= kMonthsBack + kMonthsCleared; ++back) {
     const YearMonth month = YearMonth::FromIndex(now.Index() - back);
-    const std::string path = InDirectory(settings.outbound, PacketFileName(settings.board, month));
+    const std::string path =
+        platform::JoinPath(settings.outbound, PacketFileName(settings.board, month));
     if (platform::FileExists(path)) OnFile(path, [&] { platform::DeleteFile(path); });
   }
 }
@@ -133,7 +129,7 @@ void WriteOwnPacket(Run& run, const BoardMonth& board, const SecretKey& key) {
   std::string bytes =
       WritePacket({settings.league, settings.board, board.month, sequence, board.players}, key);
   const std::string name = PacketFileName(settings.board, board.month);
-  const std::string path = InDirectory(settings.outbound, name);
+  const std::string path = platform::JoinPath(settings.outbound, name);
   PacketRead own = ReadPacket(bytes);
   if (const PacketProblem* problem = std::get_if<PacketProblem>(&own)) {
     throw LeagueError("this board's packet cannot be made: " + problem->detail);
@@ -196,7 +192,7 @@ void TakeInbound(Run& run) {
       OnFile(run.settings.inbound, [&] { return platform::ListFiles(run.settings.inbound); });
   for (const std::string& name : names) {
     if (!IsPacketFileName(name)) continue;
-    const std::string path = InDirectory(run.settings.inbound, name);
+    const std::string path = platform::JoinPath(run.settings.inbound, name);
     try {
       CountVerdict(run, path, Judge(run, path));
       run.done.push_back(path);
