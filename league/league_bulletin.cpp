@@ -1,6 +1,5 @@
 #include "league/league_bulletin.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "platform/text.h"

@@ -1,7 +1,6 @@
 #include "league/league_state.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "league/byte_codec.h"
 

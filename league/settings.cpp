@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <functional>
 
 #include "league/packet.h"
 #include "platform/file_entries.h"
