@@ -2,7 +2,6 @@
 
 #include <sodium.h>
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "platform/text.h"
@@ -12,6 +11,8 @@ namespace league {
 namespace {
 
 constexpr std::size_t kSeedBytes = 32;
+constexpr std::size_t kHashBytes = 16;
+static_assert(kHashBytes >= crypto_generichash_BYTES_MIN);
 constexpr std::size_t kShortHashBytes = 4;
 constexpr const char* kKeyFileComment =
     "; Q-Lexor league: this board's secret key. Keep it to yourself.\n";
@@ -118,13 +119,12 @@ std::optional<PublicKey> ParsePublicKey(std::string_view text) {
   return key;
 }
 
-std::string HashText(std::string_view text, std::size_t bytes) {
+std::string HashText(std::string_view text) {
   Ready();
-  std::array<std::uint8_t, crypto_generichash_BYTES_MAX> hash;
-  const std::size_t length = std::clamp<std::size_t>(bytes, crypto_generichash_BYTES_MIN, hash.size());
-  crypto_generichash(hash.data(), length, reinterpret_cast<const unsigned char*>(text.data()),
+  std::array<std::uint8_t, kHashBytes> hash;
+  crypto_generichash(hash.data(), hash.size(), reinterpret_cast<const unsigned char*>(text.data()),
                      text.size(), nullptr, 0);
-  return Hex(std::span(hash).first(length), true);
+  return Hex(hash, true);
 }
 
 std::string ShortHashText(std::string_view text) {

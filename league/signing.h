@@ -53,9 +53,9 @@ bool Verify(std::span<const std::uint8_t> message, const Signature& signature,
 std::string PublicKeyText(const PublicKey& key);
 std::optional<PublicKey> ParsePublicKey(std::string_view text);
 
-// A fingerprint of a text: the first `bytes` bytes (16 at least) of its
-// BLAKE2b hash in upper-case hexadecimal.
-std::string HashText(std::string_view text, std::size_t bytes = 16);
+// A fingerprint of a text: the first 16 bytes of its BLAKE2b hash in
+// upper-case hexadecimal.
+std::string HashText(std::string_view text);
 // Eight digits of the fingerprint: a file name that a board id and month
 // cannot be read from, but always give the same.
 std::string ShortHashText(std::string_view text);
