@@ -17,13 +17,14 @@ bool BestBefore(const TableRow& a, const TableRow& b) {
   return std::tie(b.best, a.boardId, a.name) < std::tie(a.best, b.boardId, b.name);
 }
 
-}  // namespace
-
+// A player's row: the average cut to hundredths.
 TableRow RowOf(const Member& board, const PlayerStanding& player) {
   return {board.id,     board.name,  player.name, player.plays,
           player.points, player.best,
           static_cast<std::uint64_t>(player.points) * 100 / player.plays};
 }
+
+}  // namespace
 
 LeagueTable ComputeTable(const LeagueState& state, const LeagueSettings& settings,
                          YearMonth month) {

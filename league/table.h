@@ -38,9 +38,6 @@ struct LeagueTable {
   friend bool operator==(const LeagueTable&, const LeagueTable&) = default;
 };
 
-// A player's row: the average cut to hundredths.
-TableRow RowOf(const Member& board, const PlayerStanding& player);
-
 LeagueTable ComputeTable(const LeagueState& state, const LeagueSettings& settings,
                          YearMonth month);
 
