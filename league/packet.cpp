@@ -20,6 +20,12 @@ bool BoardIdCharacter(char c) {
          std::string_view(":/.@_-").find(c) != std::string_view::npos;
 }
 
+// The control codes 0 to 31 and DEL.
+bool ControlCode(char c) {
+  const auto byte = static_cast<std::uint8_t>(c);
+  return byte < 32 || byte == 127;
+}
+
 PacketProblem Malformed(std::string detail) { return {PacketFault::kMalformed, std::move(detail)}; }
 
 std::string PlayerPlace(std::size_t index) { return "player " + std::to_string(index + 1); }
@@ -146,18 +152,14 @@ std::string WritePacket(Standing standing, const SecretKey& key) {
   return packet;
 }
 
-bool ControlCode(char c) {
-  const auto byte = static_cast<std::uint8_t>(c);
-  return byte < 32 || byte == 127;
+bool PlainText(std::string_view text, std::size_t most) {
+  return !text.empty() && text.size() <= most && std::none_of(text.begin(), text.end(), ControlCode);
 }
 
 bool ValidBoardId(std::string_view id) {
   return !id.empty() && id.size() <= kMaxBoardIdBytes && std::all_of(id.begin(), id.end(), BoardIdCharacter);
 }
 
-bool ValidLeagueName(std::string_view name) {
-  return !name.empty() && name.size() <= kMaxLeagueNameBytes &&
-         std::none_of(name.begin(), name.end(), ControlCode);
-}
+bool ValidLeagueName(std::string_view name) { return PlainText(name, kMaxLeagueNameBytes); }
 
 }  // namespace league

@@ -104,9 +104,10 @@ PacketRead ReadPacket(std::string_view bytes);
 // format allows them).
 std::string WritePacket(Standing standing, const SecretKey& key);
 
-// True for the bytes no text from outside may bring to a screen or a log:
-// the control codes 0 to 31 and DEL.
-bool ControlCode(char c);
+// True for a text of 1 to `most` bytes that holds none of the bytes no text
+// from outside may bring to a screen or a log: the control codes 0 to 31
+// and DEL.
+bool PlainText(std::string_view text, std::size_t most);
 
 // True when a board id is one the format carries.
 bool ValidBoardId(std::string_view id);

@@ -61,11 +61,6 @@ std::pair<std::string, std::string> FirstWord(std::string_view text) {
   return {std::string(text.substr(0, blank)), Trimmed(text.substr(blank))};
 }
 
-// A text that goes on a bulletin: no control codes, at most `most` bytes.
-bool PlainText(std::string_view text, std::size_t most) {
-  return !text.empty() && text.size() <= most && std::none_of(text.begin(), text.end(), ControlCode);
-}
-
 void SetLeague(LeagueSettings& s, const SettingLine& line) {
   if (!ValidLeagueName(line.value)) {
     Fail(line.number, "the league's name: 1 to 40 characters, no control codes");
