@@ -34,6 +34,12 @@ std::string ExchangeText(const LeagueSettings& settings, const ExchangeReport& r
   return text;
 }
 
+// A run-time error of an exchange (the settings are read already): the
+// door's files, the league's lock.
+std::string ExchangeFault(const platform::RuntimeError& error) {
+  return std::string("the league's exchange: ") + error.what();
+}
+
 WordAnswer Failure(const platform::Clock& clock, const std::string& message) {
   LogLine(clock, message);
   return {"qlexor: " + message + "\n", 1};
@@ -51,7 +57,7 @@ WordAnswer RunExchangeWord(const platform::Clock& clock) {
   } catch (const LeagueError& error) {
     return Failure(clock, error.what());
   } catch (const platform::RuntimeError& error) {
-    return Failure(clock, std::string(kSettingsFile) + ": " + error.what());
+    return Failure(clock, ExchangeFault(error));
   }
 }
 
@@ -120,7 +126,7 @@ void ExchangeAfterRound(const platform::Clock& clock) {
   } catch (const LeagueError& error) {
     LogLine(clock, error.what());
   } catch (const platform::RuntimeError& error) {
-    LogLine(clock, std::string("the league's exchange: ") + error.what());
+    LogLine(clock, ExchangeFault(error));
   }
 }
 

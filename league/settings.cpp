@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "league/packet.h"
+#include "platform/error.h"
 #include "platform/file_entries.h"
 #include "platform/text.h"
 #include "platform/text_lines.h"
@@ -199,6 +200,14 @@ std::string BoardIdOf(std::string_view text) { return ValueOf(text, "BOARD", "")
 
 bool LeagueSettingsPresent() { return platform::FileExists(kSettingsFile); }
 
-LeagueSettings LoadSettings() { return ParseSettings(platform::ReadWholeFile(kSettingsFile)); }
+LeagueSettings LoadSettings() {
+  std::string text;
+  try {
+    text = platform::ReadWholeFile(kSettingsFile);
+  } catch (const platform::RuntimeError& error) {
+    throw LeagueError(std::string(kSettingsFile) + ": " + error.what());
+  }
+  return ParseSettings(text);
+}
 
 }  // namespace league

@@ -82,7 +82,8 @@ std::string BoardIdOf(std::string_view text);
 
 // True when the door directory holds a league settings file.
 bool LeagueSettingsPresent();
-// "QLEAGUE.CFG" of the door directory, parsed.
+// "QLEAGUE.CFG" of the door directory, parsed; LeagueError naming it when
+// it cannot be read.
 LeagueSettings LoadSettings();
 
 }  // namespace league

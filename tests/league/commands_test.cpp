@@ -105,6 +105,27 @@ TEST_F(LeagueWords, LeagueExchangesAndSaysWhatItDid) {
   EXPECT_NE(dir.Read("QLEAGUE.LOG").find("\"COLOUR\" is no league setting"), std::string::npos);
 }
 
+TEST_F(LeagueWords, ADoorFileThatFailsTheExchangeIsNotLaidAtTheSettings) {
+  std::vector<testsupport::TestBoard> boards;
+  boards.push_back({"1:1/1", "Lakeside"});
+  testsupport::PrepareLeagueDirectory(dir.path(), "Test League", boards[0], boards);
+  testsupport::WriteDoorMonth(dir.path(), 3, {{"Ann", 3, 60, 30}});
+  // The door's lock cannot be opened: the settings are fine.
+  std::filesystem::create_directory(dir.File("QLEXOR.LCK"));
+  const league::WordAnswer answer = Answer("LEAGUE");
+  EXPECT_EQ(answer.exitStatus, 1);
+  EXPECT_EQ(answer.text.find("QLEAGUE.CFG"), std::string::npos) << answer.text;
+  EXPECT_NE(answer.text.find("qlexor: the league's exchange: "), std::string::npos) << answer.text;
+  EXPECT_NE(dir.Read("QLEAGUE.LOG").find(" the league's exchange: "), std::string::npos);
+
+  // A settings file that cannot be read is named.
+  std::filesystem::remove(dir.File("QLEAGUE.CFG"));
+  std::filesystem::create_directory(dir.File("QLEAGUE.CFG"));
+  const league::WordAnswer unreadable = Answer("LEAGUE");
+  EXPECT_EQ(unreadable.exitStatus, 1);
+  EXPECT_EQ(unreadable.text.rfind("qlexor: QLEAGUE.CFG: ", 0), 0u) << unreadable.text;
+}
+
 TEST_F(LeagueWords, OtherWordsAreNotTheLeagues) {
   for (const char* word : {"LOCAL", "NEW", "QLEXOR.CFG /FD", "LEAGUES", "JOIN ", "league"}) {
     EXPECT_FALSE(league::AnswerLeagueWord(word, clock)) << word;
