@@ -6,6 +6,7 @@
 //
 // Files of the league in the door directory:
 //   QLEAGUE.DAT  the packets taken (written whole, in one step)
+//   QLEAGUE.BAD  a damaged QLEAGUE.DAT, kept aside
 //   QLEAGUE.LOG  a line for every packet rejected and every failure
 //   QLEAGUE.LCK  the lock the nodes of a board take in turn for an exchange;
 //                the door's own lock (QLEXOR.LCK) is only ever taken inside it
