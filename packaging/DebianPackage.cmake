@@ -1,5 +1,6 @@
 # The Debian package of the two programs, their manual pages, the example
-# door files and the board recipes, under /usr (`make deb`). The package is
+# door files, the board recipes and the league's guide, under /usr
+# (`make deb`). The package is
 # made for the architecture of the machine that builds it (dpkg says which),
 # and its dependencies are the packages of the shared libraries the programs
 # are linked with (dpkg-shlibdeps), so the same recipe serves Debian and
