@@ -79,7 +79,7 @@ class SerialLine {
 
   // Opens COM<port> (an open port is closed first). In the direct form port
   // 0 opens nothing and turns sending off. In the direct form `irq` is the
-  // interrupt line (kept, unused: the kernel driver owns it). Gives the
+  // interrupt line (unused: the kernel driver owns it). Gives the
   // driver's answer: in the FOSSIL form kFossilSignature when standard
   // input and output are open (0 otherwise, and nothing is opened); 0 in
   // the direct form, which asks no driver.
