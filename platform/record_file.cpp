@@ -48,9 +48,8 @@ std::int64_t RecordFile::RecordCount() const {
 
 // The byte offset of record n; record numbers start at 1.
 static off_t RecordOffset(std::int64_t n, std::size_t length) {
-  constexpr int kBadRecordNumber = 63;
   const auto width = static_cast<std::int64_t>(length);
-  if (n < 1 || n - 1 > INT64_MAX / width) throw RuntimeError(kBadRecordNumber);
+  if (n < 1 || n - 1 > INT64_MAX / width) throw RuntimeError(errc::kBadRecordNumber);
   return static_cast<off_t>((n - 1) * width);
 }
 

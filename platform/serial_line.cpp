@@ -6,7 +6,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -87,11 +86,8 @@ std::vector<SerialLine*>& OpenLines() {
   return lines;
 }
 
-void NoteOpen(SerialLine* line) {
-  if (std::find(OpenLines().begin(), OpenLines().end(), line) == OpenLines().end()) {
-    OpenLines().push_back(line);
-  }
-}
+// Every opening closes the port first, which takes the line off the list.
+void NoteOpen(SerialLine* line) { OpenLines().push_back(line); }
 
 void NoteClosed(SerialLine* line) { std::erase(OpenLines(), line); }
 
@@ -118,7 +114,6 @@ struct SerialLine::State {
   int inFd = -1;
   int outFd = -1;
   bool ownsFd = false;      // direct form: the kit opened the device
-  int irq = 0;              // kept, unused
   InheritedDescriptors handedOver;  // what OpenInherited may take
 
   int termiosFd = -1;       // where the saved settings go back at close
@@ -328,12 +323,11 @@ SerialLine::~SerialLine() {
   delete state_;
 }
 
-int SerialLine::OpenPort(int port, int irq, int flowControl, bool fossil) {
+int SerialLine::OpenPort(int port, int /*irq*/, int flowControl, bool fossil) {
   ClosePort();
   InstallHangupHandlers();
   if (port < 0) throw RuntimeError(errc::kIllegalFunctionCall);
   if (!fossil) {
-    state_->irq = irq;
     state_->OpenDirect(port, flowControl);
     NoteOpen(this);
     return 0;

@@ -25,8 +25,9 @@
 // Writes never block either. SendText queues the text in the kit's transmit
 // buffer; WriteQueued writes as much of it as the line takes now, so that
 // what the door shows between two of its waits leaves in one write where
-// the line takes it. The door waits for room (SendWaitHandle of the
-// result) and decides how long a line that takes nothing may hold it.
+// the line takes it. The door waits for room (the waitHandle of what
+// WriteQueued gives back) and decides how long a line that takes nothing may
+// hold it.
 //
 // SIGHUP and SIGTERM count as a loss of carrier; SIGPIPE is ignored.
 // Carrier loss is noted as an event; the door handles it at its next step.
@@ -53,8 +54,9 @@ inline constexpr int kFlowRtsCts = 2;
 
 // What is left of the text handed to the line after a write.
 struct Unsent {
-  // Bytes not sent yet: queued in the kit and, on a terminal, still in its
-  // driver's output queue; 0 once carrier is gone.
+  // Bytes not sent yet: those queued in the kit or, once the kit has
+  // written them all, those a terminal's driver still holds; 0 once carrier
+  // is gone.
   std::size_t bytes = 0;
   // Where to wait for room to write; -1 when nothing is queued in the kit
   // (what a terminal's driver holds drains by itself).
@@ -77,7 +79,7 @@ class SerialLine {
 
   // Opens COM<port> (an open port is closed first). In the direct form port
   // 0 opens nothing and turns sending off. In the direct form `irq` is the
-  // interrupt line (kept, unused: the kernel driver owns it). Gives the
+  // interrupt line (unused: the kernel driver owns it). Gives the
   // driver's answer: in the FOSSIL form kFossilSignature when standard
   // input and output are open (0 otherwise, and nothing is opened); 0 in
   // the direct form, which asks no driver.
@@ -118,9 +120,9 @@ class SerialLine {
   // something changed them. The port stays open.
   void RenewPort();
 
-  // The carrier-loss event: raised by SendText, CharsWaiting (and any read
-  // that meets the end of the line) and the hang-up signals; seen by the door
-  // while it is armed.
+  // The carrier-loss event: raised by SendText, WriteQueued and
+  // GiveUpSending, CharsWaiting (and any read that meets the end of the
+  // line) and the hang-up signals; seen by the door while it is armed.
   void ArmCarrierEvent(bool armed);
   bool CarrierEventPending() const;
   void ClearCarrierEvent();

@@ -41,8 +41,8 @@ std::string TelnetDecoder::Opening() {
 // The door's own request to turn an option on; the caller's answer settles it.
 void TelnetDecoder::AskToEnable(Side& side, std::uint8_t verb, std::uint8_t option,
                                 std::string& out) {
-  if (side.state != Q::kNo) return;
-  side.state = Q::kWantYes;
+  if (side.state != OptionState::kNo) return;
+  side.state = OptionState::kWantYes;
   out += Say(verb, option);
 }
 
@@ -125,12 +125,12 @@ void TelnetDecoder::Option(std::uint8_t option, std::string& replies) {
 // request, or a request for what is already on, is not answered.
 void TelnetDecoder::Enable(Side& side, bool wanted, Verbs verbs, std::uint8_t option,
                            std::string& replies) {
-  if (side.state == Q::kWantYes) {
-    side.state = Q::kYes;
-  } else if (side.state == Q::kNo && !wanted) {
+  if (side.state == OptionState::kWantYes) {
+    side.state = OptionState::kYes;
+  } else if (side.state == OptionState::kNo && !wanted) {
     Answer(side, 1, verbs.refuse, option, replies);
-  } else if (side.state == Q::kNo && side.answers < kAnswersPerOption) {
-    side.state = Q::kYes;
+  } else if (side.state == OptionState::kNo && side.answers < kAnswersPerOption) {
+    side.state = OptionState::kYes;
     Answer(side, kAnswersPerOption, verbs.agree, option, replies);
   }
 }
@@ -139,8 +139,8 @@ void TelnetDecoder::Enable(Side& side, bool wanted, Verbs verbs, std::uint8_t op
 // option was on (and answers are left for it), not when it refuses the
 // door's own request or the option is already off.
 void TelnetDecoder::Disable(Side& side, Verbs verbs, std::uint8_t option, std::string& replies) {
-  const bool wasOn = side.state == Q::kYes;
-  side.state = Q::kNo;
+  const bool wasOn = side.state == OptionState::kYes;
+  side.state = OptionState::kNo;
   if (wasOn) Answer(side, kAnswersPerOption, verbs.refuse, option, replies);
 }
 

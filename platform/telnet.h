@@ -61,11 +61,11 @@ class TelnetDecoder {
   // Where one side of one option stands: RFC 1143's states without its
   // queue, and without "wanting no", since the door asks once, at the
   // opening, and only to turn options on.
-  enum class Q : std::uint8_t { kNo, kYes, kWantYes };
+  enum class OptionState : std::uint8_t { kNo, kYes, kWantYes };
   // One side of one option: the door's (it does the option) or the
   // caller's (the caller does it), and the answers given about it.
   struct Side {
-    Q state = Q::kNo;
+    OptionState state = OptionState::kNo;
     int answers = 0;
   };
   // The verbs that answer a request about one side: agreeing and refusing.

@@ -113,8 +113,8 @@ bool CreateNewFile(std::string_view path, std::string_view bytes, NewFileAccess 
   }
   Descriptor file(fd);
   try {
-    // The umask may only narrow the mode; an owner-only file stays so even
-    // under a umask that would open it.
+    // The umask may narrow the mode even for its owner (0277 leaves 0400):
+    // an owner-only file is the owner's to read and write whatever the umask.
     if (ownerOnly && fchmod(fd, S_IRUSR | S_IWUSR) != 0) ThrowErrno(errno);
     WriteAll(fd, bytes);
     SyncOrThrow(fd);

@@ -9,10 +9,12 @@
 
 #include "platform/error.h"
 #include "platform/text_lines.h"
+#include "support/child_run.h"
 
 namespace {
 
 using platform::ConfigText;
+using testsupport::ErrorOf;
 using platform::TextLines;
 using platform::ValueBlanks;
 
@@ -73,23 +75,15 @@ TEST(ConfigLayout, AGtUserFileThatEndsEarlyHasNoPortOrNoNode) {
     const platform::ConfigGtUserLines gtUser = platform::ReadConfigGtUserLines(config);
     EXPECT_EQ(gtUser.comPort.has_value(), c.port);
     EXPECT_EQ(gtUser.node.has_value(), c.node);
-    try {
-      platform::ReadConfigGameLines(config);
-      ADD_FAILURE() << "the game's lines were read";
-    } catch (const platform::RuntimeError& error) {
-      EXPECT_EQ(error.code(), platform::errc::kInputPastEnd);
-    }
+    EXPECT_EQ(ErrorOf([&] { platform::ReadConfigGameLines(config); }),
+              platform::errc::kInputPastEnd);
   }
 }
 
 TEST(ConfigLayout, FewerThanTheSessionsFourLinesIsInputPastEnd) {
   TextLines config("C:\\PCB\\PCBOARD.SYS\r\nThe Board\r\nAda\r\n");
-  try {
-    platform::ReadConfigSessionLines(config);
-    FAIL() << "three lines were enough";
-  } catch (const platform::RuntimeError& error) {
-    EXPECT_EQ(error.code(), platform::errc::kInputPastEnd);
-  }
+  EXPECT_EQ(ErrorOf([&] { platform::ReadConfigSessionLines(config); }),
+            platform::errc::kInputPastEnd);
 }
 
 TEST(ConfigLayout, BlanksOfAValueByTheReadersRule) {

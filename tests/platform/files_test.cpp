@@ -9,7 +9,6 @@
 #include "platform/whole_file.h"
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,39 +35,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::ChangeDirectory;
+using testsupport::ErrorOf;
+using testsupport::Names;
 using testsupport::TempDir;
 
-// The error number an operation fails with; 0 when it succeeds.
-int ErrorOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const platform::RuntimeError& error) {
-    return error.code();
-  }
-  return 0;
-}
-
-// The names in a directory.
-std::set<std::string> Names(const std::string& directory) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
 // Runs an operation in a child process, as an unprivileged user when the
-// tests run as root (root ignores permissions). The exit status is the
-// error number, 0 for success.
+// tests run as root (root ignores permissions): its error number, 0 for
+// success.
 int ErrorInUnprivilegedChild(const std::function<void()>& operation) {
-  const pid_t child = fork();
-  if (child == 0) {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(254);
-    _exit(ErrorOf(operation));
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return testsupport::ErrorInChild(operation, {.unprivileged = true});
 }
 
 class FilesTest : public ::testing::Test {
@@ -322,18 +297,10 @@ TEST_F(FilesTest, ReadOnlyDirectoryIsPermissionDenied) {
 // of the signal in the middle of writing or gets the error, as asked.
 int ReplaceUnderSizeLimit(const std::string& path, const std::string& bytes, bool dieOfSignal,
                           bool unprivileged = false) {
-  const pid_t child = fork();
-  if (child == 0) {
-    if (unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(254);
-    std::signal(SIGXFSZ, dieOfSignal ? SIG_DFL : SIG_IGN);
-    const rlimit limit{4096, 4096};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    _exit(ErrorOf([&] { platform::ReplaceFile(path, bytes); }));
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (WIFSIGNALED(status)) return -WTERMSIG(status);
-  return WEXITSTATUS(status);
+  return testsupport::ErrorInChild([&] { platform::ReplaceFile(path, bytes); },
+                                   {.unprivileged = unprivileged,
+                                    .fileSizeLimit = 4096,
+                                    .dieOfFileSizeSignal = dieOfSignal});
 }
 
 TEST_F(FilesTest, InterruptedReplaceLeavesTheOldFileWhole) {

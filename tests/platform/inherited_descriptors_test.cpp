@@ -31,7 +31,7 @@ class Handed : public ::testing::Test {
     file = open(temp.File("file").c_str(), O_RDONLY);
   }
   ~Handed() override {
-    for (int fd : {sockets[0], sockets[1], pipeEnds[0], pipeEnds[1], file}) close(fd);
+    for (int fd : {sockets[0], sockets[1], pipeEnds[0], pipeEnds[1], terminal, file}) close(fd);
   }
   int sockets[2] = {-1, -1};
   int pipeEnds[2] = {-1, -1};

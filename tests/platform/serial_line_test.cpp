@@ -558,8 +558,7 @@ class DirectLine : public ::testing::Test {
 };
 
 TEST_F(DirectLine, OpeningMakesTheLineRawKeepsItsSpeedAndNeverHangsUp) {
-  int irq = 0;
-  line_.OpenPort(1, irq, kFlowRtsCts, false);
+  line_.OpenPort(1, 4, kFlowRtsCts, false);
   termios tio = SettingsOf(probe_);
   EXPECT_EQ(tio.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
   EXPECT_EQ(tio.c_oflag & OPOST, 0u);
@@ -570,8 +569,7 @@ TEST_F(DirectLine, OpeningMakesTheLineRawKeepsItsSpeedAndNeverHangsUp) {
 }
 
 TEST_F(DirectLine, ClosingPutsBackTheBbsSettingsExceptHangUpOnClose) {
-  int irq = 0;
-  line_.OpenPort(1, irq, 3, false);
+  line_.OpenPort(1, 4, 3, false);
   line_.ClosePort();
   termios tio = SettingsOf(probe_);
   EXPECT_EQ(tio.c_lflag & (ICANON | ECHO | ISIG), static_cast<tcflag_t>(ICANON | ECHO | ISIG));
@@ -584,8 +582,7 @@ TEST_F(DirectLine, ClosingPutsBackTheBbsSettingsExceptHangUpOnClose) {
 // Something on the board put the line back in cooked mode: renewing the
 // port makes it raw again, keeps it open and keeps the BBS's speed.
 TEST_F(DirectLine, RenewingPutsTheLinesSettingsBackAndKeepsItOpen) {
-  int irq = 0;
-  line_.OpenPort(1, irq, kFlowRtsCts, false);
+  line_.OpenPort(1, 4, kFlowRtsCts, false);
   const int handle = line_.WaitHandle();
   MakeCooked(probe_);
   line_.RenewPort();
@@ -620,8 +617,7 @@ TEST_F(DirectLine, FlowControlIsSetAsAsked) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flowControl);
-    int irq = 0;
-    line_.OpenPort(1, irq, c.flowControl, false);
+    line_.OpenPort(1, 4, c.flowControl, false);
     termios tio = SettingsOf(probe_);
     EXPECT_EQ((tio.c_iflag & IXON) != 0, c.xonXoff);
     EXPECT_EQ((tio.c_iflag & IXOFF) != 0, c.xonXoff);
@@ -631,9 +627,7 @@ TEST_F(DirectLine, FlowControlIsSetAsAsked) {
 }
 
 TEST_F(DirectLine, PortZeroOpensNothingAndSendsNothing) {
-  int irq = 7;
-  line_.OpenPort(0, irq, 3, false);
-  EXPECT_EQ(irq, 7);
+  EXPECT_EQ(line_.OpenPort(0, 7, 3, false), 0);  // the direct form asks no driver
   EXPECT_TRUE(line_.IsOpen());
   EXPECT_EQ(line_.WaitHandle(), -1);
   SendAll(line_, "Hello");
@@ -675,9 +669,8 @@ TEST(DirectLineErrors, UnusableDevicesRaiseTheirErrorNumbers) {
     std::string variable = "GATEWERKS_COM" + std::to_string(c.port);
     if (c.device) setenv(variable.c_str(), c.device, 1);
     SerialLine line;
-    int irq = 0;
     try {
-      line.OpenPort(c.port, irq, 3, false);
+      line.OpenPort(c.port, 4, 3, false);
       ADD_FAILURE() << "opened";
     } catch (const RuntimeError& error) {
       EXPECT_EQ(error.code(), c.code);
