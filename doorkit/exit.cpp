@@ -91,11 +91,11 @@ void ShowFarewell(DoorParts& door) {
   const std::string title = door.session.DoorTitle;
   const std::string bbs(platform::Trim(door.session.BbsName));
   NewLines(door.screen, 1);
-  ShowFarewellLine(door, "Thank you for using ^" + title + "^", "Thank you for using " + title, 14,
-                   1);
+  ShowFarewellLine(door, "Thank you for using ^" + title + "^", "Thank you for using " + title,
+                   kYellow, 1);
   NewLines(door.screen, 1);
   ShowFarewellLine(door, "Please wait while |" + bbs + "| reloads.",
-                   "Please wait while " + bbs + " reloads.", 11, 0);
+                   "Please wait while " + bbs + " reloads.", kLightCyan, 0);
   ShowText(door.screen, {.text = " ", .lineFeeds = 1});
 }
 
