@@ -41,8 +41,8 @@ void Piece(const Screen& screen, std::string text, int foreground, int backgroun
 // The shadow colour of what was read: a bright foreground in its dark form,
 // anything else dark grey.
 int ShadowForeground(std::uint8_t lastAttribute) {
-  int darker = platform::Foreground(lastAttribute) - 8;
-  return darker >= 1 ? darker : 8;
+  const int darker = platform::Foreground(lastAttribute) - 8;
+  return darker >= 1 ? darker : kDarkGrey;
 }
 
 // Shows the cells of a row from `first` to `last` again, read back from the

@@ -67,6 +67,14 @@ bool OpenStandardIoLine(DoorParts& door) {
   return door.line.IsOpen();
 }
 
+// One line to the caller, when there is one: on the open line, or on
+// standard input and output when the command line says "/FD" (opened for
+// it when not yet open). Nothing when no caller can be reached.
+void TellCaller(DoorParts& door, std::string_view text) {
+  if (!door.line.IsOpen() && !OpenStandardIoLine(door)) return;
+  door.line.SendText(door.texts.LineEnd + std::string(text) + door.texts.LineEnd);
+}
+
 // Blanks that centre a line of `visible` characters on a terminal without
 // ANSI, which cannot be told where to write.
 std::string CentringPad(std::string_view visible) {
@@ -91,11 +99,11 @@ void ShowFarewell(DoorParts& door) {
   const std::string title = door.session.DoorTitle;
   const std::string bbs(platform::Trim(door.session.BbsName));
   NewLines(door.screen, 1);
-  ShowFarewellLine(door, "Thank you for using ^" + title + "^", "Thank you for using " + title, 14,
-                   1);
+  ShowFarewellLine(door, "Thank you for using ^" + title + "^", "Thank you for using " + title,
+                   kYellow, 1);
   NewLines(door.screen, 1);
   ShowFarewellLine(door, "Please wait while |" + bbs + "| reloads.",
-                   "Please wait while " + bbs + " reloads.", 11, 0);
+                   "Please wait while " + bbs + " reloads.", kLightCyan, 0);
   ShowText(door.screen, {.text = " ", .lineFeeds = 1});
 }
 
@@ -210,11 +218,6 @@ void EndWithoutSession(DoorParts& door, std::string_view reason, std::string_vie
   TellCaller(door, "Sorry, " + DoorName(door) + " cannot start: " + std::string(callerReason));
   LogNote(door, reason);
   if (door.line.IsOpen()) CloseCallersPort(door.output);
-}
-
-void TellCaller(DoorParts& door, std::string_view text) {
-  if (!door.line.IsOpen() && !OpenStandardIoLine(door)) return;
-  door.line.SendText(door.texts.LineEnd + std::string(text) + door.texts.LineEnd);
 }
 
 void ShowDropFileNotice(DoorParts& door, std::string_view text) {

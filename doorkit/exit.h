@@ -32,11 +32,6 @@ void ErrorTrap(DoorParts& door, int errorCode, int locationNumber, std::string_v
 // `callerReason`, and the port is released.
 void EndWithoutSession(DoorParts& door, std::string_view reason, std::string_view callerReason);
 
-// One line to the caller, when there is one: on the open line, or on
-// standard input and output when the command line says "/FD" (opened for
-// it when not yet open). Nothing when no caller can be reached.
-void TellCaller(DoorParts& door, std::string_view text);
-
 // The local notice of a drop file that cannot be read: "Error reading
 // System File!!" unless another text is given.
 void ShowDropFileNotice(DoorParts& door, std::string_view text = "Error reading System File!!");

@@ -60,8 +60,6 @@ void ShowPlainLine(const Screen& screen, std::string line, TextFileMode mode) {
     screen.console.Write(line);
     screen.console.screen().LineEnd();
     screen.console.Refresh();
-  }
-  if (mode != TextFileMode::kPositioned) {
     SendToCaller(screen.caller, line + std::string(1, '\0') + screen.texts.LineEnd);
   }
   ++screen.cursor.CursorRow;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -42,15 +41,13 @@ class LineEditor {
 
   void Begin();
   // Runs passes until the input ends: with kText by ENTER or at the length
-  // limit; otherwise by a time-out, the sysop's ESC in chat or the end of
-  // the session (no line end, no joining).
+  // limit, the wrapped lines joined before the last one; otherwise by a
+  // time-out, the sysop's ESC in chat or the end of the session.
   InputResult Run();
-  // The wrapped lines joined before the last one.
-  std::string Joined() const;
-  bool Wrapped() const { return !wrapped_.empty(); }
-  const std::string& Text() const { return text_; }
 
  private:
+  // The wrapped lines joined.
+  std::string Joined() const;
   std::optional<InputResult> Pass();
   void RefreshOnHalfMinute();
   std::optional<SessionEnd> WatchCarrier() const;
@@ -106,7 +103,7 @@ std::optional<InputResult> LineEditor::Pass() {
   if (keys.Is(platform::kBackspace)) {
     EraseLastCharacter();
   } else if (keys.Is(platform::kEnter) || AcceptCharacter(keys)) {
-    return InputResult{InputEnd::kText, text_};
+    return InputResult{InputEnd::kText, Joined() + text_};
   }
   if (keys.local) {
     state.LastKeySeconds = SecondsNow(keys_.clock);
@@ -244,9 +241,7 @@ bool LineEditor::TimedOut() const {
 // second of the clock (every limit falls on one) and never past 100 ms.
 // False when the caller's line was given up meanwhile.
 bool LineEditor::WaitForNextPass() {
-  const double fraction = keys_.clock.Now().fraction;
-  const auto toNextSecond = std::chrono::milliseconds(
-      std::max<long long>(1, std::llround(std::ceil((1.0 - fraction) * 1000.0))));
+  const auto toNextSecond = CoveringMilliseconds(1.0 - keys_.clock.Now().fraction);
   return WaitForKeys(keys_, std::min(kPassLimit, toNextSecond));
 }
 
@@ -303,7 +298,6 @@ InputResult ReadInput(const Screen& screen, const KeyInput& keys, const InputReq
   } else {
     NewLines(screen, 1);
   }
-  if (editor.Wrapped()) result.InputText = editor.Joined() + editor.Text();
   return result;
 }
 

@@ -34,7 +34,7 @@ struct InputRequest {
 // How an input ended.
 enum class InputEnd {
   kText,         // ENTER, or the length limit of a hot key: InputText is what was typed
-  kTimedOut,     // timeoutSeconds passed (the design's "-1")
+  kTimedOut,     // timeoutSeconds passed (the DOS door's InputText "-1")
   kSysopEscape,  // the sysop's ESC ended a chat line
   kSessionEnds,  // the session ends: sessionEnd says why
 };

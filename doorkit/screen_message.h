@@ -1,6 +1,6 @@
 // The arguments of one ShowText call (doorkit/display.h) as a record,
 // filled by name:
-//   ShowText(screen, {.text = "File not found!", .foreground = 12, .beep = 1});
+//   ShowText(screen, {.text = "File not found!", .foreground = kLightRed, .beep = 1});
 // The game keeps one such request for all its output (`ScreenMessage`): after
 // each Show the position, text, blink, line feeds and centring return to
 // their defaults while the colours, beep, case and markup keep their values.

@@ -2,6 +2,15 @@
 
 namespace doorkit {
 
+namespace {
+
+// The seconds since `lastKeySeconds`, across midnight.
+std::int32_t IdleSeconds(const platform::Clock& clock, std::int32_t lastKeySeconds) {
+  return platform::SecondsBetween(lastKeySeconds, SecondsNow(clock));
+}
+
+}  // namespace
+
 std::int32_t SecondsNow(const platform::Clock& clock) {
   return platform::SecondsSinceMidnight(clock.Now());
 }
@@ -10,10 +19,6 @@ void UpdateTimes(const SessionClock& times) {
   const dropfiles::SessionTimes now = dropfiles::UpdateTimes(times.session, times.clock.Now());
   times.input.NowMinute = now.NowMinute;
   times.input.MinutesInDoor = now.MinutesInDoor;
-}
-
-std::int32_t IdleSeconds(const platform::Clock& clock, std::int32_t lastKeySeconds) {
-  return platform::SecondsBetween(lastKeySeconds, SecondsNow(clock));
 }
 
 bool IdleLimitPassed(std::int32_t idleSeconds) { return idleSeconds > kIdleLimitSeconds; }

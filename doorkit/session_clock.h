@@ -25,8 +25,6 @@ std::int32_t SecondsNow(const platform::Clock& clock);
 // Keeps NowMinute, MinutesInDoor, MinutesUsed and TimeLeftMinutes current.
 void UpdateTimes(const SessionClock& times);
 
-// The seconds since `lastKeySeconds`, across midnight.
-std::int32_t IdleSeconds(const platform::Clock& clock, std::int32_t lastKeySeconds);
 bool IdleLimitPassed(std::int32_t idleSeconds);
 // Fewer than two minutes left.
 bool TimeUsedUp(const dropfiles::DoorSession& session);

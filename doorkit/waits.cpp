@@ -11,12 +11,6 @@ namespace doorkit {
 
 namespace {
 
-// The whole milliseconds that cover `seconds`, at least one.
-std::chrono::milliseconds CoveringMilliseconds(double seconds) {
-  return std::chrono::milliseconds(
-      std::max<long long>(1, std::llround(std::ceil(seconds * 1000.0))));
-}
-
 // What a timed wait sleeps on between its looks.
 enum class Watch { kNothing, kLocalKeyboard, kCallersLine };
 
@@ -58,6 +52,11 @@ bool WaitSeconds(const KeyInput& keys, double seconds, Watch watch,
 }
 
 }  // namespace
+
+std::chrono::milliseconds CoveringMilliseconds(double seconds) {
+  return std::chrono::milliseconds(
+      std::max<long long>(1, std::llround(std::ceil(seconds * 1000.0))));
+}
 
 void PauseSeconds(const KeyInput& keys, double seconds) {
   WaitSeconds(keys, seconds, Watch::kNothing, [] { return false; });

@@ -27,6 +27,10 @@ bool WaitForLocalKey(const KeyInput& keys, double seconds);
 // Only the caller's line wakes it.
 bool WaitForCaller(const KeyInput& keys, double seconds, const std::function<bool()>& done);
 
+// The whole milliseconds that cover `seconds`, at least one: a wait that
+// ends on a second of the clock never wakes just short of it.
+std::chrono::milliseconds CoveringMilliseconds(double seconds);
+
 // One pass of a key wait: sleeps until the caller's line (not in local
 // mode) or the local keyboard has input, a half-read local key falls due,
 // or `limit` passes. The caller reads the keys afterwards. False when the
