@@ -26,17 +26,22 @@ double ExactSecondsNow(const CallerOutput& output) {
   return platform::ExactSecondsSinceMidnight(output.clock.Now());
 }
 
-// A line that has taken nothing since `lastMoved` for a while, now that a
-// limit of the session has passed.
-bool Stalled(const CallerOutput& output, double lastMoved) {
+// When a line that takes nothing is given up: while the session goes on,
+// only once one of its limits has passed; when the port closes, at once,
+// since the session is over and nothing is left to wait for.
+enum class GiveUp { kPastTheLimits, kWhenStalled };
+
+// A line that has taken nothing since `lastMoved` for a while, and may be
+// given up now.
+bool Stalled(const CallerOutput& output, double lastMoved, GiveUp giveUp) {
   return platform::ExactSecondsBetween(lastMoved, ExactSecondsNow(output)) >= kStalledSeconds &&
-         output.limitsPassed();
+         (giveUp == GiveUp::kWhenStalled || output.limitsPassed());
 }
 
 // Writes and waits until no more than `most` bytes are unsent; false when
-// the line stalled past the limits and was given up. The line moves while
-// what is unsent shrinks from one look to the next.
-bool SendDownTo(const CallerOutput& output, std::size_t most) {
+// the line stalled and was given up. The line moves while what is unsent
+// shrinks from one look to the next.
+bool SendDownTo(const CallerOutput& output, std::size_t most, GiveUp giveUp) {
   platform::Unsent unsent = output.line.WriteQueued();
   double lastMoved = ExactSecondsNow(output);
   while (unsent.bytes > most) {
@@ -45,7 +50,7 @@ bool SendDownTo(const CallerOutput& output, std::size_t most) {
     unsent = output.line.WriteQueued();
     if (unsent.bytes < before) {
       lastMoved = ExactSecondsNow(output);
-    } else if (Stalled(output, lastMoved)) {
+    } else if (Stalled(output, lastMoved, giveUp)) {
       output.line.GiveUpSending();
       return false;
     }
@@ -58,14 +63,17 @@ bool SendDownTo(const CallerOutput& output, std::size_t most) {
 void SendToCaller(const CallerOutput& output, std::string_view text) {
   if (output.localMode) return;
   output.line.SendText(text);
-  if (output.line.QueuedBytes() > kTransmitBuffer) SendDownTo(output, kTransmitBuffer);
+  if (output.line.QueuedBytes() > kTransmitBuffer) SendDownTo(output, kTransmitBuffer, GiveUp::kPastTheLimits);
 }
 
-bool DrainCallersLine(const CallerOutput& output) { return SendDownTo(output, 0); }
+bool DrainCallersLine(const CallerOutput& output) {
+  return SendDownTo(output, 0, GiveUp::kPastTheLimits);
+}
 
 void CloseCallersPort(const CallerOutput& output) {
-  // What could not be sent by now is lost with the line either way.
-  static_cast<void>(DrainCallersLine(output));
+  // A line that takes nothing at the end is not waited for: what it did not
+  // take is lost with the line either way.
+  static_cast<void>(SendDownTo(output, 0, GiveUp::kWhenStalled));
   output.line.ClosePort();
 }
 

@@ -43,8 +43,8 @@ void SendToCaller(const CallerOutput& output, std::string_view text);
 // line then counts as lost and its carrier-loss event is raised.
 [[nodiscard]] bool DrainCallersLine(const CallerOutput& output);
 
-// Releases the caller's port once what is queued has gone out (or been
-// given up).
+// Releases the caller's port once what is queued has gone out; a line
+// that takes nothing for a moment is given up then, whatever the limits.
 void CloseCallersPort(const CallerOutput& output);
 
 }  // namespace doorkit

@@ -144,4 +144,28 @@ TEST_F(SendingTest, AStalledLineIsWaitedForUpToTheLimits) {
   EXPECT_NEAR(ClockSeconds(), Seconds(12, 4, 59), 0.02);
 }
 
+// At the end of the session a line that takes nothing holds the door only
+// a moment, though no limit has passed (the sysop ended the call, say):
+// the board gets its node back.
+TEST_F(SendingTest, ClosingThePortGivesUpALineThatTakesNothing) {
+  door.input.LastKeySeconds = Seconds(12, 0, 0);
+  line.OpenInherited(5);
+  line.ReadNoMoreThan(0);
+  doorkit::SendToCaller(door.output, "farewell");
+  doorkit::CloseCallersPort(door.output);
+  EXPECT_EQ(CallerBytes(), "");
+  EXPECT_FALSE(line.IsOpen());
+  EXPECT_GE(ClockSeconds(), Seconds(12, 0, 2));
+  EXPECT_LT(ClockSeconds(), Seconds(12, 0, 3));
+}
+
+// A slow line at the end is still drained: it is moving.
+TEST_F(SendingTest, ClosingThePortWaitsForALineThatMoves) {
+  line.ReadNoMoreThan(1);
+  const std::string farewell(300, 'x');
+  doorkit::SendToCaller(door.output, farewell);
+  doorkit::CloseCallersPort(door.output);
+  EXPECT_EQ(CallerBytes(), farewell);
+}
+
 }  // namespace
