@@ -8,12 +8,9 @@ namespace dropfiles {
 
 namespace {
 
-// Through line 12, the minutes left: the last line the door writes back into.
+// Through line 12, the minutes left: the last line the door writes back into
+// (the security level is line 11).
 constexpr int kLinesNeeded = 12;
-
-// The lines the writer always gives back: security and minutes left are on
-// lines 11 and 12. Line 13 and any after it go back when the file had them.
-constexpr int kWrittenLength = 12;
 constexpr std::size_t kNameTail = 12;  // "DORINFO1.DEF"
 constexpr std::size_t kNodeDigitInTail = 7;
 
@@ -73,8 +70,9 @@ void WriteDorinfo(DoorSession& session, const platform::LocalTime& /*now*/) {
   // Every line is given back as read but those whose value the session
   // changed, which this format writes with a blank before a number that is
   // not negative. The port line keeps the board's spelling (COM0:, COM16)
-  // even for a local session.
-  DropFileRewrite out(asRead, kWrittenLength);
+  // even for a local session. Nothing is added: line 13 and any after it go
+  // back when the file had them.
+  DropFileRewrite out(asRead, kLinesNeeded);
   using Form = DropFileRewrite::NumberForm;
   out.Int32(11, session.SecurityLevel, Form::kLeadingBlank);
   out.Int32(12, MinutesLeftForBoard(session, asRead.Line(12)), Form::kLeadingBlank);

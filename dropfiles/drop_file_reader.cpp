@@ -48,13 +48,6 @@ std::string ConnectSpeedFromCode(std::string_view code) {
   return std::string(code);
 }
 
-std::string CodeFromConnectSpeed(std::string_view connectSpeed) {
-  for (const SpeedCode& entry : kSpeedCodes) {
-    if (entry.speed == connectSpeed) return std::string(entry.code);
-  }
-  return std::string(connectSpeed);
-}
-
 void RequireDropFile(std::string_view path, int locationCode,
                      const std::function<void()>& notice) {
   if (platform::FileReadable(path)) return;

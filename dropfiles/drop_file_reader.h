@@ -57,9 +57,8 @@ void ApplyPortText(DoorSession& session, std::string_view portText);
 void ApplyPortNumber(DoorSession& session, std::string_view line);
 
 // The connect-speed codes of CALLINFO.BBS: "0" -> "2400", ..., "5" ->
-// "LOCAL"; any other code unchanged. And back.
+// "LOCAL"; any other code unchanged.
 std::string ConnectSpeedFromCode(std::string_view code);
-std::string CodeFromConnectSpeed(std::string_view connectSpeed);
 
 // The guard the drop-file readers call before opening: when the file cannot
 // be read, the notice is shown (through the callback, which the door kit

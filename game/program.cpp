@@ -72,7 +72,6 @@ bool PrepareFiles(Game& game, std::string_view commandTail) {
 // Start-up of the session and the game's configuration lines; an ending
 // when the session cannot go on.
 std::optional<doorkit::SessionEnd> StartSession(Game& game) {
-  game.door.startUp.CommandLine = game.commandLine;
   platform::TextLines config("");
   if (const auto end = doorkit::StartDoor(game.door, &config)) return end;
   OpenLocalConfiguration(game.door, game.commandLine, config);

@@ -36,12 +36,12 @@ void DrawStatisticsPanel(const doorkit::Screen& screen, doorkit::ScreenMessage& 
   message.background = doorkit::kMagenta;
   // Outside the palette: shown bright white.
   message.foreground = 16;
-  // The plays line ends before "Total:" however long the configuration's
-  // plays-per-day line is.
   // The fields as read from the player file, under the rule for what a
   // stored text may bring to the terminal.
   const std::string plays = "#PLAYS) Today:" + platform::SafeName(record.PlaysToday) + " of " +
                             std::string(playsPerDay);
+  // The plays line ends before "Total:" however long the configuration's
+  // plays-per-day line is.
   doorkit::ShowAt(screen, message, 20, 4, plays.substr(0, kTotalColumn - 1 - 4));
   doorkit::ShowAt(screen, message, 20, kTotalColumn,
                   "Total:" + platform::SafeName(record.TotalPlays));

@@ -23,12 +23,11 @@ std::string CountedUp(std::string_view count, std::int64_t largest) {
 
 }  // namespace
 
-std::string_view FieldText(std::span<const std::uint8_t, kPlayerRecordLength> bytes,
-                           PlayerField field) {
+std::string_view FieldText(RecordView bytes, PlayerField field) {
   return std::string_view(reinterpret_cast<const char*>(bytes.data()) + field.offset, field.width);
 }
 
-PlayerRecord ParsePlayerRecord(std::span<const std::uint8_t, kPlayerRecordLength> bytes) {
+PlayerRecord ParsePlayerRecord(RecordView bytes) {
   PlayerRecord record;
   record.Name = FieldText(bytes, kNameField);
   record.PlaysToday = FieldText(bytes, kPlaysTodayField);

@@ -63,14 +63,13 @@ using PlayerRecordBytes = std::array<std::uint8_t, kPlayerRecordLength>;
 using RecordView = std::span<const std::uint8_t, kPlayerRecordLength>;
 
 // The record's fields from its 100 bytes (RecordNumber left at 0).
-PlayerRecord ParsePlayerRecord(std::span<const std::uint8_t, kPlayerRecordLength> bytes);
+PlayerRecord ParsePlayerRecord(RecordView bytes);
 // The 100 bytes of a record: each field left-aligned, blank-padded or cut to
 // its width, CR LF at the end.
 PlayerRecordBytes FormatPlayerRecord(const PlayerRecord& record);
 
 // The whole text of one field of a record's bytes, padding included.
-std::string_view FieldText(std::span<const std::uint8_t, kPlayerRecordLength> bytes,
-                           PlayerField field);
+std::string_view FieldText(RecordView bytes, PlayerField field);
 
 // A stored name as the door shows it and writes it into its other files:
 // its first 20 characters under the safe-name rule (platform::SafeName), so

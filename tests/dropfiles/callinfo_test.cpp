@@ -1,7 +1,7 @@
 // CALLINFO.BBS: every line the door uses into its field and every other line
-// kept as read, the speed codes and the lines that
-// make a session local, short and long files, and the write-back that gives
-// every value the door did not change back as the board wrote it.
+// kept as read, the speed codes and the lines that make a session local,
+// short and long files, and the write-back that gives every value the door
+// did not change back as the board wrote it.
 #include "dropfiles/callinfo.h"
 
 #include <gtest/gtest.h>

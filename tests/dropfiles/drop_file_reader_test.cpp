@@ -50,7 +50,7 @@ TEST(PortTextTest, ShorterThanThreeCharactersIsIllegalFunctionCall) {
   }
 }
 
-TEST(ConnectSpeedTest, CodesBothWays) {
+TEST(ConnectSpeedTest, EachCodeStandsForItsSpeed) {
   struct Case {
     const char* code;
     const char* speed;
@@ -60,16 +60,12 @@ TEST(ConnectSpeedTest, CodesBothWays) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(dropfiles::ConnectSpeedFromCode(c.code), c.speed);
-    EXPECT_EQ(dropfiles::CodeFromConnectSpeed(c.speed), c.code);
   }
 }
 
 TEST(ConnectSpeedTest, OtherValuesAreKept) {
   for (const char* value : {"7", "14400", "", "38400", " 0"}) {
     EXPECT_EQ(dropfiles::ConnectSpeedFromCode(value), value);
-  }
-  for (const char* value : {"14400", "7", "", "local"}) {
-    EXPECT_EQ(dropfiles::CodeFromConnectSpeed(value), value);
   }
 }
 

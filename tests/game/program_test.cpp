@@ -17,9 +17,10 @@ using gametest::PictureRow;
 using gametest::PlayerRecordBytes;
 
 struct Ending {
-  bool ended =
-      false;  // the run came to its end, and the session was ended as the door's top ends it
-  int errorCode = 0;   // or a run-time error for the error trap
+  // The run came to its end, and the session was ended as the door's top
+  // ends it; or a run-time error for the error trap.
+  bool ended = false;
+  int errorCode = 0;
 };
 
 class ProgramFlow : public gametest::ProgramFixture {
