@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "league/byte_codec.h"
+#include "platform/text.h"
 
 namespace league {
 namespace {
@@ -18,12 +19,6 @@ constexpr int kLastYear = 2999;
 bool BoardIdCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
          std::string_view(":/.@_-").find(c) != std::string_view::npos;
-}
-
-// The control codes 0 to 31 and DEL.
-bool ControlCode(char c) {
-  const auto byte = static_cast<std::uint8_t>(c);
-  return byte < 32 || byte == 127;
 }
 
 PacketProblem Malformed(std::string detail) { return {PacketFault::kMalformed, std::move(detail)}; }
@@ -153,7 +148,7 @@ std::string WritePacket(Standing standing, const SecretKey& key) {
 }
 
 bool PlainText(std::string_view text, std::size_t most) {
-  return !text.empty() && text.size() <= most && std::none_of(text.begin(), text.end(), ControlCode);
+  return !text.empty() && text.size() <= most && std::none_of(text.begin(), text.end(), platform::IsControlCode);
 }
 
 bool ValidBoardId(std::string_view id) {

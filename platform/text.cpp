@@ -53,11 +53,15 @@ std::string SevenDigitDecimal(double magnitude) {
 
 }  // namespace
 
+bool IsControlCode(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7F;
+}
+
 std::string SafeName(std::string_view name) {
   std::string safe(name);
   for (char& c : safe) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) c = kNameStandIn;
+    if (IsControlCode(c)) c = kNameStandIn;
   }
   return safe;
 }

@@ -36,6 +36,9 @@ std::int64_t RoundHalfEven(double value);
 std::string_view Trim(std::string_view text);
 std::string_view TrimRight(std::string_view text);
 std::string_view TrimLeft(std::string_view text);
+// The control codes 0 to 31 and DEL: bytes that steer a terminal rather
+// than show a letter.
+bool IsControlCode(char c);
 // A name from outside (a drop file, a stored player) as it may be shown and
 // stored: every control character (0 to 31) and DEL becomes "?", so that no
 // escape sequence in a name reaches a terminal; the PC letters 128 to 255
