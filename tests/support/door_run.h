@@ -76,9 +76,6 @@ class DoorRun {
   int Exit(std::chrono::seconds limit = std::chrono::seconds(20));
   // The caller's end of the line goes away.
   void HangUp();
-  // The caller's terminal takes nothing more from the line (a dead link, a
-  // full window): what the door sends stays in the connection.
-  void StopReading() { reading_ = false; }
   // True when the caller's pseudo-terminal echoes or edits lines: its
   // settings as the door's side has them.
   bool LineCooked() const;
@@ -136,7 +133,7 @@ class DoorRun {
     std::string bytes;
   };
   std::deque<DueAnswer> dueAnswers_;
-  bool reading_ = true;
+  bool reading_ = true;  // false once the caller takes nothing more (readsOnlyTheProbe)
   pid_t pid_ = -1;
   bool exited_ = false;
 };
