@@ -31,7 +31,7 @@ struct DoorRunOptions {
   std::vector<std::string> arguments;  // the command line after the program name
   DoorLine line = DoorLine::kStandardSocket;
   std::string fakeTime;                // "2024-03-14 12:00:00": the clock starts there; "" real
-  // The clock read from a file the test rewrites (MoveClockTo, SetClock),
+  // The clock read from a file the test rewrites (StopClockAt, SetClock),
   // starting at fakeTime, or at the real time when fakeTime is "".
   bool movableClock = false;
   bool clockStopped = false;           // with fakeTime: the clock stands still there
@@ -83,10 +83,11 @@ class DoorRun {
   std::size_t Unread() const;
   void Signal(int signal);
   // The door's clock (movableClock) jumps to `time` ("2024-03-14 12:07:00")
-  // and runs on from there.
-  void MoveClockTo(const std::string& time);
+  // and stands still there.
+  void StopClockAt(const std::string& time);
   // The door's clock (movableClock) in faketime's words: "+50" runs 50
-  // seconds ahead of the real time, "@2024-03-14 12:07:00" as MoveClockTo.
+  // seconds ahead of the real time, "@2024-03-14 12:07:00" runs on from
+  // there, "2024-03-14 12:07:00" stands still there.
   void SetClock(const std::string& words);
   // The sysop's terminal (kSysopTerminal) takes a new size, as a window does.
   void ResizeTerminal(int rows, int columns) { pty_.SetWindowSize(rows, columns); }
