@@ -12,6 +12,11 @@ namespace testsupport {
 
 namespace {
 
+std::string Padded(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
 // Letter values as the game's rules give them.
 int Value(char letter) {
   const std::map<std::string, int> groups = {{"AEILNORSTU", 1}, {"DG", 2}, {"PBCM", 3},
@@ -89,6 +94,12 @@ std::string PlaysOf(const std::string& directory, const std::string& name) {
     if (file.substr(at, name.size()) == name) return file.substr(at + 44, 4);
   }
   return "no record";
+}
+
+std::string StoredPlayer(const std::string& name, int best, int plays, int points) {
+  return Padded(name, 20) + Padded(" 1", 6) + "240314" + Padded(" " + std::to_string(best), 12) +
+         Padded(" " + std::to_string(plays), 4) + Padded(" " + std::to_string(points), 25) +
+         Padded("", 25) + "\r\n";
 }
 
 std::string NumberText(int n) { return (n >= 0 ? " " : "") + std::to_string(n); }

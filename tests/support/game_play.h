@@ -35,6 +35,11 @@ int WordValue(const std::string& word, const std::set<std::string>& dictionary);
 // holds them (" 1  "); "no record" when the name is not there.
 std::string PlaysOf(const std::string& directory, const std::string& name);
 
+// A player's record as the door stores it in QLEXOR.USR: the name, one play
+// today on 14 March 2024, the best round, the plays and the points of the
+// month.
+std::string StoredPlayer(const std::string& name, int best, int plays, int points);
+
 // " 25" for 25, "-3" for -3, as the game writes numbers.
 std::string NumberText(int n);
 
