@@ -50,12 +50,14 @@ std::set<std::string> ExampleDictionary() {
   return words;
 }
 
+bool BoardShown(DoorRun& door) {
+  const char c = door.Letter(14, 10);
+  return door.screen().RowText(19).find("Q - Quit to BBS") != std::string::npos && c >= 'A' &&
+         c <= 'Z';
+}
+
 bool BoardReady(DoorRun& door) {
-  return door.WaitFor([&] {
-    const char c = door.Letter(14, 10);
-    return door.screen().RowText(19).find("Q - Quit to BBS") != std::string::npos && c >= 'A' &&
-           c <= 'Z';
-  });
+  return door.WaitFor([&] { return BoardShown(door); });
 }
 
 std::string PlayRound(DoorRun& door) {

@@ -18,7 +18,9 @@ void PrepareDoorDirectory(const std::string& directory, const std::string& dropF
 // The words of the example dictionary.
 std::set<std::string> ExampleDictionary();
 
-// Waits for the board with a dealt letter in the "Ltr" box.
+// Whether the board is on the screen with a dealt letter in the "Ltr" box.
+bool BoardShown(DoorRun& door);
+// Waits for that.
 bool BoardReady(DoorRun& door);
 
 // Places the dealt letters 1 1 1 2 2 3 3, reading each off the screen; the
