@@ -12,6 +12,7 @@
 
 #include "bench/session.h"
 #include "support/door_run.h"
+#include "support/game_play.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -40,11 +41,9 @@ double ToFirstScreen(const testsupport::TempDir& dir, const Start& start) {
                              .answerDelay = start.answerDelay});
   SteadyClock::time_point shown{};
   const bool came = door.WaitFor([&] {
-    const char c = door.Letter(14, 10);
-    const bool ready = door.screen().RowText(19).find("Q - Quit to BBS") != std::string::npos &&
-                       c >= 'A' && c <= 'Z';
-    if (ready) shown = SteadyClock::now();
-    return ready;
+    if (!testsupport::BoardShown(door)) return false;
+    shown = SteadyClock::now();
+    return true;
   });
   return came ? Seconds(shown - before) : -1;
 }

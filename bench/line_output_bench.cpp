@@ -115,7 +115,7 @@ class SyscallCount {
 void Redraw(testsupport::DoorRun& door) {
   const std::size_t before = door.bytes().size();
   door.Press("R");
-  door.WaitFor([&] { return door.bytes().size() > before + 1000 && testsupport::BoardReady(door); });
+  door.WaitFor([&] { return door.bytes().size() > before + 1000 && testsupport::BoardShown(door); });
 }
 
 // The system calls of a stretch, and how long it took.

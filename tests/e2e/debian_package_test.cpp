@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -19,20 +18,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::ReadFile;
 using testsupport::RunCommand;
 using testsupport::TempDir;
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::string SourceFile(const std::string& name) {
-  return FileText(std::string(QL_SOURCE_DIR) + "/" + name);
+  return ReadFile(std::string(QL_SOURCE_DIR) + "/" + name);
 }
 
 // The output of a command that has to succeed, its last line end taken off.
@@ -130,7 +123,7 @@ TEST(DebianPackage, UnpackedItHoldsBothProgramsAndWhatTheyNeed) {
   }
   for (const auto& entry : fs::directory_iterator(std::string(QL_SOURCE_DIR) + "/examples")) {
     const std::string name = entry.path().filename().string();
-    EXPECT_EQ(FileText(root + "/usr/share/qlexor/" + name), SourceFile("examples/" + name)) << name;
+    EXPECT_EQ(ReadFile(root + "/usr/share/qlexor/" + name), SourceFile("examples/" + name)) << name;
   }
   EXPECT_TRUE(fs::exists(root + "/usr/share/doc/qlexor/boards.md"));
   EXPECT_TRUE(fs::exists(root + "/usr/share/doc/qlexor/league.md"));

@@ -4,28 +4,15 @@
 // send the sysop.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "platform/whole_file.h"
+#include "support/child_run.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-// What a command prints on its standard output.
-std::string OutputOf(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-    output.append(buffer, n);
-  }
-  pclose(pipe);
-  return output;
-}
 
 TEST(Install, PutsEveryFileWhereTheHelpAndTheManualPageSendTheSysop) {
   testsupport::TempDir prefix;
@@ -39,7 +26,8 @@ TEST(Install, PutsEveryFileWhereTheHelpAndTheManualPageSendTheSysop) {
         "share/qlexor/QLEXOR.HLP", "share/qlexor/install-xtrn.ini"}) {
     EXPECT_TRUE(std::filesystem::is_regular_file(prefix.File(file))) << file;
   }
-  const std::string help = OutputOf("'" + prefix.File("bin/qlexor") + "' --help");
+  const std::string help =
+      testsupport::RunCommand("'" + prefix.File("bin/qlexor") + "' --help").output;
   const std::string manual = platform::ReadWholeFile(prefix.File("share/man/man1/qlexor.1"));
   for (const char* place : {"share/doc/qlexor/boards.md", "docs/boards.md"}) {
     EXPECT_NE(help.find(place), std::string::npos) << place << "\n" << help;

@@ -45,10 +45,6 @@ class OtherNodesLock {
   bool held_ = false;
 };
 
-std::string Padded(const std::string& text, std::size_t width) {
-  return text + std::string(width - text.size(), ' ');
-}
-
 // A door directory with a caller's DOOR.SYS in node1.
 void PrepareBoard(const testsupport::TempDir& dir) {
   std::filesystem::create_directory(dir.File("node1"));
@@ -97,10 +93,7 @@ TEST(BoardFaults, ADiskFullAsANewCallerIsAddedEndsTheDoorThroughItsErrorLog) {
   PrepareBoard(dir);
   std::string players;
   for (int i = 0; i < 40; ++i) {
-    const std::string name = "Player " + std::to_string(i);
-    // Name, plays today, last day, best round, plays, points, reserved.
-    players += Padded(name, 20) + Padded(" 1", 6) + "240314" + Padded(" 5", 12) +
-               Padded(" 1", 4) + Padded(" 5", 25) + Padded("", 25) + "\r\n";
+    players += testsupport::StoredPlayer("Player " + std::to_string(i), 5, 1, 5);
   }
   ASSERT_EQ(players.size(), 4000u);
   dir.Write("QLEXOR.USR", players);

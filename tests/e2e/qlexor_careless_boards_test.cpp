@@ -28,19 +28,6 @@ namespace {
 using testsupport::DoorLine;
 using testsupport::DoorRun;
 
-std::string Padded(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
-// A player record as the door stores it: name, 1 play today on 14 March
-// 2024, best round, plays and points of the month.
-std::string StoredPlayer(const std::string& name, int best, int plays, int points) {
-  return Padded(name, 20) + Padded(" 1", 6) + "240314" + Padded(" " + std::to_string(best), 12) +
-         Padded(" " + std::to_string(plays), 4) + Padded(" " + std::to_string(points), 25) +
-         Padded("", 25) + "\r\n";
-}
-
 // The control bytes of a text other than CR, LF and the escape that opens
 // one of the bulletin's colour codes (ESC "[1;3" digit ";40m").
 std::string StrayControls(const std::string& text) {
@@ -102,7 +89,7 @@ TEST(HostileNames, NoEscapeInANameReachesAFileOrATerminal) {
   const std::string dropFile = Door32Sys("Mal\x1b]52;c;aGk=\x07");
   dir.Write("DOOR32.SYS", dropFile);
   dir.Write("QLEXOR.HI", "\"03\"\r\n\"Eve\x1b]0;owned\x07\"\r\n500\r\n");
-  dir.Write("QLEXOR.USR", StoredPlayer("Eve\x1b[2J\x1b[H", 20, 3, 30));
+  dir.Write("QLEXOR.USR", testsupport::StoredPlayer("Eve\x1b[2J\x1b[H", 20, 3, 30));
   std::string best = "\"Player17            \",0,0\r\n\"Player17\",0,0\r\n"
                      "\"Eve\x1b]0;owned\x07\",0,0\r\n";
   for (int i = 0; i < 7; ++i) best += "\"\",0,0\r\n";

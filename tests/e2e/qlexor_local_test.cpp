@@ -29,6 +29,30 @@ class QlexorLocal : public ::testing::Test {
   }
   int Score(const std::string& word) const { return testsupport::WordValue(word, dictionary); }
 
+  // A session of one round: then Q in the next round and back to the board.
+  // (Wrap in ASSERT_NO_FATAL_FAILURE.)
+  static void PlayOneRound(const testsupport::DoorRunOptions& options) {
+    DoorRun game(options);
+    ASSERT_TRUE(testsupport::BoardReady(game)) << game.screen().Text() << game.Log();
+    testsupport::PlayRound(game);
+    ASSERT_TRUE(game.WaitForText(11, "Press ENTER")) << game.screen().Text();
+    game.Press("q");  // an ordinary key at the results; Q again in the next round
+    ASSERT_TRUE(testsupport::BoardReady(game));
+    game.Press("q");
+    ASSERT_TRUE(game.WaitForText(23, "ENTER"));
+    game.Press("\r");
+    EXPECT_EQ(game.Exit(), 0);
+  }
+  // A session left at once, without a round. (Wrap in ASSERT_NO_FATAL_FAILURE.)
+  static void QuitAtOnce(const testsupport::DoorRunOptions& options) {
+    DoorRun game(options);
+    ASSERT_TRUE(testsupport::BoardReady(game)) << game.screen().Text() << game.Log();
+    game.Press("q");
+    ASSERT_TRUE(game.WaitForText(23, "ENTER"));
+    game.Press("\r");
+    EXPECT_EQ(game.Exit(), 0);
+  }
+
   testsupport::TempDir dir;
   std::set<std::string> dictionary = testsupport::ExampleDictionary();
 };
@@ -83,29 +107,11 @@ TEST_F(QlexorLocal, AWholeRoundThenQuit) {
 }
 
 TEST_F(QlexorLocal, ANewMonthStartsTheStatisticsAfresh) {
-  {
-    DoorRun game(Local("2026-01-31 23:58:00"));
-    ASSERT_TRUE(testsupport::BoardReady(game)) << game.screen().Text();
-    testsupport::PlayRound(game);
-    ASSERT_TRUE(game.WaitForText(11, "Press ENTER")) << game.screen().Text();
-    game.Press("q");  // an ordinary key at the results; Q again in the next round
-    ASSERT_TRUE(testsupport::BoardReady(game));
-    game.Press("q");
-    ASSERT_TRUE(game.WaitForText(23, "ENTER"));
-    game.Press("\r");
-    EXPECT_EQ(game.Exit(), 0);
-  }
+  ASSERT_NO_FATAL_FAILURE(PlayOneRound(Local("2026-01-31 23:58:00")));
   EXPECT_EQ(dir.Read("QLEXOR.HI").substr(0, 4), "\"01\"");
   EXPECT_EQ(dir.Read("QLEXOR.USR").substr(44, 4), " 1  ");
   const std::string januaryBulletin = dir.Read("QLEXORG");
-  {
-    DoorRun game(Local("2026-02-01 00:05:00"));
-    ASSERT_TRUE(testsupport::BoardReady(game)) << game.screen().Text();
-    game.Press("q");
-    ASSERT_TRUE(game.WaitForText(23, "ENTER"));
-    game.Press("\r");
-    EXPECT_EQ(game.Exit(), 0);
-  }
+  ASSERT_NO_FATAL_FAILURE(QuitAtOnce(Local("2026-02-01 00:05:00")));
   EXPECT_EQ(dir.Read("QLEXOR.HI").substr(0, 4), "\"02\"");
   // Last month's bulletin kept; the player starts the month with nothing.
   EXPECT_EQ(dir.Read("QLEXORG.Old"), januaryBulletin);
@@ -177,29 +183,11 @@ class ProgramInDoorDirectory : public QlexorLocal {
 TEST_F(ProgramInDoorDirectory, UnderItsOwnNameItsBulletinGoesBesideIt) {
   const std::string program = KeepProgramAs("qlexor");
   const std::string bytes = dir.Read("qlexor");
-  {
-    DoorRun game(LocalFrom(program, "2026-01-31 23:58:00"));
-    ASSERT_TRUE(testsupport::BoardReady(game)) << game.screen().Text() << game.Log();
-    testsupport::PlayRound(game);
-    ASSERT_TRUE(game.WaitForText(11, "Press ENTER")) << game.screen().Text();
-    game.Press("q");
-    ASSERT_TRUE(testsupport::BoardReady(game));
-    game.Press("q");
-    ASSERT_TRUE(game.WaitForText(23, "ENTER"));
-    game.Press("\r");
-    EXPECT_EQ(game.Exit(), 0);
-  }
+  ASSERT_NO_FATAL_FAILURE(PlayOneRound(LocalFrom(program, "2026-01-31 23:58:00")));
   EXPECT_TRUE(StillTheProgram("qlexor", bytes));
   const std::string januaryPlain = dir.Read("QLEXOR");
   EXPECT_NE(januaryPlain.find("Last update: 01-31-2026"), std::string::npos) << januaryPlain;
-  {
-    DoorRun game(LocalFrom(program, "2026-02-01 00:05:00"));
-    ASSERT_TRUE(testsupport::BoardReady(game)) << game.screen().Text() << game.Log();
-    game.Press("q");
-    ASSERT_TRUE(game.WaitForText(23, "ENTER"));
-    game.Press("\r");
-    EXPECT_EQ(game.Exit(), 0);
-  }
+  ASSERT_NO_FATAL_FAILURE(QuitAtOnce(LocalFrom(program, "2026-02-01 00:05:00")));
   EXPECT_EQ(dir.Read("QLEXOR.Old"), januaryPlain);
   EXPECT_TRUE(StillTheProgram("qlexor", bytes));
   EXPECT_EQ(VersionOf(program), "qlexor (Q-Lexor) 1.4\n");

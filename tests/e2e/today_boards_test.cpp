@@ -205,8 +205,9 @@ TEST_P(BoardShapes, TheDoorServesTheLineAndGivesTheMinutesBack) {
   const char dealt = door.Letter(14, 10);
   door.Press("1");
   ASSERT_TRUE(door.WaitFor([&] { return door.Letter(7, 8) == dealt; })) << door.screen().Text();
-  door.MoveClockTo("2024-03-14 12:02:30");
-  door.Settle(std::chrono::milliseconds(1500));
+  // The clock stays on the half minute, so that the door's next key wait
+  // renews the times, however long it takes to come to it.
+  door.StopClockAt("2024-03-14 12:02:30");
   door.Press("Q");
   ASSERT_TRUE(door.WaitForText(23, "ENTER")) << door.screen().Text();
   door.Press("\r");

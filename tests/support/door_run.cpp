@@ -115,7 +115,7 @@ DoorRun::~DoorRun() {
   unlink(clockPath_.c_str());
 }
 
-void DoorRun::MoveClockTo(const std::string& time) { SetClock("@" + time); }
+void DoorRun::StopClockAt(const std::string& time) { SetClock(time); }
 
 // The fake clock reads the file at every call, so new words take effect at
 // once; they replace the old in one step, so the door never reads half.

@@ -31,7 +31,7 @@ struct DoorRunOptions {
   std::vector<std::string> arguments;  // the command line after the program name
   DoorLine line = DoorLine::kStandardSocket;
   std::string fakeTime;                // "2024-03-14 12:00:00": the clock starts there; "" real
-  // The clock read from a file the test rewrites (MoveClockTo, SetClock),
+  // The clock read from a file the test rewrites (StopClockAt, SetClock),
   // starting at fakeTime, or at the real time when fakeTime is "".
   bool movableClock = false;
   bool clockStopped = false;           // with fakeTime: the clock stands still there
@@ -76,9 +76,6 @@ class DoorRun {
   int Exit(std::chrono::seconds limit = std::chrono::seconds(20));
   // The caller's end of the line goes away.
   void HangUp();
-  // The caller's terminal takes nothing more from the line (a dead link, a
-  // full window): what the door sends stays in the connection.
-  void StopReading() { reading_ = false; }
   // True when the caller's pseudo-terminal echoes or edits lines: its
   // settings as the door's side has them.
   bool LineCooked() const;
@@ -86,10 +83,11 @@ class DoorRun {
   std::size_t Unread() const;
   void Signal(int signal);
   // The door's clock (movableClock) jumps to `time` ("2024-03-14 12:07:00")
-  // and runs on from there.
-  void MoveClockTo(const std::string& time);
+  // and stands still there.
+  void StopClockAt(const std::string& time);
   // The door's clock (movableClock) in faketime's words: "+50" runs 50
-  // seconds ahead of the real time, "@2024-03-14 12:07:00" as MoveClockTo.
+  // seconds ahead of the real time, "@2024-03-14 12:07:00" runs on from
+  // there, "2024-03-14 12:07:00" stands still there.
   void SetClock(const std::string& words);
   // The sysop's terminal (kSysopTerminal) takes a new size, as a window does.
   void ResizeTerminal(int rows, int columns) { pty_.SetWindowSize(rows, columns); }
@@ -136,7 +134,7 @@ class DoorRun {
     std::string bytes;
   };
   std::deque<DueAnswer> dueAnswers_;
-  bool reading_ = true;
+  bool reading_ = true;  // false once the caller takes nothing more (readsOnlyTheProbe)
   pid_t pid_ = -1;
   bool exited_ = false;
 };

@@ -2,25 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <utility>
+
+#include "support/temp_dir.h"
 
 namespace testsupport {
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
+std::string Padded(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
 }
 
 // Letter values as the game's rules give them.
@@ -56,12 +50,14 @@ std::set<std::string> ExampleDictionary() {
   return words;
 }
 
+bool BoardShown(DoorRun& door) {
+  const char c = door.Letter(14, 10);
+  return door.screen().RowText(19).find("Q - Quit to BBS") != std::string::npos && c >= 'A' &&
+         c <= 'Z';
+}
+
 bool BoardReady(DoorRun& door) {
-  return door.WaitFor([&] {
-    const char c = door.Letter(14, 10);
-    return door.screen().RowText(19).find("Q - Quit to BBS") != std::string::npos && c >= 'A' &&
-           c <= 'Z';
-  });
+  return door.WaitFor([&] { return BoardShown(door); });
 }
 
 std::string PlayRound(DoorRun& door) {
@@ -100,6 +96,12 @@ std::string PlaysOf(const std::string& directory, const std::string& name) {
     if (file.substr(at, name.size()) == name) return file.substr(at + 44, 4);
   }
   return "no record";
+}
+
+std::string StoredPlayer(const std::string& name, int best, int plays, int points) {
+  return Padded(name, 20) + Padded(" 1", 6) + "240314" + Padded(" " + std::to_string(best), 12) +
+         Padded(" " + std::to_string(plays), 4) + Padded(" " + std::to_string(points), 25) +
+         Padded("", 25) + "\r\n";
 }
 
 std::string NumberText(int n) { return (n >= 0 ? " " : "") + std::to_string(n); }

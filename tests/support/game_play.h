@@ -18,7 +18,9 @@ void PrepareDoorDirectory(const std::string& directory, const std::string& dropF
 // The words of the example dictionary.
 std::set<std::string> ExampleDictionary();
 
-// Waits for the board with a dealt letter in the "Ltr" box.
+// Whether the board is on the screen with a dealt letter in the "Ltr" box.
+bool BoardShown(DoorRun& door);
+// Waits for that.
 bool BoardReady(DoorRun& door);
 
 // Places the dealt letters 1 1 1 2 2 3 3, reading each off the screen; the
@@ -34,6 +36,11 @@ int WordValue(const std::string& word, const std::set<std::string>& dictionary);
 // The plays this month of a player, as the player file in `directory`
 // holds them (" 1  "); "no record" when the name is not there.
 std::string PlaysOf(const std::string& directory, const std::string& name);
+
+// A player's record as the door stores it in QLEXOR.USR: the name, one play
+// today on 14 March 2024, the best round, the plays and the points of the
+// month.
+std::string StoredPlayer(const std::string& name, int best, int plays, int points);
 
 // " 25" for 25, "-3" for -3, as the game writes numbers.
 std::string NumberText(int n);

@@ -4,19 +4,11 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "records/player_record.h"
+#include "support/temp_dir.h"
 
 namespace testsupport {
-namespace {
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-}  // namespace
 
 std::string TestBoard::MemberLine() const {
   return "Member = " + id + " " + league::PublicKeyText(key.Public()) + " " + name + "\n";

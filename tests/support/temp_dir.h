@@ -1,9 +1,15 @@
-// A temporary directory for a test, removed with everything in it at the end.
+// A temporary directory for a test, removed with everything in it at the end;
+// and files read and written whole.
 #pragma once
 
 #include <string>
 
 namespace testsupport {
+
+// The bytes of a file; "" when it cannot be read.
+std::string ReadFile(const std::string& path);
+// A file made or replaced with `bytes`.
+void WriteFile(const std::string& path, const std::string& bytes);
 
 class TempDir {
  public:
