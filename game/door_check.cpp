@@ -41,6 +41,14 @@ using platform::WriteWay;
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+// A line of a board's file as the sysop reads it here: control characters
+// as "?" (a name may hold escape sequences), and no longer than a line.
+constexpr std::size_t kLongestQuote = 60;
+std::string QuotedLine(std::string_view line) {
+  const std::string safe = platform::SafeName(line.substr(0, kLongestQuote));
+  return Quoted(safe) + (line.size() > kLongestQuote ? " (cut here)" : "");
+}
+
 bool HoldsUnreplacedMacro(std::string_view text) {
   return text.find_first_of("%{}$") != std::string_view::npos;
 }
@@ -89,6 +97,7 @@ class Checker {
   void NoSessionFromFiles();
   void ReadGameLines();
   void EnvironmentFacts();
+  void DropFileNamed();
   void DropFileFacts();
   void NameFacts();
   void MinutesAndAnsiFacts();
@@ -216,7 +225,7 @@ std::string FailedFile(const DoorSession& s, int location) {
 }
 
 void Checker::DropFileFailed(const platform::RuntimeError& error) {
-  EnvironmentFacts();
+  DropFileNamed();
   const std::string file = FailedFile(session_, error.location());
   const std::string kind = KindName();
   switch (error.code()) {
@@ -249,7 +258,7 @@ void Checker::DropFileFailed(const platform::RuntimeError& error) {
 
 void Checker::NoSessionFromFiles() {
   using doorkit::NoSession;
-  EnvironmentFacts();
+  DropFileNamed();
   switch (*reading_.noSession) {
     case NoSession::kNoConfigurationFile:
       Problem("the command line names no configuration", "give the configuration first: qlexor QLEXOR.CFG");
@@ -339,11 +348,15 @@ std::string OnDisk(const std::string& path) {
   }
 }
 
-void Checker::DropFileFacts() {
+void Checker::DropFileNamed() {
   EnvironmentFacts();
   if (session_.DropFileType == DropFileType::kNone) return;
   Fact("drop file", OnDisk(session_.DropFilePath));
   Fact("drop file kind", KindName());
+}
+
+void Checker::DropFileFacts() {
+  DropFileNamed();
   const dropfiles::PcboardFilesAsRead& pcb = session_.PcboardAsRead;
   if (!pcb.PcboardSysPath.empty()) Fact("PCBOARD.SYS", OnDisk(pcb.PcboardSysPath));
   if (!pcb.UsersFilePath.empty()) Fact("users file", OnDisk(pcb.UsersFilePath));
@@ -359,7 +372,7 @@ void Checker::DropFileFacts() {
 std::string Checker::LineOf(const dropfiles::ValuePlace& place) const {
   if (place.line == 0) return std::string(place.where);
   return "line " + std::to_string(place.line) + ", " +
-         Quoted(session_.DropFileAsRead.RawLine(place.line));
+         QuotedLine(session_.DropFileAsRead.RawLine(place.line));
 }
 
 void Checker::NameFacts() {
