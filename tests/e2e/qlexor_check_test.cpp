@@ -85,6 +85,13 @@ CheckRun CheckUnchanged(const testsupport::TempDir& dir, testsupport::DoorRunOpt
   return {exitCode, Report(check)};
 }
 
+// Each of the words is in the report.
+void ExpectSaid(const CheckRun& run, const std::vector<std::string>& said) {
+  for (const std::string& words : said) {
+    EXPECT_NE(run.report.find(words), std::string::npos) << words << "\n" << run.report;
+  }
+}
+
 testsupport::DoorRunOptions Board(const testsupport::TempDir& dir,
                                   std::vector<std::string> arguments) {
   return {.directory = dir.path(),
@@ -122,15 +129,13 @@ TEST_P(RealDropFiles, AreUnderstoodAndLeftAsTheBoardWroteThem) {
   }
   const CheckRun run = CheckUnchanged(dir, Board(dir, {"CHECK", "QLEXOR.CFG", "/FD"}));
   EXPECT_EQ(run.exitCode, 0) << run.report;
-  for (const std::string& fact :
-       {"drop file: " + dir.File("node1/") + c.fileName, std::string("drop file kind: ") + c.kind,
-        std::string("player's name: \"") + c.name + "\"",
-        std::string("minutes left: ") + c.minutes + " ",
-        std::string("drop file line ends: ") + c.lineEnds + "\r\n",
-        std::string("caller's line: standard input and output (/FD)"),
-        std::string("standard input: a socket"), std::string("A session would start.")}) {
-    EXPECT_NE(run.report.find(fact), std::string::npos) << fact << "\n" << run.report;
-  }
+  ExpectSaid(run, {"drop file: " + dir.File("node1/") + c.fileName,
+                   std::string("drop file kind: ") + c.kind,
+                   std::string("player's name: \"") + c.name + "\"",
+                   std::string("minutes left: ") + c.minutes + " ",
+                   std::string("drop file line ends: ") + c.lineEnds + "\r\n",
+                   "caller's line: standard input and output (/FD)", "standard input: a socket",
+                   "A session would start."});
   EXPECT_EQ(run.report.find("Problem:"), std::string::npos) << run.report;
 }
 
@@ -208,25 +213,6 @@ struct Fault {
   bool otherNodePlaying = false;  // another node holds the game's lock meanwhile
 };
 
-// Another node's hold on the lock of the game's files.
-class OtherNodesLock {
- public:
-  explicit OtherNodesLock(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_CREAT, 0666)) {
-    struct flock whole {};
-    whole.l_type = F_WRLCK;
-    whole.l_whence = SEEK_SET;
-    held_ = fd_ >= 0 && fcntl(fd_, F_OFD_SETLK, &whole) == 0;
-  }
-  ~OtherNodesLock() {
-    if (fd_ >= 0) close(fd_);
-  }
-  bool held() const { return held_; }
-
- private:
-  int fd_;
-  bool held_ = false;
-};
-
 void PrintTo(const Fault& f, std::ostream* out) { *out << f.name; }
 
 class Faults : public ::testing::TestWithParam<Fault> {};
@@ -239,15 +225,13 @@ TEST_P(Faults, AreNamedWithWhatToChange) {
   dir.Write("node1/DOOR32.SYS", Door32Sys("2", "0", "Ada Caller"));
   testsupport::DoorRunOptions options = Board(dir, {"CHECK", "QLEXOR.CFG", "/FD"});
   f.prepare(dir, options);
-  std::optional<OtherNodesLock> otherNode;
+  std::optional<testsupport::OtherNodesLock> otherNode;
   if (f.otherNodePlaying) {
     ASSERT_TRUE(otherNode.emplace(dir.File("QLEXOR.LCK")).held());
   }
   const CheckRun run = CheckUnchanged(dir, options);
   EXPECT_EQ(run.exitCode, f.exitCode) << run.report;
-  for (const std::string& words : f.said) {
-    EXPECT_NE(run.report.find(words), std::string::npos) << words << "\n" << run.report;
-  }
+  ExpectSaid(run, f.said);
   EXPECT_EQ(run.report.find('\x1b'), std::string::npos) << "no escape reaches the sysop's terminal";
 }
 
