@@ -25,8 +25,15 @@ void OpenInheritedConnection(DoorParts& door) {
 
 }  // namespace
 
+CallersPort PortOf(const dropfiles::DoorSession& session, const StartUpValues& startUp) {
+  if (dropfiles::HasInheritedHandle(session) && !startUp.StandardIoLine) {
+    return CallersPort::kInheritedHandle;
+  }
+  return startUp.StandardIoLine ? CallersPort::kStandardIo : CallersPort::kSerialPort;
+}
+
 std::optional<SessionEnd> OpenCallersPort(DoorParts& door) {
-  if (dropfiles::HasInheritedHandle(door.session) && !door.startUp.StandardIoLine) {
+  if (PortOf(door.session, door.startUp) == CallersPort::kInheritedHandle) {
     OpenInheritedConnection(door);
     return std::nullopt;
   }

@@ -15,6 +15,14 @@ namespace doorkit {
 // answer; when it does not, the session ends (kNoFossilDriver).
 [[nodiscard]] std::optional<SessionEnd> OpenCallersPort(DoorParts& door);
 
+// The line OpenCallersPort opens for the session and the command line.
+enum class CallersPort {
+  kInheritedHandle,  // the descriptor a DOOR32.SYS names (CommHandle)
+  kStandardIo,       // standard input and output ("/FD", or a DOOR32.SYS that puts him there)
+  kSerialPort,       // COM<ComPort>
+};
+CallersPort PortOf(const dropfiles::DoorSession& session, const StartUpValues& startUp);
+
 // Renews the caller's port in place. Closing it would hand a terminal back
 // to the board's settings (cooked, with echo) for the pause, so a key typed
 // then would be echoed and answered late; the port stays open, its

@@ -19,7 +19,6 @@ namespace doorkit {
 
 namespace {
 
-constexpr std::string_view kErrorLog = "GWERKS.ERR";
 constexpr int kLongestPaddedLine = 78;
 
 // A number as the error log writes it: " 53 ", "-2 ".

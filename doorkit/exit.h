@@ -12,6 +12,9 @@
 
 namespace doorkit {
 
+// The error log in the door directory.
+inline constexpr std::string_view kErrorLog = "GWERKS.ERR";
+
 // The words of the ending (the keyboard time-out, the time expired, the
 // carrier lost, the missing driver), then DoorExit: with the farewell
 // unless the carrier was lost. A session that never started ends with

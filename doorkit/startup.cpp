@@ -105,43 +105,39 @@ void NoteNoTimeLeft(DoorParts& door) {
 // Configuration lines 5 and 6 of the GTUSER.BBS form: the port and the node,
 // each its leading number held within its range; a line the file does not
 // have leaves the value.
-void ReadGtUserLines(DoorParts& door, platform::TextLines& config) {
+void ReadGtUserLines(dropfiles::DoorSession& session, platform::TextLines& config) {
   const platform::ConfigGtUserLines lines = platform::ReadConfigGtUserLines(config);
   if (lines.comPort) {
     const std::int64_t port = platform::LeadingInteger(*lines.comPort);
-    door.session.ComPort = static_cast<std::int16_t>(port < 1 ? 1 : port > 15 ? 15 : port);
+    session.ComPort = static_cast<std::int16_t>(port < 1 ? 1 : port > 15 ? 15 : port);
   }
   if (lines.node) {
     const std::int64_t node = platform::LeadingInteger(*lines.node);
-    door.session.Node = static_cast<std::int16_t>(node < 1 ? 1 : node > 32767 ? 32767 : node);
+    session.Node = static_cast<std::int16_t>(node < 1 ? 1 : node > 32767 ? 32767 : node);
   }
 }
 
-// Runs the reader of the drop file the path names; an ending when the
-// session cannot start.
-std::optional<SessionEnd> ReadDropFile(DoorParts& door, platform::TextLines& config,
-                                       const Environment& environment) {
-  const dropfiles::DropFileType type = ChooseDropFile(door.session.DropFilePath);
-  if (type == dropfiles::DropFileType::kNone) return UnknownDropFile(door);
-  if (type == dropfiles::DropFileType::kGtUser) ReadGtUserLines(door, config);
+// Runs the reader of the drop file the path names; notes in `reading` why
+// the file gives no session, if so.
+void ReadTheDropFile(dropfiles::DoorSession& session, platform::TextLines& config,
+                     const dropfiles::ReaderContext& context, SessionReading& reading) {
+  const dropfiles::DropFileType type = ChooseDropFile(session.DropFilePath);
+  if (type == dropfiles::DropFileType::kNone) {
+    reading.noSession = NoSession::kUnknownDropFile;
+    return;
+  }
+  if (type == dropfiles::DropFileType::kGtUser) ReadGtUserLines(session, config);
   // A board's configuration may name its drop file the DOS way (C:\BBS\...).
-  door.session.DropFilePath = platform::HostPath(door.session.DropFilePath, environment);
-  const dropfiles::ReaderContext context{
-      .clock = door.clock,
-      .environment = environment,
-      .dropFileNotice = [&door] { ShowDropFileNotice(door); },
-      .shortPcboardSysNotice = [&door] { ShortPcboardSys(door); },
-  };
+  session.DropFilePath = platform::HostPath(session.DropFilePath, context.environment);
   try {
-    dropfiles::ReadDropFile(type, door.session, context);
+    dropfiles::ReadDropFile(type, session, context);
   } catch (const dropfiles::SessionRefused& refused) {
-    EndWithoutSession(door, refused.reason, "the board's drop file gives no connection.");
-    return SessionEnd::kNotStarted;
+    reading.noSession = NoSession::kRefused;
+    reading.refusal = refused.reason;
   } catch (const platform::ProgramEnd&) {
     // The reader stopped after the short PCBOARD.SYS's notice.
-    return SessionEnd::kNotStarted;
+    reading.noSession = NoSession::kShortPcboardSys;
   }
-  return std::nullopt;
 }
 
 // The caller's name as the door stores and shows it: a name in a drop file
@@ -153,18 +149,14 @@ void MakeCallerNameSafe(dropfiles::DoorSession& s) { s.UserName = platform::Safe
 // file names port 0 (a local logon on the board, and what some boards write
 // for every caller), and so with a DOOR32.SYS that names no descriptor of
 // its own: the session is served there.
-void ServeStandardIo(DoorParts& door) {
-  if (door.startUp.LocalCommandLine()) return;
-  const dropfiles::DoorSession& s = door.session;
+void ServeStandardIo(dropfiles::DoorSession& s, StartUpValues& startUp) {
+  if (startUp.LocalCommandLine()) return;
   // A DOOR32.SYS naming a caller but none of the descriptors the door
   // inherits (0 to 2, or -1) has the caller on standard input and output.
   const bool door32OnStandardIo = s.DropFileType == dropfiles::DropFileType::kDoor32Sys &&
                                   s.CommType != 0 && !dropfiles::HasInheritedHandle(s);
-  if (door32OnStandardIo && !door.startUp.StandardIoLine) {
-    door.startUp.StandardIoLine = true;
-    door.console.LetGoOfTerminal();  // standard I/O is the caller's, not the sysop's
-  }
-  if (door.startUp.StandardIoLine) door.session.LocalMode = false;
+  if (door32OnStandardIo) startUp.StandardIoLine = true;
+  if (startUp.StandardIoLine) s.LocalMode = false;
 }
 
 // Today's boards write DOOR32.SYS; their callers' terminals are often of the
@@ -182,19 +174,19 @@ std::string ProcessEnvironment(std::string_view name) {
   return value ? value : "";
 }
 
-void ReadCommandLine(DoorParts& door, const Environment& environment) {
-  const std::string& line = door.startUp.CommandLine;
+void ReadCommandLine(StartUpValues& startUp, const Environment& environment) {
+  const std::string& line = startUp.CommandLine;
   if (Contains(line, "/") || Contains(line, "*")) {
     if (Contains(line, "%IRQ%")) {
-      door.startUp.IrqNumber = static_cast<int>(platform::LeadingInteger(environment("IRQ")));
+      startUp.IrqNumber = static_cast<int>(platform::LeadingInteger(environment("IRQ")));
     } else {
       const std::size_t slash = line.find('/');
       const std::size_t from = slash == std::string::npos ? 0 : slash + 1;
-      door.startUp.IrqNumber = static_cast<int>(platform::LeadingInteger(line.substr(from, 2)));
+      startUp.IrqNumber = static_cast<int>(platform::LeadingInteger(line.substr(from, 2)));
     }
   }
-  door.startUp.StandardIoLine = platform::HasCommandWord(line, "/FD");
-  door.startUp.CommandTail = line.substr(0, line.find(' '));
+  startUp.StandardIoLine = platform::HasCommandWord(line, "/FD");
+  startUp.CommandTail = line.substr(0, line.find(' '));
 }
 
 std::string ReplaceEnvironmentNames(std::string path, const Environment& environment) {
@@ -225,9 +217,8 @@ dropfiles::DropFileType ChooseDropFile(std::string_view path) {
   return DropFileType::kNone;
 }
 
-void ReadSessionConfigLines(DoorParts& door, platform::TextLines& config,
+void ReadSessionConfigLines(dropfiles::DoorSession& s, platform::TextLines& config,
                             const Environment& environment) {
-  dropfiles::DoorSession& s = door.session;
   using platform::ConfigText;
   constexpr auto kTrimmed = platform::ValueBlanks::kBothEndsRemoved;
   const platform::ConfigSessionLines lines = platform::ReadConfigSessionLines(config);
@@ -239,36 +230,78 @@ void ReadSessionConfigLines(DoorParts& door, platform::TextLines& config,
   s.SysopName = s.SysopFirstName + " " + s.SysopLastName;
 }
 
+void ReadSessionFiles(dropfiles::DoorSession& session, StartUpValues& startUp,
+                      platform::TextLines& config, const dropfiles::ReaderContext& context,
+                      SessionReading& reading) {
+  reading.step = SessionReading::Step::kConfigurationFile;
+  if (startUp.LocalCommandLine()) {
+    dropfiles::SetLocalSession(session, context.clock.Now());
+    reading.step = SessionReading::Step::kDone;
+    return;
+  }
+  startUp.CommandTail = std::string(platform::Trim(startUp.CommandTail));
+  if (startUp.CommandTail.empty()) {
+    reading.noSession = NoSession::kNoConfigurationFile;
+    return;
+  }
+  config = platform::TextFileReader(startUp.CommandTail);
+  ReadSessionConfigLines(session, config, context.environment);
+  reading.step = SessionReading::Step::kDropFile;
+  ReadTheDropFile(session, config, context, reading);
+  if (reading.noSession) return;
+  dropfiles::ChoosePlayerName(session, startUp.PlayerName);
+  reading.step = SessionReading::Step::kDone;
+}
+
+void SettleSessionValues(dropfiles::DoorSession& s, StartUpValues& startUp) {
+  MakeCallerNameSafe(s);
+  if (s.UserFirstName.empty() && Contains(s.UserName, " ")) {
+    s.UserFirstName = s.UserName.substr(0, s.UserName.find(' '));
+  }
+  s.LocalMode = s.ConnectSpeed == "LOCAL";
+  ServeStandardIo(s, startUp);
+}
+
 namespace {
+
+// Says why the session's files give no session, where start-up says it.
+SessionEnd SayWhyNoSession(DoorParts& door, const SessionReading& reading) {
+  switch (*reading.noSession) {
+    case NoSession::kNoConfigurationFile: return NoConfigurationFile(door);
+    case NoSession::kUnknownDropFile: return UnknownDropFile(door);
+    case NoSession::kRefused:
+      EndWithoutSession(door, reading.refusal, "the board's drop file gives no connection.");
+      return SessionEnd::kNotStarted;
+    case NoSession::kShortPcboardSys: break;  // said by the reader's notice
+  }
+  return SessionEnd::kNotStarted;
+}
 
 // The session as the command line has it: a local one, or the one the
 // configuration's lines and the drop file describe. An ending when it
 // cannot start.
 std::optional<SessionEnd> ReadSession(DoorParts& door, platform::TextLines* config,
                                       const Environment& environment) {
-  if (door.startUp.LocalCommandLine()) {
-    dropfiles::SetLocalSession(door.session, door.clock.Now());
-    return std::nullopt;
-  }
-  door.startUp.CommandTail = std::string(platform::Trim(door.startUp.CommandTail));
-  if (door.startUp.CommandTail.empty()) return NoConfigurationFile(door);
-  *config = platform::TextFileReader(door.startUp.CommandTail);
-  ReadSessionConfigLines(door, *config, environment);
-  if (const auto end = ReadDropFile(door, *config, environment)) return end;
-  dropfiles::ChoosePlayerName(door.session, door.startUp.PlayerName);
+  const dropfiles::ReaderContext context{
+      .clock = door.clock,
+      .environment = environment,
+      .dropFileNotice = [&door] { ShowDropFileNotice(door); },
+      .shortPcboardSysNotice = [&door] { ShortPcboardSys(door); },
+  };
+  SessionReading reading;
+  ReadSessionFiles(door.session, door.startUp, *config, context, reading);
+  if (reading.noSession) return SayWhyNoSession(door, reading);
   return std::nullopt;
 }
 
 // What follows from what was read: the caller's names, whether the
 // session is local, where the caller is.
 void SettleSession(DoorParts& door) {
-  MakeCallerNameSafe(door.session);
-  dropfiles::DoorSession& s = door.session;
-  if (s.UserFirstName.empty() && Contains(s.UserName, " ")) {
-    s.UserFirstName = s.UserName.substr(0, s.UserName.find(' '));
+  const bool onStandardIo = door.startUp.StandardIoLine;
+  SettleSessionValues(door.session, door.startUp);
+  if (door.startUp.StandardIoLine && !onStandardIo) {
+    door.console.LetGoOfTerminal();  // standard I/O is the caller's, not the sysop's
   }
-  s.LocalMode = s.ConnectSpeed == "LOCAL";
-  ServeStandardIo(door);
   NoteNoTimeLeft(door);
   SuitTodaysTerminals(door);
 }
@@ -288,7 +321,7 @@ void ShowSessionLocally(DoorParts& door) {
 std::optional<SessionEnd> StartDoorWith(DoorParts& door, platform::TextLines* config,
                                         const Environment& environment) {
   SetStartValues(door);
-  ReadCommandLine(door, environment);
+  ReadCommandLine(door.startUp, environment);
   if (const auto end = ReadSession(door, config, environment)) return end;
   SettleSession(door);
   ShowSessionLocally(door);

@@ -9,6 +9,8 @@
 
 #include "doorkit/door_parts.h"
 #include "doorkit/session_end.h"
+#include "dropfiles/door_session.h"
+#include "dropfiles/drop_file_reader.h"
 #include "platform/text_lines.h"
 
 namespace doorkit {
@@ -28,7 +30,7 @@ std::string ProcessEnvironment(std::string_view name);
 // The command line's start-up values: IrqNumber ("/" and two digits, or
 // "%IRQ%" with the environment's IRQ), StandardIoLine ("/FD") and CommandTail
 // (the first word, the configuration path).
-void ReadCommandLine(DoorParts& door, const Environment& environment);
+void ReadCommandLine(StartUpValues& startUp, const Environment& environment);
 
 // "%PCBDRIVE%", "%PCBDIR%", "%PCBNODE%" and "%WCNODEID%", each replaced at
 // its first occurrence by the environment's value.
@@ -40,8 +42,44 @@ dropfiles::DropFileType ChooseDropFile(std::string_view dropFilePath);
 
 // Lines 1 to 4 of the configuration file into the session (trimmed; the
 // drop-file path upper-cased with its environment names replaced).
-void ReadSessionConfigLines(DoorParts& door, platform::TextLines& config,
+void ReadSessionConfigLines(dropfiles::DoorSession& session, platform::TextLines& config,
                             const Environment& environment);
+
+// Why the session's files give no session to start.
+enum class NoSession {
+  kNoConfigurationFile,  // the command line names none
+  kUnknownDropFile,      // line 1 names a drop file of no kind the door reads
+  kRefused,              // the drop file describes no caller to serve
+  kShortPcboardSys,      // the PCBOARD.SYS beside a USERS.SYS is too short
+};
+
+// How far a reading of the session's files came, and what it came to.
+struct SessionReading {
+  // The step it was at, which is where a run-time error that ended it
+  // came from: the configuration file (opening it, its session lines), the
+  // drop file (and the board's files beside it), or none: it is done.
+  enum class Step { kConfigurationFile, kDropFile, kDone };
+  Step step = Step::kConfigurationFile;
+  std::optional<NoSession> noSession;
+  std::string refusal;  // kRefused: the reader's reason
+};
+
+// The session's files read as start-up reads them, with nothing shown and
+// nothing logged but the notices the context gives: for a "LOCAL" command
+// line the local session's values; otherwise the configuration file the
+// command line names is opened into `config` and its session lines read
+// (and the GTUSER.BBS form's), then the drop file its first line names, on
+// this host's path, through the reader of its kind, and the player's name
+// is chosen. Run-time errors come out as they are; `reading` says where.
+void ReadSessionFiles(dropfiles::DoorSession& session, StartUpValues& startUp,
+                      platform::TextLines& config, const dropfiles::ReaderContext& context,
+                      SessionReading& reading);
+
+// What follows from what was read, in the records alone: the caller's name
+// made safe, the first name, whether the session is local, and whether the
+// caller is on standard input and output (a DOOR32.SYS naming no descriptor
+// of its own puts him there).
+void SettleSessionValues(dropfiles::DoorSession& session, StartUpValues& startUp);
 
 // The start-up with a given environment (StartDoor uses the process's).
 [[nodiscard]] std::optional<SessionEnd> StartDoorWith(DoorParts& door, platform::TextLines* config,

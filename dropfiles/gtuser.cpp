@@ -79,7 +79,9 @@ std::int32_t GtUserSecurityOf(char securityClass) {
 void ReadGtUser(DoorSession& session, const ReaderContext& context) {
   session.DropFileType = DropFileType::kGtUser;
   RequireDropFile(session.DropFilePath, location::kGtUser, context.dropFileNotice);
-  const std::string line = DropFileLines::Read(session.DropFilePath).Line(1);
+  // Kept as read, as every text drop file is, though it never goes back.
+  session.DropFileAsRead = DropFileLines::Read(session.DropFilePath);
+  const std::string line = session.DropFileAsRead.Line(1);
   const GtUserFields fields(line);
   session.SecurityLevel = GtUserSecurityOf(line.front());
   session.UserFirstName = fields.Field(2);

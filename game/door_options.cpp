@@ -46,7 +46,7 @@ std::string DoorVersion() { return "qlexor (Q-Lexor) 1.4\n"; }
 // once the whole text has been printed.
 std::string DoorUsage() {
   return "Usage: qlexor CONFIG [/FD] [/nn] [options]\n"
-         "       qlexor LOCAL | qlexor CONFIG LOCAL | qlexor NEW\n"
+         "       qlexor LOCAL | qlexor CONFIG LOCAL | qlexor NEW | qlexor CHECK\n"
          "\n"
          "The word-game door. A BBS starts it for a caller from the door directory:\n"
          "  qlexor QLEXOR.CFG      the caller on the serial port the drop file names\n"
@@ -57,6 +57,7 @@ std::string DoorUsage() {
          "  qlexor LOCAL           a game at the console, with QLEXOR.CFG\n"
          "  qlexor NEW             start the month's statistics afresh\n"
          "  qlexor LEAGUE | JOIN   the league's exchange (timed event) | the board's keys\n"
+         "  qlexor CHECK CONFIG /FD ...  what a session would find here; writes nothing\n"
          "\n"
          "The configuration's first line names the drop file; its name picks the kind:\n"
          "  DOOR.SYS, DOOR32.SYS, PCBOARD.SYS, USERS.SYS, CALLINFO.BBS, DORINFOx.DEF,\n"

@@ -8,12 +8,15 @@
 #include "doorkit/caller_line.h"
 #include "doorkit/door.h"
 #include "doorkit/line_layers.h"
+#include "doorkit/startup.h"
+#include "game/door_check.h"
 #include "game/door_options.h"
 #include "game/program.h"
 #include "league/commands.h"
 #include "platform/clock.h"
 #include "platform/command_line.h"
 #include "platform/event_wait.h"
+#include "platform/host_facts.h"
 #include "platform/inherited_descriptors.h"
 #include "platform/local_console.h"
 #include "platform/serial_line.h"
@@ -53,6 +56,35 @@ bool AnswerLeagueWord(const game::DoorOptions& options, const platform::Clock& c
   return true;
 }
 
+std::string WithCrLf(const std::string& text) {
+  std::string out;
+  for (const char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
+}
+
+// "CHECK": what a session would find here, printed where the sysop reads
+// it (a board's door entry shows standard output to the sysop calling in;
+// on a socket no terminal adds the CR). Nothing is written. True when the
+// command line was the word.
+bool AnswerCheckWord(const game::DoorOptions& options,
+                     const platform::InheritedDescriptors& handedOver,
+                     const platform::Clock& clock, int& exitStatus) {
+  const std::optional<std::string> doorsLine = game::CheckedCommandTail(options.commandTail);
+  if (!doorsLine) return false;
+  const game::CheckReport report = game::CheckDoor({.commandTail = *doorsLine,
+                                                    .alias = options.alias,
+                                                    .clock = clock,
+                                                    .environment = doorkit::ProcessEnvironment,
+                                                    .handedOver = handedOver});
+  std::string text = game::CheckReportText(report);
+  if (platform::DescribeDescriptor(1).nature == platform::DescriptorNature::kSocket) {
+    text = WithCrLf(text);
+  }
+  std::fputs(text.c_str(), stdout);
+  exitStatus = report.SessionWouldStart() ? 0 : 1;
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,6 +94,7 @@ int main(int argc, char** argv) {
   const game::DoorOptions options = game::ParseDoorOptions(argc, argv);
   if (AnswerOptions(options)) return 0;
   platform::SystemClock clock;
+  if (int status = 0; AnswerCheckWord(options, handedOver, clock, status)) return status;
   if (int status = 0; AnswerLeagueWord(options, clock, status)) return status;
   // Before curses takes the terminal, so that a hang-up or SIGTERM from the
   // BBS always ends the door in order.

@@ -17,8 +17,6 @@ namespace game {
 
 namespace {
 
-inline constexpr const char* kHelpFile = "QLEXOR.HLP";
-
 // Deal: the animation, then a new letter in the "Ltr" box.
 void DealLetter(Game& game) {
   ShowDealFrames(game.door.screen, game.message);

@@ -11,6 +11,8 @@
 namespace game {
 
 inline constexpr int kIdleSeconds = 180;
+// The text the ? key shows, from the door directory.
+inline constexpr const char* kHelpFile = "QLEXOR.HLP";
 
 // A key in capitals (NUL for ENTER alone), or why the session ends.
 using KeyOrEnd = std::variant<char, doorkit::SessionEnd>;

@@ -74,7 +74,7 @@ bool PrepareFiles(Game& game, std::string_view commandTail) {
 std::optional<doorkit::SessionEnd> StartSession(Game& game) {
   platform::TextLines config("");
   if (const auto end = doorkit::StartDoor(game.door, &config)) return end;
-  OpenLocalConfiguration(game.door, game.commandLine, config);
+  OpenLocalConfiguration(game.door.session, game.commandLine, config);
   game.config = ReadGameLines(config);
   doorkit::ProbeTerminal(game.door);
   doorkit::ProbeCharset(game.door);
@@ -141,13 +141,13 @@ std::string CommandWord(std::string_view commandTail) {
   return platform::UpperCase(platform::TrimLeft(commandTail));
 }
 
-void OpenLocalConfiguration(doorkit::Door& door, std::string_view commandLine,
+void OpenLocalConfiguration(dropfiles::DoorSession& session, std::string_view commandLine,
                             platform::TextLines& config) {
   if (!platform::HasCommandWord(commandLine, "LOCAL")) return;
   const std::string_view firstWord = commandLine.substr(0, commandLine.find(' '));
   const bool named = firstWord != "LOCAL" && !firstWord.empty();
   config = platform::TextFileReader(named ? firstWord : platform::kConfigFileName);
-  ReadSessionLines(config, door.session);
+  ReadSessionLines(config, session);
 }
 
 doorkit::SessionEnd RunDoorProgram(doorkit::Door& door, std::string_view commandTail) {

@@ -36,7 +36,7 @@ int RunDoor(doorkit::Door& door, std::string_view commandTail);
 // "QLEXOR.CFG" and reads the session's lines too; a path followed by
 // "LOCAL" opens that file and reads the same seven lines; otherwise the
 // start-up has left `config` after the session's lines.
-void OpenLocalConfiguration(doorkit::Door& door, std::string_view commandLine,
+void OpenLocalConfiguration(dropfiles::DoorSession& session, std::string_view commandLine,
                             platform::TextLines& config);
 
 }  // namespace game

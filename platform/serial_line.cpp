@@ -17,18 +17,17 @@
 
 namespace platform {
 
-namespace {
-
-using errc::kDeviceUnavailable;
-constexpr int kFlushChunks = 64;            // reads of pending input per FlushInput
-
-// The device of COM<port>: GATEWERKS_COM<port> when set, else /dev/ttyS<port-1>.
-std::string DevicePath(int port) {
+std::string SerialDevicePath(int port) {
   std::string variable = "GATEWERKS_COM" + std::to_string(port);
   const char* named = std::getenv(variable.c_str());
   if (named != nullptr && *named != '\0') return named;
   return "/dev/ttyS" + std::to_string(port - 1);
 }
+
+namespace {
+
+using errc::kDeviceUnavailable;
+constexpr int kFlushChunks = 64;            // reads of pending input per FlushInput
 
 // The error number for a device that cannot be opened.
 int OpenErrorCode(int err) {
@@ -240,7 +239,7 @@ void SerialLine::State::OpenDirect(int port, int flowControl) {
     sendingOff = true;
     return;
   }
-  std::string path = DevicePath(port);
+  std::string path = SerialDevicePath(port);
   int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     int err = errno;

@@ -63,6 +63,10 @@ struct Unsent {
   int waitHandle = -1;
 };
 
+// The device of COM<port>: the one the environment variable GATEWERKS_COM<port>
+// names when it is set, else /dev/ttyS<port-1>.
+std::string SerialDevicePath(int port);
+
 // Writes what every open line has queued, as far as each takes it now,
 // without waiting (the file locks call it before they lock).
 void WriteQueuedOnOpenLines();

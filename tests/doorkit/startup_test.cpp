@@ -69,7 +69,7 @@ TEST_F(StartUp, CommandLineValues) {
   for (const Case& c : cases) {
     door.startUp.IrqNumber = 0;
     door.startUp.CommandLine = c.line;
-    doorkit::ReadCommandLine(door, EnvironmentOf({{"IRQ", c.irqVariable}}));
+    doorkit::ReadCommandLine(door.startUp, EnvironmentOf({{"IRQ", c.irqVariable}}));
     EXPECT_EQ(door.startUp.CommandTail, c.tail) << c.line;
     EXPECT_EQ(door.startUp.IrqNumber, c.irq) << c.line;
     EXPECT_EQ(door.startUp.StandardIoLine, c.fossil) << c.line;
@@ -117,7 +117,7 @@ TEST_F(StartUp, EnvironmentNamesInTheDropFilePath) {
 TEST_F(StartUp, SessionLinesOfTheConfigurationFile) {
   platform::TextLines lines(
       "  %pcbdir%pcboard.sys  \r\n  Lexicon BBS  \r\n Ada \r\n Lovelace \r\n5\r\n0\r\n1\r\n");
-  doorkit::ReadSessionConfigLines(door, lines, EnvironmentOf({{"PCBDIR", "C:\\PCB\\"}}));
+  doorkit::ReadSessionConfigLines(door.session, lines, EnvironmentOf({{"PCBDIR", "C:\\PCB\\"}}));
   EXPECT_EQ(door.session.DropFilePath, "C:\\PCB\\PCBOARD.SYS");
   EXPECT_EQ(door.session.BbsName, "Lexicon BBS");
   EXPECT_EQ(door.session.SysopName, "Ada Lovelace");

@@ -26,25 +26,6 @@ namespace {
 using testsupport::DoorLine;
 using testsupport::DoorRun;
 
-// Another node's hold on the lock of the game's files.
-class OtherNodesLock {
- public:
-  explicit OtherNodesLock(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_CREAT, 0666)) {
-    struct flock whole {};
-    whole.l_type = F_WRLCK;
-    whole.l_whence = SEEK_SET;
-    held_ = fd_ >= 0 && fcntl(fd_, F_OFD_SETLK, &whole) == 0;
-  }
-  ~OtherNodesLock() {
-    if (fd_ >= 0) close(fd_);
-  }
-  bool held() const { return held_; }
-
- private:
-  int fd_;
-  bool held_ = false;
-};
-
 // A door directory with a caller's DOOR.SYS in node1.
 void PrepareBoard(const testsupport::TempDir& dir) {
   std::filesystem::create_directory(dir.File("node1"));
@@ -71,7 +52,7 @@ TEST(BoardFaults, AHangUpWhileTheDoorWaitsForAnotherNodeEndsItInOrder) {
 
     // Another node takes the lock while the caller plays; the round's end
     // has to wait for it.
-    OtherNodesLock other(dir.File("QLEXOR.LCK"));
+    testsupport::OtherNodesLock other(dir.File("QLEXOR.LCK"));
     ASSERT_TRUE(other.held());
     testsupport::PlayRound(door);
     ASSERT_TRUE(testsupport::WaitUntilWaitingInFcntl(door.pid())) << door.screen().Text();

@@ -84,7 +84,7 @@ TEST_F(SessionLinesBothWays, TheSameFileReadForABoardsSessionAndForALocalOne) {
       "  c:\\pcb\\pcboard.sys  \r\n  The Lexicon BBS   \r\n Ada \r\nLovelace   \r\n"
       "5  \r\n0\r\n1\r\n";
   platform::TextLines boards(text);
-  doorkit::ReadSessionConfigLines(door, boards, [](std::string_view) { return std::string(); });
+  doorkit::ReadSessionConfigLines(door.session, boards, [](std::string_view) { return std::string(); });
   platform::TextLines local(text);
   dropfiles::DoorSession localSession;
   game::ReadSessionLines(local, localSession);

@@ -1,5 +1,6 @@
 #include "support/child_run.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -93,6 +94,18 @@ bool WaitUntilWaitingInFcntl(pid_t pid, int seconds) {
     usleep(1000);
   }
   return false;
+}
+
+OtherNodesLock::OtherNodesLock(const std::string& path)
+    : fd_(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  held_ = fd_ >= 0 && fcntl(fd_, F_OFD_SETLK, &whole) == 0;
+}
+
+OtherNodesLock::~OtherNodesLock() {
+  if (fd_ >= 0) close(fd_);
 }
 
 }  // namespace testsupport

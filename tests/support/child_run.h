@@ -44,6 +44,21 @@ void OpenToEveryone(const std::string& directory);
 // Whether process pid is still running (a zombie counts as gone).
 bool ProcessRuns(pid_t pid);
 
+// Another node's hold on the lock of the game's files (the whole lock
+// file), for as long as the object lives.
+class OtherNodesLock {
+ public:
+  explicit OtherNodesLock(const std::string& path);
+  ~OtherNodesLock();
+  OtherNodesLock(const OtherNodesLock&) = delete;
+  OtherNodesLock& operator=(const OtherNodesLock&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  int fd_;
+  bool held_ = false;
+};
+
 // Whether process pid is blocked in fcntl(2) now: waiting for a file lock.
 bool WaitsInFcntl(pid_t pid);
 // Waits up to `seconds` until it does.
