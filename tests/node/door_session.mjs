@@ -10,6 +10,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
+import { fromCp437, sleep } from './support.mjs';
 
 const require = createRequire(import.meta.url);
 const pty = require('@lydell/node-pty');
@@ -18,14 +19,6 @@ const { Terminal } = require('@xterm/headless');
 // The program under test and the source tree, from the test's environment.
 const program = process.env.QLEXOR;
 const sourceDir = process.env.QLEXOR_SOURCE;
-
-// The upper half of the PC character set.
-const CP437_HIGH =
-  'ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0';
-const fromCp437 = (bytes) =>
-  Array.from(bytes, (b) => (b < 128 ? String.fromCharCode(b) : CP437_HIGH[b - 128])).join('');
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // A door directory with the examples, a DOOR32.SYS in lower case with Linux
 // line ends and no end after the last line, as such boards write it.
