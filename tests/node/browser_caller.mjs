@@ -10,17 +10,14 @@ import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import net from 'node:net';
-import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
-import { launchChromium, outputDirectory, sleep, vtermCells } from './support.mjs';
+import { doorDirectory, launchChromium, outputDirectory, program, sleep, vtermCells } from './support.mjs';
 
 const require = createRequire(import.meta.url);
 const pty = require('@lydell/node-pty');
 const { WebSocketServer } = require('ws');
 
-const program = process.env.QLEXOR;
-const sourceDir = process.env.QLEXOR_SOURCE;
 const xtermDir = path.dirname(require.resolve('@xterm/xterm/package.json'));
 
 // The handle the door inherits the caller's socket on.
@@ -45,22 +42,8 @@ window.term = term;
 term.focus();
 </script></body></html>`;
 
-// A door directory with the examples and the board's DOOR32.SYS: comm type
-// 2 (telnet) and the socket's handle, lower case and Linux line ends.
-function doorDirectory() {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'qlbrowser-'));
-  for (const name of ['QLEXOR.Dic', 'QLEXOR.HLP']) {
-    fs.copyFileSync(path.join(sourceDir, 'examples', name), path.join(dir, name));
-  }
-  fs.mkdirSync(path.join(dir, 'node1'));
-  const door32 = ['2', String(SOCKET_HANDLE), '38400', 'A Web Board', '7', 'Web Caller', 'webby', '30', '60', '1', '1'];
-  fs.writeFileSync(path.join(dir, 'node1', 'door32.sys'), door32.join('\n'));
-  fs.writeFileSync(
-    path.join(dir, 'QLEXOR.CFG'),
-    [path.join(dir, 'node1', 'DOOR32.SYS'), 'The Web Board', 'Ada', 'Lovelace', '5', '0', '1', ''].join('\r\n'),
-  );
-  return { dir, door32: door32.join('\n') };
-}
+// The board's DOOR32.SYS: comm type 2 (telnet) and the socket's handle.
+const DOOR32 = ['2', String(SOCKET_HANDLE), '38400', 'A Web Board', '7', 'Web Caller', 'webby', '30', '60', '1', '1'];
 
 // The two ways a board hands the listener's connection to the door.
 const HANDOVERS = {
@@ -207,7 +190,7 @@ test.after(async () => { await browser?.close(); });
 
 for (const { name, handover, options } of CASES) {
   test(`a caller in the browser, handed to the door on ${name}, plays and goes back to the board`, async () => {
-    const { dir, door32 } = doorDirectory();
+    const { dir, door32 } = doorDirectory(DOOR32);
     const board = new Board(handover, dir, options);
     const page = await browser.newPage();
     try {
