@@ -56,30 +56,31 @@ std::string ChampionJson(const records::Champion& champion) {
                            {"score", JsonNumber(champion.Score)}});
 }
 
-// The places with a player; the bulletins' empty places are left out.
-std::string AveragesJson(const std::vector<records::AverageEntry>& entries) {
+// The places with a player, each its place, its name and what `more` gives;
+// the bulletins' empty places are left out.
+template <typename Entry, typename More>
+std::string PlacesJson(const std::vector<Entry>& entries, More more) {
   std::vector<std::string> places;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const records::AverageEntry& e = entries[i];
-    if (platform::Trim(e.Name).empty()) continue;
-    places.push_back(JsonInlineObject({{"place", JsonNumber(static_cast<double>(i + 1))},
-                                       {"name", StoredName(e.Name)},
-                                       {"average", JsonNumber(e.Average)},
-                                       {"plays", JsonNumber(e.Plays)}}));
+    if (platform::Trim(entries[i].Name).empty()) continue;
+    JsonMembers members{{"place", JsonNumber(static_cast<double>(i + 1))},
+                        {"name", StoredName(entries[i].Name)}};
+    for (auto& member : more(entries[i])) members.push_back(std::move(member));
+    places.push_back(JsonInlineObject(members));
   }
   return JsonArray(places, 2);
 }
 
+std::string AveragesJson(const std::vector<records::AverageEntry>& entries) {
+  return PlacesJson(entries, [](const records::AverageEntry& e) {
+    return JsonMembers{{"average", JsonNumber(e.Average)}, {"plays", JsonNumber(e.Plays)}};
+  });
+}
+
 std::string BestScoresJson(const std::vector<records::BestScoreLine>& lines) {
-  std::vector<std::string> places;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const records::BestScoreLine& line = lines[i];
-    if (platform::Trim(line.Name).empty()) continue;
-    places.push_back(JsonInlineObject({{"place", JsonNumber(static_cast<double>(i + 1))},
-                                       {"name", StoredName(line.Name)},
-                                       {"score", JsonNumber(line.Score)}}));
-  }
-  return JsonArray(places, 2);
+  return PlacesJson(lines, [](const records::BestScoreLine& line) {
+    return JsonMembers{{"score", JsonNumber(line.Score)}};
+  });
 }
 
 // An average in hundredths as the bulletin shows it: 1234 is 12.34.
