@@ -60,10 +60,20 @@ const HANDOVERS = {
     const door = pty.spawn(program, ['QLEXOR.CFG', '/FD', ...options], {
       name: 'ansi', cols: 80, rows: 25, cwd: dir, encoding: null, env: { ...process.env, TERM: 'ansi' },
     });
-    door.onData((data) => socket.write(Buffer.from(data)));
+    let lastOutput = Date.now();
+    door.onData((data) => {
+      lastOutput = Date.now();
+      socket.write(Buffer.from(data));
+    });
     socket.on('data', (data) => door.write(data));
     socket.resume();
-    return new Promise((resolve) => door.onExit(({ exitCode }) => { socket.end(); resolve(exitCode); }));
+    // node-pty may tell of the exit before the door's last bytes: the
+    // connection ends once they have stopped coming.
+    return new Promise((resolve) => door.onExit(async ({ exitCode }) => {
+      while (Date.now() - lastOutput < 300) await sleep(100);
+      socket.end();
+      resolve(exitCode);
+    }));
   },
 };
 
@@ -247,8 +257,9 @@ for (const { name, handover, options } of CASES) {
       await waitFor(page, (s) => rowText(s, 23).includes('ENTER'), 'the scoreboard on the way out');
       await page.keyboard.press('Enter');
       assert.equal(await board.doorExit, 0);
-      assert.ok(board.sent.includes('Thank you for using'), 'the farewell');
+      // The line closes once all the door sent has come through it.
       await page.waitForFunction(() => window.lineClosed === true, { timeout: 10000 });
+      assert.ok(board.sent.includes('Thank you for using'), 'the farewell');
       // The board's file back as written, but for the minutes left (line 9):
       // a session of seconds uses at most the minute it runs into.
       const back = fs.readFileSync(path.join(dir, 'node1', 'door32.sys'), 'latin1').split('\n');
