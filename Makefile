@@ -31,10 +31,11 @@ PROGRAM_PACKAGES := cmake g++ make pkg-config libncurses-dev libsodium-dev
 DEB_PACKAGES     := dpkg-dev
 # What the tests and the end-to-end runs need besides; clang and its
 # run-time libraries (libFuzzer, the sanitizers) for the fuzz targets; binkd
-# to carry a league's packets between two boards. The tests build the
-# Debian package too.
+# to carry a league's packets between two boards; Chromium, headless, for a
+# caller in a web page's terminal and for the standings page, which tidy
+# validates. The tests build the Debian package too.
 TEST_PACKAGES    := $(PROGRAM_PACKAGES) $(DEB_PACKAGES) libgtest-dev libvterm-dev tmux \
-                    faketime clang-14 libclang-rt-14-dev binkd
+                    faketime clang-14 libclang-rt-14-dev binkd chromium tidy
 
 .PHONY: all deps program-deps deb-deps node-deps configure build programs fuzz-build \
         test test-long fuzz play bench install deb clean

@@ -1,7 +1,7 @@
 # The door's layers, one static library each, named after its folder, for
 # the programs' build and the fuzz build alike:
 #
-#   platform  <-  dropfiles  <-  doorkit  <-  records  <-  league  <-  game
+#   platform  <-  dropfiles  <-  doorkit  <-  records  <-  league  <-  web  <-  game
 #   platform  <-  config-editor
 #
 # A layer sees the headers of its own folder and of the layers it links, and
@@ -66,6 +66,7 @@ function(ql_add_layers)
   ql_layer(ql_doorkit doorkit ql_dropfiles ql_platform)
   ql_layer(ql_records records ql_platform)
   ql_layer(ql_league league ql_records ql_platform PkgConfig::SODIUM)
-  ql_layer(ql_game game ql_league ql_records ql_doorkit ql_dropfiles ql_platform)
+  ql_layer(ql_web web ql_league ql_records ql_platform)
+  ql_layer(ql_game game ql_web ql_league ql_records ql_doorkit ql_dropfiles ql_platform)
   ql_layer(ql_config_editor config-editor ql_platform)
 endfunction()

@@ -58,6 +58,7 @@ std::string DoorUsage() {
          "  qlexor NEW             start the month's statistics afresh\n"
          "  qlexor LEAGUE | JOIN   the league's exchange (timed event) | the board's keys\n"
          "  qlexor CHECK CONFIG /FD ...  what a session would find here; writes nothing\n"
+         "  qlexor WEB DIRECTORY   the standings as DIRECTORY/index.html and standings.json\n"
          "\n"
          "The configuration's first line names the drop file; its name picks the kind:\n"
          "  DOOR.SYS, DOOR32.SYS, PCBOARD.SYS, USERS.SYS, CALLINFO.BBS, DORINFOx.DEF,\n"

@@ -22,6 +22,7 @@
 #include "platform/serial_line.h"
 #include "platform/signals.h"
 #include "platform/text.h"
+#include "web/web_command.h"
 
 namespace {
 
@@ -44,12 +45,14 @@ bool AnswerOptions(const game::DoorOptions& options) {
   return options.help || options.version;
 }
 
-// The league's command words are answered on the sysop's terminal, apart
-// from any session. True when the command line was one.
-bool AnswerLeagueWord(const game::DoorOptions& options, const platform::Clock& clock,
-                      int& exitStatus) {
-  const std::optional<league::WordAnswer> answer =
+// The command words of the league and the web page are answered on the
+// sysop's terminal, apart from any session. True when the command line was
+// one.
+bool AnswerCommandWord(const game::DoorOptions& options, const platform::Clock& clock,
+                       int& exitStatus) {
+  std::optional<league::WordAnswer> answer =
       league::AnswerLeagueWord(game::CommandWord(options.commandTail), clock);
+  if (!answer) answer = web::AnswerWebWord(options.commandTail, clock);
   if (!answer) return false;
   std::fputs(answer->text.c_str(), answer->exitStatus == 0 ? stdout : stderr);
   exitStatus = answer->exitStatus;
@@ -95,7 +98,7 @@ int main(int argc, char** argv) {
   if (AnswerOptions(options)) return 0;
   platform::SystemClock clock;
   if (int status = 0; AnswerCheckWord(options, handedOver, clock, status)) return status;
-  if (int status = 0; AnswerLeagueWord(options, clock, status)) return status;
+  if (int status = 0; AnswerCommandWord(options, clock, status)) return status;
   // Before curses takes the terminal, so that a hang-up or SIGTERM from the
   // BBS always ends the door in order.
   platform::InstallHangupHandlers();

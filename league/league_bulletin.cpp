@@ -22,10 +22,6 @@ constexpr const char* kMonthNames[12] = {"January", "February", "March",     "Ap
 std::string Repeat(char c, std::size_t count) { return std::string(count, c); }
 std::string Blanks(std::size_t count) { return std::string(count, ' '); }
 
-std::string MonthName(YearMonth month) {
-  return std::string(kMonthNames[month.month - 1]) + " " + std::to_string(month.year);
-}
-
 // "1 board", "12 boards"
 std::string Counted(int count, const char* thing) {
   return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
@@ -65,6 +61,10 @@ std::string PlaceLine(const records::BulletinColours& c, std::size_t place,
 }
 
 }  // namespace
+
+std::string MonthName(YearMonth month) {
+  return std::string(kMonthNames[month.month - 1]) + " " + std::to_string(month.year);
+}
 
 std::string ShownText(std::string_view text, std::size_t most) {
   return platform::SafeName(text.substr(0, most));

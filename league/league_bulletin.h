@@ -28,6 +28,9 @@ std::string LeagueBulletinText(const LeagueTable& table, std::string_view league
                                int minimumPlays, const platform::LocalTime& updated,
                                bool colour);
 
+// "March 2026"
+std::string MonthName(YearMonth month);
+
 // A text from outside as a bulletin shows it: control codes and DEL as
 // "?", at most `most` bytes.
 std::string ShownText(std::string_view text, std::size_t most);
