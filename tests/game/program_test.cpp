@@ -271,11 +271,15 @@ TEST_F(ProgramFlow, AHangUpWhileAnotherNodeHoldsTheFilesBeforeTheSessionIsAValue
     if (!otherNode.held()) throw platform::RuntimeError(1);
     platform::InstallHangupHandlers();
     std::raise(SIGTERM);
-    if (game::RunDoorProgram(door, "LOCAL") != doorkit::SessionEnd::kNotStarted) {
-      throw platform::RuntimeError(2);
+    doorkit::SessionEnd end{};
+    try {
+      end = game::RunDoorProgram(door, "LOCAL");
+    } catch (...) {
+      throw platform::RuntimeError(3);
     }
+    if (end != doorkit::SessionEnd::kNotStarted) throw platform::RuntimeError(2);
   });
-  EXPECT_EQ(outcome, 0) << "1: no lock taken, 2: another end; below 0: a signal ended the run";
+  EXPECT_EQ(outcome, 0) << "1: no lock taken, 2: another end, 3: the run threw";
   EXPECT_FALSE(dir.Exists("GWERKS.ERR"));
 }
 
