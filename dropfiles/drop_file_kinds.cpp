@@ -117,6 +117,13 @@ const DropFileKind* KindOfSession(const DoorSession& session) {
   return KindOf(session.DropFileType);
 }
 
+// The drop file of a kind that hands over a descriptor names a caller: its
+// comm type is not 0, a local logon.
+bool HandsOverACaller(const DoorSession& session) {
+  const DropFileKind* kind = KindOfSession(session);
+  return kind != nullptr && kind->handsOverDescriptor && session.CommType != 0;
+}
+
 }  // namespace
 
 bool FileNameMatch::Matches(std::string_view upperPath) const {
@@ -171,15 +178,11 @@ std::string KindNames(std::string_view separator, std::string_view last) {
 }
 
 bool HasInheritedHandle(const DoorSession& session) {
-  const DropFileKind* kind = KindOfSession(session);
-  return kind != nullptr && kind->handsOverDescriptor && session.CommType != 0 &&
-         session.CommHandle > 2;
+  return HandsOverACaller(session) && session.CommHandle > 2;
 }
 
 bool HandsOverStandardIo(const DoorSession& session) {
-  const DropFileKind* kind = KindOfSession(session);
-  return kind != nullptr && kind->handsOverDescriptor && session.CommType != 0 &&
-         !HasInheritedHandle(session);
+  return HandsOverACaller(session) && session.CommHandle <= 2;
 }
 
 bool CarriesSysopFlag(const DoorSession& session) {
