@@ -22,7 +22,7 @@ platform::PcKey WaitForKey(platform::Keyboard& keyboard, platform::EventWait& wa
                            const HangUpSource& hangUp) {
   for (;;) {
     if (auto key = keyboard.ReadKey()) return *key;
-    if (hangUp.HungUp()) throw platform::ProgramEnd{};
+    if (hangUp.HungUp()) throw platform::HangupWhileWaiting();
     platform::WaitForInput(wait, {}, keyboard, kIdlePass);
   }
 }

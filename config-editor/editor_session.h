@@ -48,7 +48,7 @@ std::string ErrorText(std::string_view name, int code);
 // Draws the title and the form, edits the values read from the file and
 // returns them as they are to be written, the reserved line included.
 // Keys are waited for on the keyboard's descriptor, never by spinning; a
-// hang-up ends the program (platform::ProgramEnd) without a result.
+// hang-up ends the editing (platform::HangupWhileWaiting) without a result.
 Configuration EditConfiguration(const Configuration& loaded, platform::ScreenModel& screen,
                                 platform::Keyboard& keyboard, platform::EventWait& wait,
                                 Display& display, const HangUpSource& hangUp);

@@ -45,7 +45,7 @@ std::string Run(const std::string& name) {
     const configeditor::SignalledHangUp hangUp;
     configeditor::EditAndSave(path, loaded, screen, *terminal, wait, display, hangUp);
     return "Updating " + name + "\n";
-  } catch (const platform::ProgramEnd&) {
+  } catch (const platform::HangupWhileWaiting&) {
     return {};  // stopped by a signal: nothing written
   } catch (const platform::RuntimeError& error) {
     return configeditor::ErrorText(name, error.code());

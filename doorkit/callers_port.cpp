@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "dropfiles/door32_sys.h"
+#include "dropfiles/drop_file_kinds.h"
 #include "platform/error.h"
 #include "platform/serial_line.h"
 

@@ -9,7 +9,6 @@
 #include "doorkit/exit.h"
 #include "doorkit/status_line.h"
 #include "doorkit/waits.h"
-#include "dropfiles/door32_sys.h"
 #include "dropfiles/drop_file_kinds.h"
 #include "dropfiles/player_name.h"
 #include "platform/clock.h"
@@ -25,10 +24,6 @@ namespace {
 
 bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
-}
-
-bool EndsWith(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
 // One plain line on the local console, before the session is up.
@@ -82,15 +77,15 @@ SessionEnd UnknownDropFile(DoorParts& door) {
   return SessionEnd::kNotStarted;
 }
 
-// The PCBOARD.SYS that USERS.SYS comes with is too short to read: said on
-// the local console, logged, and told to a caller on the line. The reader
-// then ends its reading, and the session does not start.
-void ShortPcboardSys(DoorParts& door) {
-  ShowDropFileNotice(door, "Error reading PCBOARD.SYS");
-  EndWithoutSession(door,
-                    "the PCBOARD.SYS beside " + door.session.DropFilePath +
-                        " is too short, session not started",
-                    "the board's drop file cannot be read.");
+// A drop file that gives no session: its notice on the local console, the
+// reason in the error log, and a caller on the line told why.
+SessionEnd Refused(DoorParts& door, const dropfiles::Refusal& refusal) {
+  if (!refusal.notice.empty()) ShowDropFileNotice(door, refusal.notice);
+  const bool noCaller = refusal.why == dropfiles::Refusal::Why::kNoCaller;
+  EndWithoutSession(door, refusal.reason,
+                    noCaller ? "the board's drop file gives no connection."
+                             : "the board's drop file cannot be read.");
+  return SessionEnd::kNotStarted;
 }
 
 // A caller who comes with no time left is sent back at the first key wait;
@@ -102,42 +97,21 @@ void NoteNoTimeLeft(DoorParts& door) {
                     " minutes left: the session ends at once");
 }
 
-// Configuration lines 5 and 6 of the GTUSER.BBS form: the port and the node,
-// each its leading number held within its range; a line the file does not
-// have leaves the value.
-void ReadGtUserLines(dropfiles::DoorSession& session, platform::TextLines& config) {
-  const platform::ConfigGtUserLines lines = platform::ReadConfigGtUserLines(config);
-  if (lines.comPort) {
-    const std::int64_t port = platform::LeadingInteger(*lines.comPort);
-    session.ComPort = static_cast<std::int16_t>(port < 1 ? 1 : port > 15 ? 15 : port);
-  }
-  if (lines.node) {
-    const std::int64_t node = platform::LeadingInteger(*lines.node);
-    session.Node = static_cast<std::int16_t>(node < 1 ? 1 : node > 32767 ? 32767 : node);
-  }
-}
-
-// Runs the reader of the drop file the path names; notes in `reading` why
-// the file gives no session, if so.
+// Runs the reader of the drop file the path names (after the kind's own
+// configuration lines); notes in `reading` why the file gives no session,
+// if so.
 void ReadTheDropFile(dropfiles::DoorSession& session, platform::TextLines& config,
                      const dropfiles::ReaderContext& context, SessionReading& reading) {
-  const dropfiles::DropFileType type = ChooseDropFile(session.DropFilePath);
-  if (type == dropfiles::DropFileType::kNone) {
+  const dropfiles::DropFileKind* kind = dropfiles::KindForPath(session.DropFilePath);
+  if (kind == nullptr) {
     reading.noSession = NoSession::kUnknownDropFile;
     return;
   }
-  if (type == dropfiles::DropFileType::kGtUser) ReadGtUserLines(session, config);
+  if (kind->readConfigurationLines) kind->readConfigurationLines(session, config);
   // A board's configuration may name its drop file the DOS way (C:\BBS\...).
   session.DropFilePath = platform::HostPath(session.DropFilePath, context.environment);
-  try {
-    dropfiles::ReadDropFile(type, session, context);
-  } catch (const dropfiles::SessionRefused& refused) {
-    reading.noSession = NoSession::kRefused;
-    reading.refusal = refused.reason;
-  } catch (const platform::ProgramEnd&) {
-    // The reader stopped after the short PCBOARD.SYS's notice.
-    reading.noSession = NoSession::kShortPcboardSys;
-  }
+  reading.refusal = dropfiles::ReadDropFile(*kind, session, context);
+  if (reading.refusal) reading.noSession = NoSession::kRefused;
 }
 
 // The caller's name as the door stores and shows it: a name in a drop file
@@ -151,20 +125,17 @@ void MakeCallerNameSafe(dropfiles::DoorSession& s) { s.UserName = platform::Safe
 // its own: the session is served there.
 void ServeStandardIo(dropfiles::DoorSession& s, StartUpValues& startUp) {
   if (startUp.LocalCommandLine()) return;
-  // A DOOR32.SYS naming a caller but none of the descriptors the door
-  // inherits (0 to 2, or -1) has the caller on standard input and output.
-  const bool door32OnStandardIo = s.DropFileType == dropfiles::DropFileType::kDoor32Sys &&
-                                  s.CommType != 0 && !dropfiles::HasInheritedHandle(s);
-  if (door32OnStandardIo) startUp.StandardIoLine = true;
+  // A drop file naming a caller but none of the descriptors the door
+  // inherits (0 to 2, or -1) has him on standard input and output.
+  if (dropfiles::HandsOverStandardIo(s)) startUp.StandardIoLine = true;
   if (startUp.StandardIoLine) s.LocalMode = false;
 }
 
 // Today's boards write DOOR32.SYS; their callers' terminals are often of the
 // xterm family, which keep the cursor where it was when they clear.
 void SuitTodaysTerminals(DoorParts& door) {
-  if (door.session.DropFileType == dropfiles::DropFileType::kDoor32Sys) {
-    door.line.SetHomeAfterClear(true);
-  }
+  const dropfiles::DropFileKind* kind = dropfiles::KindOf(door.session.DropFileType);
+  if (kind != nullptr && kind->todaysTerminals) door.line.SetHomeAfterClear(true);
 }
 
 }  // namespace
@@ -196,25 +167,6 @@ std::string ReplaceEnvironmentNames(std::string path, const Environment& environ
     if (at != std::string::npos) path.replace(at, marker.size(), environment(name));
   }
   return path;
-}
-
-dropfiles::DropFileType ChooseDropFile(std::string_view path) {
-  using dropfiles::DropFileType;
-  const std::string upper = platform::UpperCase(path);
-  const std::string_view p = upper;
-  if (EndsWith(p, "PCBOARD.SYS")) return DropFileType::kPcboardSys;
-  if (EndsWith(p, "USERS.SYS")) return DropFileType::kUsersSys;
-  if (EndsWith(p, "DOOR.SYS")) return DropFileType::kDoorSys;
-  if (EndsWith(p, "CALLINFO.BBS")) return DropFileType::kCallInfo;
-  if (Contains(p.substr(p.size() > 12 ? p.size() - 12 : 0), "DORINFO")) {
-    return DropFileType::kDorinfo;
-  }
-  if (EndsWith(p, "SFDOORS.DAT")) return DropFileType::kSfDoors;
-  if (EndsWith(p, "USERINFO.DAT")) return DropFileType::kUserInfo;
-  if (EndsWith(p, "GTUSER.BBS")) return DropFileType::kGtUser;
-  if (EndsWith(p, "TRIBBS.SYS")) return DropFileType::kTriBbs;
-  if (EndsWith(p, "DOOR32.SYS")) return DropFileType::kDoor32Sys;
-  return DropFileType::kNone;
 }
 
 void ReadSessionConfigLines(dropfiles::DoorSession& s, platform::TextLines& config,
@@ -269,10 +221,7 @@ SessionEnd SayWhyNoSession(DoorParts& door, const SessionReading& reading) {
   switch (*reading.noSession) {
     case NoSession::kNoConfigurationFile: return NoConfigurationFile(door);
     case NoSession::kUnknownDropFile: return UnknownDropFile(door);
-    case NoSession::kRefused:
-      EndWithoutSession(door, reading.refusal, "the board's drop file gives no connection.");
-      return SessionEnd::kNotStarted;
-    case NoSession::kShortPcboardSys: break;  // said by the reader's notice
+    case NoSession::kRefused: return Refused(door, *reading.refusal);
   }
   return SessionEnd::kNotStarted;
 }
@@ -286,7 +235,6 @@ std::optional<SessionEnd> ReadSession(DoorParts& door, platform::TextLines* conf
       .clock = door.clock,
       .environment = environment,
       .dropFileNotice = [&door] { ShowDropFileNotice(door); },
-      .shortPcboardSysNotice = [&door] { ShortPcboardSys(door); },
   };
   SessionReading reading;
   ReadSessionFiles(door.session, door.startUp, *config, context, reading);

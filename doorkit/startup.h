@@ -36,10 +36,6 @@ void ReadCommandLine(StartUpValues& startUp, const Environment& environment);
 // its first occurrence by the environment's value.
 std::string ReplaceEnvironmentNames(std::string path, const Environment& environment);
 
-// The drop file a path names, by the end of the path; kNone when no reader
-// knows the name.
-dropfiles::DropFileType ChooseDropFile(std::string_view dropFilePath);
-
 // Lines 1 to 4 of the configuration file into the session (trimmed; the
 // drop-file path upper-cased with its environment names replaced).
 void ReadSessionConfigLines(dropfiles::DoorSession& session, platform::TextLines& config,
@@ -49,8 +45,7 @@ void ReadSessionConfigLines(dropfiles::DoorSession& session, platform::TextLines
 enum class NoSession {
   kNoConfigurationFile,  // the command line names none
   kUnknownDropFile,      // line 1 names a drop file of no kind the door reads
-  kRefused,              // the drop file describes no caller to serve
-  kShortPcboardSys,      // the PCBOARD.SYS beside a USERS.SYS is too short
+  kRefused,              // the drop file's reader refused it (SessionReading::refusal)
 };
 
 // How far a reading of the session's files came, and what it came to.
@@ -61,16 +56,16 @@ struct SessionReading {
   enum class Step { kConfigurationFile, kDropFile, kDone };
   Step step = Step::kConfigurationFile;
   std::optional<NoSession> noSession;
-  std::string refusal;  // kRefused: the reader's reason
+  std::optional<dropfiles::Refusal> refusal;  // kRefused: why, in the reader's words
 };
 
 // The session's files read as start-up reads them, with nothing shown and
 // nothing logged but the notices the context gives: for a "LOCAL" command
 // line the local session's values; otherwise the configuration file the
 // command line names is opened into `config` and its session lines read
-// (and the GTUSER.BBS form's), then the drop file its first line names, on
-// this host's path, through the reader of its kind, and the player's name
-// is chosen. Run-time errors come out as they are; `reading` says where.
+// (and the lines of the drop file's kind, GTUSER.BBS's), then the drop file
+// its first line names, on this host's path, through the reader of its
+// kind, and the player's name is chosen. Run-time errors come out as they are; `reading` says where.
 void ReadSessionFiles(dropfiles::DoorSession& session, StartUpValues& startUp,
                       platform::TextLines& config, const dropfiles::ReaderContext& context,
                       SessionReading& reading);

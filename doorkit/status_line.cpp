@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "doorkit/kit_modes.h"
+#include "dropfiles/drop_file_kinds.h"
 #include "platform/clock.h"
 #include "platform/screen_model.h"
 #include "platform/text.h"
@@ -91,7 +92,7 @@ void DrawStatusRow24(DoorParts& door, ScreenModel& screen) {
   if (column > titleColumn) titleColumn = column + 2;
   PutText(screen, kStatusRow, titleColumn, title);
   PutMinutes(screen, kStatusRow, s.MinutesUsed);
-  if (PcboardDropFile(door.session)) {
+  if (dropfiles::CarriesSysopFlag(door.session)) {
     PutText(screen, kStatusRow, 74, s.PcbSysopFlag.substr(0, 1), kSysopFlagColours);
   }
   PutText(screen, kStatusRow, 75, s.LogonTimeText);
@@ -111,7 +112,7 @@ void DrawStatusRow25(DoorParts& door, ScreenModel& screen) {
 }
 
 std::string HelpKeysText(const DoorParts& door) {
-  if (PcboardDropFile(door.session)) {
+  if (dropfiles::CarriesSysopFlag(door.session)) {
     return "ALT-N = NEXT   ALT-X = DOS    \x18 = Time+   \x19 = Time-   \x1a = Level+   "
            "\x1b = Level-";
   }
@@ -135,11 +136,6 @@ void DrawHelpBar(DoorParts& door) {
 }
 
 }  // namespace
-
-bool PcboardDropFile(const dropfiles::DoorSession& session) {
-  const auto type = session.DropFileType;
-  return type == dropfiles::DropFileType::kPcboardSys || type == dropfiles::DropFileType::kUsersSys;
-}
 
 void BlankStatusRows(ScreenModel& screen) {
   for (int row = kStatusRow; row <= kSecondRow; ++row) {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "doorkit/door_parts.h"
-#include "dropfiles/door_session.h"
 #include "platform/screen_model.h"
 
 namespace doorkit {
@@ -13,8 +12,6 @@ void ShowStatusLine(DoorParts& door);
 // The HOME key: the help bar instead of the status line, or back.
 void ToggleHelpBar(DoorParts& door);
 
-// The PCBoard drop files, whose sysop flag the bars show.
-bool PcboardDropFile(const dropfiles::DoorSession& session);
 // Rows 24 and 25 blanked in the bars' colours.
 void BlankStatusRows(platform::ScreenModel& screen);
 

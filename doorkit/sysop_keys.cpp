@@ -5,6 +5,7 @@
 
 #include "doorkit/chat.h"
 #include "doorkit/status_line.h"
+#include "dropfiles/drop_file_kinds.h"
 
 namespace doorkit {
 
@@ -65,7 +66,7 @@ std::optional<SessionEnd> OpenChat(DoorParts& door) {
 
 // The PCBoard sysop flag takes `mark`, or a blank when it already holds it.
 void TogglePcbFlag(DoorParts& door, const char* mark) {
-  if (PcboardDropFile(door.session)) {
+  if (dropfiles::CarriesSysopFlag(door.session)) {
     door.session.PcbSysopFlag = door.session.PcbSysopFlag == mark ? " " : mark;
   }
   if (door.session.ScreenDisplay) ShowStatusLine(door);

@@ -12,6 +12,11 @@
 
 namespace dropfiles {
 
+// The location code of the reader's errors (the error log's line number).
+namespace location {
+inline constexpr int kCallInfo = 20;
+}  // namespace location
+
 // Reads the file named by DropFilePath (type 4, location 20).
 void ReadCallInfo(DoorSession& session, const ReaderContext& context);
 // Rewrites the file named by DropFilePath.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "dropfiles/drop_file_kinds.h"
 #include "dropfiles/text_drop_file.h"
 #include "platform/text.h"
 
@@ -75,11 +76,6 @@ void WriteDoor32Sys(DoorSession& session, const platform::LocalTime& /*now*/) {
   out.Int32(8, session.SecurityLevel);
   out.Int32(9, MinutesLeftForBoard(session, asRead.Line(9)));
   out.WriteTo(session.DropFilePath);
-}
-
-bool HasInheritedHandle(const DoorSession& session) {
-  return session.DropFileType == DropFileType::kDoor32Sys &&
-         session.CommType != static_cast<std::int32_t>(CommType::kLocal) && session.CommHandle > 2;
 }
 
 }  // namespace dropfiles

@@ -10,6 +10,11 @@
 
 namespace dropfiles {
 
+// The location code of the reader's errors (the error log's line number).
+namespace location {
+inline constexpr int kDoor32Sys = 32;
+}  // namespace location
+
 // How the board hands the caller over (line 1).
 enum class CommType : std::int32_t { kLocal = 0, kSerial = 1, kTelnet = 2 };
 
@@ -17,10 +22,5 @@ enum class CommType : std::int32_t { kLocal = 0, kSerial = 1, kTelnet = 2 };
 void ReadDoor32Sys(DoorSession& session, const ReaderContext& context);
 // Rewrites the file named by DropFilePath.
 void WriteDoor32Sys(DoorSession& session, const platform::LocalTime& now);
-
-// True when the caller's connection is a descriptor the door inherited from
-// the board (a serial or telnet comm type with a handle above the standard
-// descriptors).
-bool HasInheritedHandle(const DoorSession& session);
 
 }  // namespace dropfiles

@@ -22,20 +22,9 @@ struct LocalTime;
 
 namespace dropfiles {
 
-// Which drop file was read; decides the writer at the exit.
-enum class DropFileType : std::int16_t {
-  kNone = 0,
-  kPcboardSys = 1,
-  kUsersSys = 2,
-  kDoorSys = 3,
-  kCallInfo = 4,
-  kDorinfo = 6,
-  kSfDoors = 7,
-  kUserInfo = 8,
-  kGtUser = 9,
-  kTriBbs = 10,
-  kDoor32Sys = 11,  // the drop file of today's boards, beyond the DOS kinds
-};
+// Which drop file was read; decides the writer at the exit. The kinds are
+// named, each with its descriptor, in drop_file_kinds.h; 0 is none.
+enum class DropFileType : std::int16_t;
 
 // The PCBoard record files as the board wrote them and where they are on
 // this host: the writers give back every byte the door did not change. The
@@ -88,7 +77,7 @@ struct DoorSession {
 
   // BBS and system.
   std::string DropFilePath;
-  dropfiles::DropFileType DropFileType = dropfiles::DropFileType::kNone;
+  dropfiles::DropFileType DropFileType{};  // none
   std::string BbsName;
   std::string SysopFirstName;
   std::string SysopLastName;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "dropfiles/drop_file_kinds.h"
 #include "dropfiles/text_drop_file.h"
 #include "platform/text.h"
 

@@ -12,6 +12,11 @@
 
 namespace dropfiles {
 
+// The location code of the reader's errors (the error log's line number).
+namespace location {
+inline constexpr int kDoorSys = 30;
+}  // namespace location
+
 // Reads the file named by DropFilePath (type 3, location 30).
 void ReadDoorSys(DoorSession& session, const ReaderContext& context);
 // Rewrites the file named by DropFilePath.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "dropfiles/drop_file_kinds.h"
 #include "dropfiles/text_drop_file.h"
 
 namespace dropfiles {

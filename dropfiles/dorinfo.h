@@ -13,6 +13,11 @@
 
 namespace dropfiles {
 
+// The location code of the reader's errors (the error log's line number).
+namespace location {
+inline constexpr int kDorinfo = 40;
+}  // namespace location
+
 // Reads the file named by DropFilePath (type 6, location 40).
 void ReadDorinfo(DoorSession& session, const ReaderContext& context);
 // Rewrites the file named by DropFilePath.

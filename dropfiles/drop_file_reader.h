@@ -1,12 +1,13 @@
 // What every drop-file reader is given and the rules the readers share: the
 // context of a reading (the time of day, the environment, the door kit's
-// notices), the refusal of a file that describes no caller, the guard
-// before a file is opened, a text drop file read whole, the port rule and
-// the connect-speed codes, and the location codes of the readers' errors.
-// The formats build on this; the table of kinds builds on the formats.
+// notice), the refusal of a file that gives no session, the guard before a
+// file is opened, a text drop file read whole, the port rule and the
+// connect-speed codes. The formats build on this (each names the location
+// code of its errors); the table of kinds builds on the formats.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,7 @@
 namespace dropfiles {
 
 // What a reader needs besides the session and its DropFilePath: the time of
-// day, the environment, and the door kit's notices on the local console.
+// day, the environment, and the door kit's notice on the local console.
 struct ReaderContext {
   const platform::Clock& clock;
   // The value of an environment variable; empty when unset.
@@ -25,21 +26,26 @@ struct ReaderContext {
   // "Error reading System File!!" on the local console, shown by
   // RequireDropFile before it raises error 53.
   std::function<void()> dropFileNotice;
-  // "Error reading PCBOARD.SYS" on the local console, shown by the USERS.SYS
-  // reader before it ends the program when PCBOARD.SYS is too short.
-  std::function<void()> shortPcboardSysNotice;
 };
 
-// Thrown by a reader whose drop file describes no caller to serve (a
-// PCBOARD.SYS without a connect speed): start-up logs the reason and ends
-// the program with exit code 0; nothing is written back.
-struct SessionRefused {
-  std::string reason;
+// A drop file that gives no session to serve. Start-up says why (the
+// notice first, on the local console, when there is one), logs the reason
+// and ends without a session: nothing is written back.
+struct Refusal {
+  enum class Why {
+    kNoCaller,          // the file describes no caller (a PCBOARD.SYS without a connect speed)
+    kShortFileBeside,   // a file read with it is too short (the PCBOARD.SYS beside USERS.SYS)
+  };
+  Why why = Why::kNoCaller;
+  std::string reason;  // the error log's words
+  std::string notice;  // the local console's notice; empty for none
 };
 
-// Fills the session from its drop file. Sets DropFileType first; a run-time
-// error (a missing file, a short record file) is thrown as RuntimeError.
-using DropFileReader = void (*)(DoorSession& session, const ReaderContext& context);
+// Fills the session from its drop file. Sets DropFileType first; gives the
+// refusal of a file that gives no session; a run-time error (a missing
+// file, a short record file) is thrown as RuntimeError.
+using DropFileReader = std::optional<Refusal> (*)(DoorSession& session,
+                                                  const ReaderContext& context);
 // Rewrites the drop file from the session at the exit; `now` is the time of
 // the write-back. File errors throw RuntimeError.
 using DropFileWriter = void (*)(DoorSession& session, const platform::LocalTime& now);
@@ -82,15 +88,5 @@ struct TextDropFileForm {
 // never writes into it, so the board gets its file back untouched.
 DropFileLines ReadTextDropFile(std::string_view path, const TextDropFileForm& form,
                                const std::function<void()>& notice);
-
-// Location codes of the readers.
-namespace location {
-inline constexpr int kCallInfo = 20, kDoorSys = 30, kDorinfo = 40, kGtUser = 45,
-                     kPcboardSys = 50, kTriBbs = 73, kUserInfo = 75, kSfDoors = 120;
-// The other PCBoard files, and the write-back of each PCBoard file.
-inline constexpr int kPcboardDat = 51, kUsersFile = 52, kUsersSys = 54;
-inline constexpr int kPcboardSysWrite = 150, kUsersFileWrite = 152, kUsersSysWrite = 154;
-inline constexpr int kDoor32Sys = 32;
-}  // namespace location
 
 }  // namespace dropfiles

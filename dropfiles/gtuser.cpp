@@ -7,7 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "dropfiles/drop_file_kinds.h"
 #include "dropfiles/text_drop_file.h"
+#include "platform/config_layout.h"
 #include "platform/error.h"
 #include "platform/text.h"
 
@@ -68,6 +70,18 @@ std::int16_t MinutesLeftOf(const std::string& allowedA, const std::string& allow
 }
 
 }  // namespace
+
+void ReadGtUserConfigurationLines(DoorSession& session, platform::TextLines& config) {
+  const platform::ConfigGtUserLines lines = platform::ReadConfigGtUserLines(config);
+  if (lines.comPort) {
+    const std::int64_t port = platform::LeadingInteger(*lines.comPort);
+    session.ComPort = static_cast<std::int16_t>(port < 1 ? 1 : port > 15 ? 15 : port);
+  }
+  if (lines.node) {
+    const std::int64_t node = platform::LeadingInteger(*lines.node);
+    session.Node = static_cast<std::int16_t>(node < 1 ? 1 : node > 32767 ? 32767 : node);
+  }
+}
 
 std::int32_t GtUserSecurityOf(char securityClass) {
   if (securityClass >= '0' && securityClass <= '9') return 62 - (securityClass - '0');

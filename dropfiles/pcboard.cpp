@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
+#include "dropfiles/drop_file_kinds.h"
 #include "dropfiles/pcboard_records.h"
 #include "platform/dos_path.h"
 #include "platform/error.h"
@@ -88,10 +91,10 @@ void TakePcboardSys(DoorSession& s, const PcboardSysRecord& p) {
 
 // A PCBOARD.SYS without a connect speed describes no caller: the door ends
 // at once, writing nothing back.
-void RefuseWithoutConnectSpeed(const DoorSession& s, const std::string& path) {
-  if (s.ConnectSpeed.empty()) {
-    throw SessionRefused{"no connect speed in " + path + ", session not started"};
-  }
+std::optional<Refusal> RefusalWithoutConnectSpeed(const DoorSession& s, const std::string& path) {
+  if (!s.ConnectSpeed.empty()) return std::nullopt;
+  return Refusal{.why = Refusal::Why::kNoCaller,
+                 .reason = "no connect speed in " + path + ", session not started"};
 }
 
 // The users-file fields of the session that only type 1 takes from the
@@ -116,21 +119,25 @@ void ReadUsersFileRecord(DoorSession& s, std::string_view usersFileDosPath,
   if (s.DropFileType == DropFileType::kPcboardSys) TakeUsersFileAccount(s, u);
 }
 
-// Type 2: PCBOARD.SYS beside USERS.SYS. One shorter than a record is said
-// on the local console and ends the program; nothing is written back.
-Record ReadPcboardSysBesideUsersSys(const std::string& path, const ReaderContext& context) {
-  Record record(kPcboardSysLength);
-  const bool tooShort = AtLocation(location::kPcboardSys, [&] {
+// Type 2: PCBOARD.SYS beside USERS.SYS; nothing when it is shorter than a
+// record.
+std::optional<Record> ReadPcboardSysBesideUsersSys(const std::string& path) {
+  return AtLocation(location::kPcboardSys, [&]() -> std::optional<Record> {
     RecordFile file(path, kPcboardSysLength, RecordOpen::kExistingReadOnly);
-    if (file.RecordCount() < 1) return true;
+    if (file.RecordCount() < 1) return std::nullopt;
+    Record record(kPcboardSysLength);
     file.Read(1, record);
-    return false;
+    return record;
   });
-  if (tooShort) {
-    if (context.shortPcboardSysNotice) context.shortPcboardSysNotice();
-    throw platform::ProgramEnd{0};
-  }
-  return record;
+}
+
+// A PCBOARD.SYS beside USERS.SYS that is too short to read: said on the
+// local console, and the session does not start.
+Refusal ShortPcboardSys(const DoorSession& s) {
+  return Refusal{.why = Refusal::Why::kShortFileBeside,
+                 .reason = "the PCBOARD.SYS beside " + s.DropFilePath +
+                           " is too short, session not started",
+                 .notice = "Error reading PCBOARD.SYS"};
 }
 
 // USERS.SYS: 258 bytes, or 285 when its version word is 1500 or more.
@@ -298,7 +305,7 @@ std::string SiblingPcboardDatPath(DropFileType type, std::string_view dropFilePa
   return std::string(dropFilePath.substr(0, keep)) + "DAT";
 }
 
-void ReadPcboardSys(DoorSession& session, const ReaderContext& context) {
+std::optional<Refusal> ReadPcboardSys(DoorSession& session, const ReaderContext& context) {
   session.DropFileType = DropFileType::kPcboardSys;
   PcboardFilesAsRead& files = session.PcboardAsRead;
   files.PcboardSysPath = HostPathOf(session.DropFilePath, context);
@@ -307,24 +314,28 @@ void ReadPcboardSys(DoorSession& session, const ReaderContext& context) {
       ReadBoardRecord(files.PcboardSysPath, kPcboardSysLength, 1, location::kPcboardSys);
   const PcboardSysRecord pcboardSys = ParsePcboardSys(files.PcboardSys);
   TakePcboardSys(session, pcboardSys);
-  RefuseWithoutConnectSpeed(session, files.PcboardSysPath);
+  if (auto refusal = RefusalWithoutConnectSpeed(session, files.PcboardSysPath)) return refusal;
   const std::string usersFile = ReadPcboardDat(session, context);
   ReadUsersFileRecord(session, usersFile, pcboardSys.UserRecord, context);
+  return std::nullopt;
 }
 
-void ReadUsersSys(DoorSession& session, const ReaderContext& context) {
+std::optional<Refusal> ReadUsersSys(DoorSession& session, const ReaderContext& context) {
   session.DropFileType = DropFileType::kUsersSys;
   PcboardFilesAsRead& files = session.PcboardAsRead;
   files.PcboardSysPath = HostPathOf(SiblingPcboardSysPath(session.DropFilePath), context);
-  files.PcboardSys = ReadPcboardSysBesideUsersSys(files.PcboardSysPath, context);
+  std::optional<Record> pcboardSysRecord = ReadPcboardSysBesideUsersSys(files.PcboardSysPath);
+  if (!pcboardSysRecord) return ShortPcboardSys(session);
+  files.PcboardSys = std::move(*pcboardSysRecord);
   const PcboardSysRecord pcboardSys = ParsePcboardSys(files.PcboardSys);
   TakePcboardSys(session, pcboardSys);
-  RefuseWithoutConnectSpeed(session, files.PcboardSysPath);
+  if (auto refusal = RefusalWithoutConnectSpeed(session, files.PcboardSysPath)) return refusal;
   const std::string usersFile = ReadPcboardDat(session, context);
   ReadUsersFileRecord(session, usersFile, pcboardSys.UserRecord, context);
   files.UsersSysPath = HostPathOf(session.DropFilePath, context);
   files.UsersSys = ReadUsersSysRecord(files.UsersSysPath);
   TakeUsersSys(session, ParseUsersSys(files.UsersSys));
+  return std::nullopt;
 }
 
 std::string ReadPcboardDat(DoorSession& session, const ReaderContext& context) {

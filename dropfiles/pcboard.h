@@ -8,6 +8,7 @@
 // are DOS paths; platform::HostPath turns them into paths on this host.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,12 +17,22 @@
 
 namespace dropfiles {
 
+// The location codes of the PCBoard files' errors (the error log's line
+// numbers): the drop files, the board's other files, and the write-back of
+// each.
+namespace location {
+inline constexpr int kPcboardSys = 50, kPcboardDat = 51, kUsersFile = 52, kUsersSys = 54;
+inline constexpr int kPcboardSysWrite = 150, kUsersFileWrite = 152, kUsersSysWrite = 154;
+}  // namespace location
+
 // Type 1: PCBOARD.SYS named by DropFilePath, then PCBOARD.DAT and the
-// caller's users-file record.
-void ReadPcboardSys(DoorSession& session, const ReaderContext& context);
+// caller's users-file record. A PCBOARD.SYS without a connect speed
+// describes no caller: the reading stops there, refused.
+std::optional<Refusal> ReadPcboardSys(DoorSession& session, const ReaderContext& context);
 // Type 2: the PCBOARD.SYS beside the USERS.SYS named by DropFilePath,
-// PCBOARD.DAT, the caller's users-file record, then USERS.SYS.
-void ReadUsersSys(DoorSession& session, const ReaderContext& context);
+// PCBOARD.DAT, the caller's users-file record, then USERS.SYS. Refused as
+// type 1 is, and when the PCBOARD.SYS is shorter than its record.
+std::optional<Refusal> ReadUsersSys(DoorSession& session, const ReaderContext& context);
 // PCBOARD.DAT (the PCBDAT variable, or beside the drop file): line 29 names
 // the users file, whose DOS path is returned; line 78 "-1" turns a blank
 // sysop flag into "X". The file must hold 119 lines.

@@ -12,6 +12,11 @@
 
 namespace dropfiles {
 
+// The location code of the reader's errors (the error log's line number).
+namespace location {
+inline constexpr int kSfDoors = 120;
+}  // namespace location
+
 // Reads the file named by DropFilePath (type 7, location 120).
 void ReadSfDoors(DoorSession& session, const ReaderContext& context);
 // Rewrites the file named by DropFilePath.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "dropfiles/drop_file_kinds.h"
 #include "dropfiles/text_drop_file.h"
 #include "platform/text.h"
 

@@ -10,6 +10,11 @@
 
 namespace dropfiles {
 
+// The location code of the reader's errors (the error log's line number).
+namespace location {
+inline constexpr int kTriBbs = 73;
+}  // namespace location
+
 // Reads the file named by DropFilePath (type 10, location 73).
 void ReadTriBbs(DoorSession& session, const ReaderContext& context);
 // Rewrites the file named by DropFilePath.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "dropfiles/drop_file_kinds.h"
 #include "dropfiles/text_drop_file.h"
 #include "platform/text.h"
 
@@ -67,6 +68,11 @@ void WriteUserInfo(DoorSession& session, const platform::LocalTime& /*now*/) {
   DropFileRewrite out(asRead, kBoardLength);
   out.Int32(8, MinutesLeftForBoard(session, asRead.Line(8)));
   out.WriteTo(session.DropFilePath);
+}
+
+std::string SiblingDoorSysPath(std::string_view userInfoPath) {
+  const std::size_t keep = userInfoPath.size() >= 12 ? userInfoPath.size() - 12 : 0;
+  return std::string(userInfoPath.substr(0, keep)) + "DOOR.SYS";
 }
 
 }  // namespace dropfiles

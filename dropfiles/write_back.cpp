@@ -9,8 +9,8 @@ WriteBackResult WriteBackDropFile(DoorSession& session, const platform::LocalTim
   if (session.DropFileType == static_cast<DropFileType>(5)) return WriteBackResult::kNothingToWrite;
   const DropFileKind* kind = KindOf(session.DropFileType);
   if (kind == nullptr) return WriteBackResult::kNotWritten;
-  if (kind->writer == nullptr) return WriteBackResult::kNothingToWrite;
-  kind->writer(session, now);
+  if (kind->write == nullptr) return WriteBackResult::kNothingToWrite;
+  kind->write(session, now);
   return WriteBackResult::kWritten;
 }
 

@@ -1,5 +1,6 @@
 // The drop-file write-back at the end of a session: the writer of the drop
-// file that was read at start-up, chosen by DropFileType.
+// file that was read at start-up, its kind's (drop_file_kinds.h) by
+// DropFileType.
 #pragma once
 
 #include "dropfiles/door_session.h"

@@ -9,7 +9,7 @@ set(ql_fuzz_tests ${CMAKE_BINARY_DIR}/fuzz_tests.cmake)
 file(WRITE ${ql_fuzz_tests} "# A short run of each fuzz target that has been built.\n")
 
 function(ql_fuzz_target name source)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "KIND;FILE" "SEEDS")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "FILE" "SEEDS")
   set(program ${QL_FUZZ_BUILD_DIR}/${name}_fuzz)
   set(seeds "")
   foreach(seed ${arg_SEEDS})

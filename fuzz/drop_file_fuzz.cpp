@@ -1,19 +1,19 @@
 // A text drop file of one kind, read from the fuzzer's bytes and written
-// back, as start-up and the door's exit do. The kind and the file's name
-// come from the build (QL_FUZZ_KIND, QL_FUZZ_FILE). A file the reader took
-// goes back with every line it had, each ended as the board ended it, and
-// with the Ctrl-Z that ended it.
+// back, as start-up and the door's exit do. The file's name comes from the
+// build (QL_FUZZ_FILE) and picks the kind, as it does at start-up. A file
+// the reader took goes back with every line it had, each ended as the board
+// ended it, and with the Ctrl-Z that ended it.
 #include <cstdint>
 #include <cstdlib>
 
-#include "dropfiles/door_session.h"
 #include "dropfiles/drop_file_kinds.h"
 #include "dropfiles/write_back.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {
 
-// A board's DOOR.SYS beside USERINFO.DAT, which its reader takes first.
+// A board's DOOR.SYS, for a kind that reads the one beside it first
+// (USERINFO.DAT; no kind reads another file first).
 constexpr const char* kDoorSys =
     "COM1:\r\n2400\r\n8\r\n1\r\n19200\r\nY\r\nY\r\nY\r\nY\r\nRick Greer\r\nLewisville, Tx.\r\n"
     "214 221-7814\r\n214 221-7814\r\nPASSWORD\r\n110\r\n1456\r\n03/14/88\r\n7560\r\n126\r\nGR\r\n"
@@ -38,22 +38,20 @@ void KeepsTheBoardsLines(const dropfiles::DropFileLines& asRead, const std::stri
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using dropfiles::DropFileType;
-  constexpr DropFileType kKind = DropFileType::QL_FUZZ_KIND;
-  if constexpr (kKind == DropFileType::kUserInfo) fuzz::PutFile("DOOR.SYS", kDoorSys);
+  static const dropfiles::DropFileKind* const kind = dropfiles::KindForPath(QL_FUZZ_FILE);
+  if (kind == nullptr) std::abort();  // the build named a file no kind reads
   dropfiles::DoorSession session;
   session.DropFilePath = fuzz::PutFile(QL_FUZZ_FILE, fuzz::Text(data, size));
+  if (kind->readFirst) {
+    fuzz::PutFile(dropfiles::KindOf(kind->readFirst.type)->name, kDoorSys);
+  }
   const dropfiles::ReaderContext context{
       .clock = fuzz::FixedClock(),
       .environment = [](std::string_view) { return std::string(); },
       .dropFileNotice = [] {},
-      .shortPcboardSysNotice = [] {},
   };
   bool read = false;
-  fuzz::Expecting([&] {
-    dropfiles::ReadDropFile(kKind, session, context);
-    read = true;
-  });
+  fuzz::Expecting([&] { read = !dropfiles::ReadDropFile(*kind, session, context); });
   if (!read) return 0;
   // The minutes the session used change what goes back.
   session.TimeLeftMinutes = static_cast<std::int16_t>(session.TimeLeftMinutes - 3);

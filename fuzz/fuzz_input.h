@@ -1,8 +1,9 @@
 // What the fuzz targets share: the input as text, a scratch directory of
 // this process for readers that take a path, and a fixed clock. A target
 // lets through only the failures the door expects of bad input (a run-time
-// error, a session the drop file refuses); anything else (a crash, a
-// sanitizer's finding, any other exception) is a fault the fuzzer reports.
+// error); anything else (a crash, a sanitizer's finding, any other
+// exception) is a fault the fuzzer reports. A drop file that refuses the
+// session is a value, not a failure.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +11,6 @@
 #include <string>
 #include <string_view>
 
-#include "dropfiles/drop_file_kinds.h"
 #include "platform/clock.h"
 #include "platform/error.h"
 
@@ -38,7 +38,6 @@ void Expecting(Reader reader) {
   try {
     reader();
   } catch (const platform::RuntimeError&) {
-  } catch (const dropfiles::SessionRefused&) {
   }
 }
 

@@ -4,22 +4,22 @@
 # league's packets and settings), with
 # the folders (from the top of the source tree) their runs start from.
 #
-# ql_fuzz_target(name source [KIND drop-file type FILE file name] SEEDS folders...)
+# ql_fuzz_target(name source [FILE drop file's name] SEEDS folders...)
 # is defined by the project that includes this list: fuzz/CMakeLists.txt
 # builds the targets, the main project runs each briefly as a test.
-ql_fuzz_target(door_sys drop_file_fuzz.cpp KIND kDoorSys FILE DOOR.SYS
+ql_fuzz_target(door_sys drop_file_fuzz.cpp FILE DOOR.SYS
                SEEDS tests/data/dropfiles/DOOR.SYS fuzz/seeds/door_sys)
-ql_fuzz_target(door32_sys drop_file_fuzz.cpp KIND kDoor32Sys FILE DOOR32.SYS
+ql_fuzz_target(door32_sys drop_file_fuzz.cpp FILE DOOR32.SYS
                SEEDS tests/data/dropfiles/DOOR32.SYS fuzz/seeds/door32_sys)
-ql_fuzz_target(callinfo drop_file_fuzz.cpp KIND kCallInfo FILE CALLINFO.BBS
+ql_fuzz_target(callinfo drop_file_fuzz.cpp FILE CALLINFO.BBS
                SEEDS tests/data/dropfiles/CALLINFO.BBS)
-ql_fuzz_target(dorinfo drop_file_fuzz.cpp KIND kDorinfo FILE DORINFO1.DEF
+ql_fuzz_target(dorinfo drop_file_fuzz.cpp FILE DORINFO1.DEF
                SEEDS tests/data/dropfiles/DORINFO1.DEF)
-ql_fuzz_target(gtuser drop_file_fuzz.cpp KIND kGtUser FILE GTUSER.BBS SEEDS fuzz/seeds/gtuser)
-ql_fuzz_target(sfdoors drop_file_fuzz.cpp KIND kSfDoors FILE SFDOORS.DAT SEEDS fuzz/seeds/sfdoors)
-ql_fuzz_target(userinfo drop_file_fuzz.cpp KIND kUserInfo FILE USERINFO.DAT
+ql_fuzz_target(gtuser drop_file_fuzz.cpp FILE GTUSER.BBS SEEDS fuzz/seeds/gtuser)
+ql_fuzz_target(sfdoors drop_file_fuzz.cpp FILE SFDOORS.DAT SEEDS fuzz/seeds/sfdoors)
+ql_fuzz_target(userinfo drop_file_fuzz.cpp FILE USERINFO.DAT
                SEEDS tests/data/dropfiles/USERINFO.DAT)
-ql_fuzz_target(tribbs drop_file_fuzz.cpp KIND kTriBbs FILE TRIBBS.SYS
+ql_fuzz_target(tribbs drop_file_fuzz.cpp FILE TRIBBS.SYS
                SEEDS tests/data/dropfiles/TRIBBS.SYS)
 ql_fuzz_target(pcboard_records pcboard_records_fuzz.cpp SEEDS fuzz/seeds/pcboard_records)
 ql_fuzz_target(game_config game_config_fuzz.cpp SEEDS examples)

@@ -9,9 +9,8 @@
 
 #include "doorkit/callers_port.h"
 #include "doorkit/exit.h"
-#include "dropfiles/door32_sys.h"
-#include "dropfiles/drop_file_guide.h"
 #include "dropfiles/drop_file_kinds.h"
+#include "dropfiles/pcboard.h"
 #include "dropfiles/player_name.h"
 #include "game/dictionary.h"
 #include "game/game_config.h"
@@ -35,7 +34,6 @@ namespace game {
 namespace {
 
 using dropfiles::DoorSession;
-using dropfiles::DropFileType;
 using platform::WriteAccess;
 using platform::WriteWay;
 
@@ -95,6 +93,7 @@ class Checker {
   void ConfigurationFailed(const platform::RuntimeError& error);
   void DropFileFailed(const platform::RuntimeError& error);
   void NoSessionFromFiles();
+  void RefusalProblem(const dropfiles::Refusal& refusal);
   void ReadGameLines();
   void EnvironmentFacts();
   void DropFileNamed();
@@ -113,6 +112,8 @@ class Checker {
   void RoomFacts();
   void LeagueFacts();
   std::string LineOf(const dropfiles::ValuePlace& place) const;
+  const dropfiles::DropFileKind* Kind() const { return dropfiles::KindOf(session_.DropFileType); }
+  const dropfiles::DropFileGuide* Guide() const { return Kind() ? &Kind()->guide : nullptr; }
   std::string KindName() const;
 
   const CheckRequest& request_;
@@ -206,21 +207,24 @@ void Checker::ConfigurationFailed(const platform::RuntimeError& error) {
   }
 }
 
-// The board's file a reader's error came from.
+// The board's file a reader's error came from: the drop file itself, the
+// file its kind reads first, or one of the PCBoard files beside it.
 std::string FailedFile(const DoorSession& s, int location) {
   using namespace dropfiles::location;
   const dropfiles::PcboardFilesAsRead& pcb = s.PcboardAsRead;
+  const dropfiles::DropFileKind* kind = dropfiles::KindOf(s.DropFileType);
   if (location == kPcboardDat) return "the PCBOARD.DAT beside " + s.DropFilePath;
   if (location == kUsersFile) {
     return "the users file PCBOARD.DAT names" +
            (pcb.UsersFilePath.empty() ? std::string() : " (" + pcb.UsersFilePath + ")");
   }
-  if (location == kPcboardSys && s.DropFileType == DropFileType::kUsersSys) {
-    return "the PCBOARD.SYS beside " + s.DropFilePath;
+  if (kind == nullptr || location == kind->location) return "the drop file " + s.DropFilePath;
+  if (const dropfiles::DropFileKind* first = dropfiles::KindOf(kind->readFirst.type);
+      kind->readFirst && location == first->location) {
+    return "the " + std::string(first->name) + " beside " + std::string(kind->name) + " (" +
+           kind->readFirst.pathBeside(s.DropFilePath) + ")";
   }
-  if (location == kDoorSys && s.DropFileType == DropFileType::kUserInfo) {
-    return "the DOOR.SYS beside USERINFO.DAT (" + dropfiles::SiblingDoorSysPath(s.DropFilePath) + ")";
-  }
+  if (location == kPcboardSys) return "the PCBOARD.SYS beside " + s.DropFilePath;
   return "the drop file " + s.DropFilePath;
 }
 
@@ -266,15 +270,22 @@ void Checker::NoSessionFromFiles() {
     case NoSession::kUnknownDropFile:
       Problem("line 1 of " + startUp_.CommandTail + " names " + Quoted(session_.DropFilePath) +
                   ", which is of no kind the door reads",
-              "name the drop file the board writes; its name picks the kind: DOOR32.SYS, "
-              "DOOR.SYS, PCBOARD.SYS, USERS.SYS, CALLINFO.BBS, DORINFOx.DEF, SFDOORS.DAT, "
-              "USERINFO.DAT, GTUSER.BBS or TRIBBS.SYS");
+              "name the drop file the board writes; its name picks the kind: " +
+                  dropfiles::KindNames(", ", " or "));
       return;
     case NoSession::kRefused:
-      Problem("the drop file describes no caller: " + reading_.refusal,
+      RefusalProblem(*reading_.refusal);
+      return;
+  }
+}
+
+void Checker::RefusalProblem(const dropfiles::Refusal& refusal) {
+  switch (refusal.why) {
+    case dropfiles::Refusal::Why::kNoCaller:
+      Problem("the drop file describes no caller: " + refusal.reason,
               "call in as a caller, so that the board writes the file for one");
       return;
-    case NoSession::kShortPcboardSys:
+    case dropfiles::Refusal::Why::kShortFileBeside:
       Problem("the PCBOARD.SYS beside " + session_.DropFilePath + " is too short",
               "have the board write PCBOARD.SYS with USERS.SYS: its record of 128 bytes");
       return;
@@ -336,8 +347,7 @@ std::string LineEndsOf(const dropfiles::DropFileLines& lines) {
 }
 
 std::string Checker::KindName() const {
-  const dropfiles::DropFileGuide* guide = dropfiles::GuideOf(session_.DropFileType);
-  return guide ? std::string(guide->kind) : "the drop file";
+  return Kind() ? std::string(Kind()->name) : "the drop file";
 }
 
 std::string OnDisk(const std::string& path) {
@@ -350,7 +360,7 @@ std::string OnDisk(const std::string& path) {
 
 void Checker::DropFileNamed() {
   EnvironmentFacts();
-  if (session_.DropFileType == DropFileType::kNone) return;
+  if (Kind() == nullptr) return;
   Fact("drop file", OnDisk(session_.DropFilePath));
   Fact("drop file kind", KindName());
 }
@@ -360,8 +370,9 @@ void Checker::DropFileFacts() {
   const dropfiles::PcboardFilesAsRead& pcb = session_.PcboardAsRead;
   if (!pcb.PcboardSysPath.empty()) Fact("PCBOARD.SYS", OnDisk(pcb.PcboardSysPath));
   if (!pcb.UsersFilePath.empty()) Fact("users file", OnDisk(pcb.UsersFilePath));
-  if (session_.DropFileType == DropFileType::kUserInfo) {
-    Fact("DOOR.SYS read first", OnDisk(dropfiles::SiblingDoorSysPath(session_.DropFilePath)));
+  if (const dropfiles::FileReadFirst& first = Kind()->readFirst) {
+    Fact(std::string(dropfiles::KindOf(first.type)->name) + " read first",
+         OnDisk(first.pathBeside(session_.DropFilePath)));
   }
   if (session_.DropFileAsRead.Count() > 0) {
     Fact("drop file lines", std::to_string(session_.DropFileAsRead.Count()));
@@ -376,7 +387,7 @@ std::string Checker::LineOf(const dropfiles::ValuePlace& place) const {
 }
 
 void Checker::NameFacts() {
-  const dropfiles::DropFileGuide* guide = dropfiles::GuideOf(session_.DropFileType);
+  const dropfiles::DropFileGuide* guide = Guide();
   const std::string realName = records::ShownName(asRead_.UserName);
   DoorSession withHandle = asRead_;
   dropfiles::ChoosePlayerName(withHandle, dropfiles::PlayerNameSource::kHandle);
@@ -393,7 +404,7 @@ void Checker::NameFacts() {
              (request_.alias ? mark : ""));
   } else if (guide) {
     Fact("player's name with --alias",
-         Quoted(realName) + " (" + std::string(guide->kind) + " carries no handle: the real name)" +
+         Quoted(realName) + " (" + KindName() + " carries no handle: the real name)" +
              (request_.alias ? mark : ""));
   }
   const std::string stored = request_.alias ? handleName : realName;
@@ -409,7 +420,7 @@ void Checker::NameFacts() {
 }
 
 void Checker::MinutesAndAnsiFacts() {
-  const dropfiles::DropFileGuide* guide = dropfiles::GuideOf(session_.DropFileType);
+  const dropfiles::DropFileGuide* guide = Guide();
   const std::string minutesFrom = guide ? " (from " + LineOf(guide->minutesLeft) + ")" : "";
   Fact("minutes left", std::to_string(session_.TimeLeftAtEntry) + minutesFrom);
   if (!session_.LocalMode && session_.TimeLeftAtEntry <= 0) {
@@ -461,7 +472,7 @@ void Checker::CallersLineFacts() {
 void Checker::LocalLogonFacts() {
   Fact("caller's line", "none: a game at the console");
   if (startUp_.LocalCommandLine()) return;
-  const std::string says = session_.DropFileType == DropFileType::kDoor32Sys
+  const std::string says = Kind() && Kind()->handsOverDescriptor
                                ? "comm type 0 (line 1)"
                                : "port " + std::to_string(session_.ComPort) + ", connect speed " +
                                      Quoted(session_.ConnectSpeed);
@@ -556,8 +567,8 @@ std::string AccessWords(WriteAccess access) {
 }
 
 void Checker::BoardFilesWrittenBack() {
-  const dropfiles::DropFileKind* kind = dropfiles::KindOf(session_.DropFileType);
-  if (kind == nullptr || kind->writer == nullptr) return;
+  const dropfiles::DropFileKind* kind = Kind();
+  if (kind == nullptr || kind->write == nullptr) return;
   const dropfiles::PcboardFilesAsRead& pcb = session_.PcboardAsRead;
   std::vector<std::pair<std::string, WriteWay>> files;
   if (!pcb.PcboardSysPath.empty()) {

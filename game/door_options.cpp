@@ -1,5 +1,9 @@
 #include "game/door_options.h"
 
+#include <span>
+#include <string>
+
+#include "dropfiles/drop_file_kinds.h"
 #include "platform/command_line.h"
 
 namespace game {
@@ -26,6 +30,25 @@ bool ApplyOption(const std::string& option, DoorOptions& options) {
     return false;
   }
   return true;
+}
+
+// The usage's lines fit a terminal of 80 columns.
+constexpr std::size_t kUsageWidth = 79;
+
+// The kinds of drop files, indented by two, as many to a line as fit.
+std::string KindLines() {
+  const std::span<const dropfiles::DropFileKind> kinds = dropfiles::DropFileKinds();
+  std::string lines;
+  std::string line = "  ";
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    const std::string item = std::string(kinds[i].name) + (i + 1 < kinds.size() ? "," : "");
+    if (line.size() > 2 && line.size() + 1 + item.size() > kUsageWidth) {
+      lines += line + "\n";
+      line = "  ";
+    }
+    line += (line.size() > 2 ? " " : "") + item;
+  }
+  return lines + line + "\n";
 }
 
 }  // namespace
@@ -60,9 +83,8 @@ std::string DoorUsage() {
          "  qlexor CHECK CONFIG /FD ...  what a session would find here; writes nothing\n"
          "  qlexor WEB DIRECTORY   the standings as DIRECTORY/index.html and standings.json\n"
          "\n"
-         "The configuration's first line names the drop file; its name picks the kind:\n"
-         "  DOOR.SYS, DOOR32.SYS, PCBOARD.SYS, USERS.SYS, CALLINFO.BBS, DORINFOx.DEF,\n"
-         "  SFDOORS.DAT, USERINFO.DAT, GTUSER.BBS, TRIBBS.SYS\n"
+         "The configuration's first line names the drop file; its name picks the kind:\n" +
+         KindLines() +
          "\n"
          "Options:\n"
          "  --telnet          the board hands over the raw telnet connection and speaks\n"

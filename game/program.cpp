@@ -1,7 +1,6 @@
 #include "game/program.h"
 
 #include <exception>
-#include <new>
 
 #include "doorkit/boxit.h"
 #include "doorkit/display.h"
@@ -19,7 +18,7 @@
 #include "platform/command_line.h"
 #include "platform/config_layout.h"
 #include "platform/error.h"
-#include "platform/file_lock.h"
+#include "platform/signals.h"
 #include "platform/text.h"
 #include "records/player_file.h"
 #include "records/player_record.h"
@@ -31,7 +30,6 @@ namespace {
 
 constexpr const char* kDoorTitle = "Q-Lexor ";
 constexpr const char* kVersion = "1.4";
-constexpr int kOutOfMemory = 7;
 
 // A plain line on the local console, before any session exists.
 void ConsoleLine(doorkit::Door& door, std::string_view text) {
@@ -52,8 +50,8 @@ void ShowCentred(Game& game, int row, const std::string& text, int foreground,
 
 // The fixed values and the command word; a missing high-score file (or
 // "NEW") is written afresh with a rollover, and the command word becomes
-// "NEW". False when the command line asked for nothing more.
-bool PrepareFiles(Game& game, std::string_view commandTail) {
+// "NEW". No session when the command line asked for nothing more.
+std::optional<doorkit::SessionEnd> PrepareFiles(Game& game, std::string_view commandTail) {
   game.door.session.DoorTitle = kDoorTitle;
   game.door.texts.VersionText = kVersion;
   game.message.colourCodes = 1;
@@ -66,7 +64,8 @@ bool PrepareFiles(Game& game, std::string_view commandTail) {
       game.door.clock, game.commandWord, game.config.minPlaysForScoreboard,
       [&] { ConsoleLine(game.door, "Initializing program....."); });
   if (fresh) game.commandWord = "NEW";
-  return game.commandLine != "NEW";
+  if (game.commandLine == "NEW") return doorkit::SessionEnd::kNotStarted;
+  return std::nullopt;
 }
 
 // Start-up of the session and the game's configuration lines; an ending
@@ -135,6 +134,23 @@ std::optional<doorkit::SessionEnd> StartRound(Game& game) {
   return std::nullopt;
 }
 
+// The door from its command word until the session ends: the files, the
+// session, the ANSI check, the game screen and the rounds.
+doorkit::SessionEnd PlayDoor(Game& game, std::string_view commandTail) {
+  doorkit::Door& door = game.door;
+  if (const auto end = PrepareFiles(game, commandTail)) return *end;
+  if (const auto end = StartSession(game)) return *end;
+  if (!door.session.AnsiTerminal) return RefuseWithoutAnsi(game);
+  game.message.SetGameDefaults();
+  DrawTitleHeader(door.screen, game.message, TitleLine(game));
+  DrawBoard(door.screen, game.message, game.round);
+  for (;;) {
+    if (const auto end = StartRound(game)) return *end;
+    if (const auto end = PlayRound(game)) return *end;
+    if (const auto end = ScoreRound(game)) return *end;
+  }
+}
+
 }  // namespace
 
 std::string CommandWord(std::string_view commandTail) {
@@ -152,16 +168,13 @@ void OpenLocalConfiguration(dropfiles::DoorSession& session, std::string_view co
 
 doorkit::SessionEnd RunDoorProgram(doorkit::Door& door, std::string_view commandTail) {
   Game game(door);
-  if (!PrepareFiles(game, commandTail)) return doorkit::SessionEnd::kNotStarted;
-  if (const auto end = StartSession(game)) return *end;
-  if (!door.session.AnsiTerminal) return RefuseWithoutAnsi(game);
-  game.message.SetGameDefaults();
-  DrawTitleHeader(door.screen, game.message, TitleLine(game));
-  DrawBoard(door.screen, game.message, game.round);
-  for (;;) {
-    if (const auto end = StartRound(game)) return *end;
-    if (const auto end = PlayRound(game)) return *end;
-    if (const auto end = ScoreRound(game)) return *end;
+  try {
+    return PlayDoor(game, commandTail);
+  } catch (const platform::HangupWhileWaiting&) {
+    // The board hung up while the door waited for another node's lock: a
+    // loss of carrier, or no session when none had started.
+    return door.startUp.SessionStarted ? doorkit::SessionEnd::kCarrierLost
+                                       : doorkit::SessionEnd::kNotStarted;
   }
 }
 
@@ -169,15 +182,9 @@ int RunDoor(doorkit::Door& door, std::string_view commandTail) {
   try {
     try {
       doorkit::EndSession(door, RunDoorProgram(door, commandTail));
-    } catch (const platform::RuntimeError& error) {
+    } catch (const std::exception& fault) {
+      const platform::RuntimeError error = platform::RuntimeErrorOf(fault);
       doorkit::ErrorTrap(door, error.code(), error.location(), error.detail());
-    } catch (const platform::HangupWhileWaiting&) {
-      // Hung up while waiting for another node's lock: a loss of carrier.
-      if (door.startUp.SessionStarted) doorkit::EndSession(door, doorkit::SessionEnd::kCarrierLost);
-    } catch (const std::bad_alloc&) {
-      doorkit::ErrorTrap(door, kOutOfMemory, 0);
-    } catch (const std::exception&) {
-      doorkit::ErrorTrap(door, platform::errc::kIllegalFunctionCall, 0);
     }
   } catch (const std::exception&) {
     // The error trap itself failed (memory is short): nothing more can be

@@ -18,17 +18,18 @@ std::string CommandWord(std::string_view commandTail);
 
 // Runs the door from the command tail until the session ends, and gives
 // why it ends (kNotStarted for "NEW", and when start-up could not bring
-// the session up); run-time errors come out as platform::RuntimeError for
-// ErrorTrap.
+// the session up; kCarrierLost when the board hung up while the door
+// waited for another node's lock); faults come out as they are
+// (platform::Fault) for ErrorTrap.
 [[nodiscard]] doorkit::SessionEnd RunDoorProgram(doorkit::Door& door,
                                                  std::string_view commandTail);
 
 // The door program from its top, the one place where the door ends:
-// RunDoorProgram, then the session's end (EndSession). Run-time errors go
-// through ErrorTrap instead, and so does any other failure (an allocation
-// that fails counts as error 7, "Out of Memory"; anything else as error
-// 5), so that the door always ends logged, with its port released, and
-// gives exit code 0. The caller's objects (the console among them) are
+// RunDoorProgram, then the session's end (EndSession). A fault goes
+// through ErrorTrap instead with its number and place, and so does any
+// other exception (an allocation that fails counts as error 7, "Out of
+// Memory"; anything else as error 5), so that the door always ends logged,
+// with its port released, and gives exit code 0. The caller's objects (the console among them) are
 // then released by the caller, which gives the terminal back.
 int RunDoor(doorkit::Door& door, std::string_view commandTail);
 

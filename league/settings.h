@@ -16,12 +16,13 @@
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "league/signing.h"
+#include "platform/error.h"
 
 namespace league {
 
@@ -31,9 +32,16 @@ inline constexpr std::size_t kMaxBoardNameBytes = 40;
 
 // What keeps the league from working: a setting, a file, a key. Said to the
 // sysop (the league command) or written to the league's log (in a game).
-class LeagueError : public std::runtime_error {
+// One of the door's faults (error 5 should one ever end a session), named
+// by its message.
+class LeagueError : public platform::Fault {
  public:
-  using std::runtime_error::runtime_error;
+  explicit LeagueError(std::string message)
+      : Fault(platform::errc::kIllegalFunctionCall, 0, {}), message_(std::move(message)) {}
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  std::string message_;
 };
 
 struct Member {

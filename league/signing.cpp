@@ -2,8 +2,7 @@
 
 #include <sodium.h>
 
-#include <stdexcept>
-
+#include "league/settings.h"
 #include "platform/text.h"
 #include "platform/text_lines.h"
 
@@ -20,7 +19,7 @@ constexpr const char* kKeyFileComment =
 // libsodium is made ready once, before its first use.
 void Ready() {
   static const bool ready = sodium_init() >= 0;
-  if (!ready) throw std::runtime_error("libsodium cannot start");
+  if (!ready) throw LeagueError("libsodium cannot start");
 }
 
 std::string Hex(std::span<const std::uint8_t> bytes, bool upper) {

@@ -1,6 +1,7 @@
 #include "platform/error.h"
 
 #include <cerrno>
+#include <new>
 #include <utility>
 
 namespace platform {
@@ -61,13 +62,26 @@ int ErrorCodeForErrno(int err) {
   }
 }
 
-RuntimeError::RuntimeError(int code, int location, std::string detail)
+Fault::Fault(int code, int location, std::string detail)
     : code_(code), location_(location), detail_(std::move(detail)) {}
 
-const char* RuntimeError::what() const noexcept { return ErrorMessage(code_).data(); }
+const char* Fault::what() const noexcept { return ErrorMessage(code_).data(); }
+
+RuntimeError::RuntimeError(int code, int location, std::string detail)
+    : Fault(code, location, std::move(detail)) {}
 
 void ThrowErrno(int err, int location) {
   throw RuntimeError(ErrorCodeForErrno(err), location);
+}
+
+RuntimeError RuntimeErrorOf(const std::exception& error) {
+  if (const auto* fault = dynamic_cast<const Fault*>(&error)) {
+    return RuntimeError(fault->code(), fault->location(), fault->detail());
+  }
+  if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
+    return RuntimeError(errc::kOutOfMemory);
+  }
+  return RuntimeError(errc::kIllegalFunctionCall);
 }
 
 }  // namespace platform

@@ -1,10 +1,15 @@
-// Run-time errors and program end.
+// The faults of the door and the editor.
 //
-// Every failure below the door and the editor is one RuntimeError carrying a
-// BASIC error number (the numbers sysops know from the error log), and the
-// number of the place where it happened. It is caught in one place per
-// program. ProgramEnd unwinds to main() so that files and the terminal are
-// released on every way out.
+// Every fault is a Fault: an exception that keeps the BASIC error number
+// (the numbers sysops know from the error log), the number of the place
+// where it happened, and a detail the number alone cannot say. The files
+// and the platform raise RuntimeError; the league raises its own
+// (league::LeagueError), named by its message. A fault that ends the door
+// is caught once, at the door program's top (game::RunDoor), and goes to
+// the error trap; the editor catches it in its run. Nothing here ends the
+// program: the ends of a session are values (doorkit::SessionEnd), and the
+// programs return from main() on every way out, so that files and the
+// terminal are released.
 #pragma once
 
 #include <exception>
@@ -17,6 +22,7 @@ namespace platform {
 namespace errc {
 inline constexpr int kIllegalFunctionCall = 5;
 inline constexpr int kOverflow = 6;
+inline constexpr int kOutOfMemory = 7;
 inline constexpr int kFileNotFound = 53;
 inline constexpr int kDeviceIoError = 57;
 inline constexpr int kFileAlreadyExists = 58;
@@ -38,15 +44,18 @@ std::string_view ErrorMessage(int code);
 // The error number for an errno value (ENOENT 53, ENOTDIR 76, ENOSPC 61, ...).
 int ErrorCodeForErrno(int err);
 
-class RuntimeError : public std::exception {
+// The root of every fault. `detail` says what the number alone cannot
+// (which descriptor, say); the error log gives it a line of its own.
+class Fault : public std::exception {
  public:
-  // `detail` says what the number alone cannot (which descriptor, say); the
-  // error log gives it a line of its own.
-  explicit RuntimeError(int code, int location = 0, std::string detail = {});
   int code() const { return code_; }
   int location() const { return location_; }
   const std::string& detail() const { return detail_; }
+  // The message of the error number.
   const char* what() const noexcept override;
+
+ protected:
+  Fault(int code, int location, std::string detail);
 
  private:
   int code_;
@@ -54,12 +63,18 @@ class RuntimeError : public std::exception {
   std::string detail_;
 };
 
+// A run-time error of a file, a device or a value read.
+class RuntimeError : public Fault {
+ public:
+  explicit RuntimeError(int code, int location = 0, std::string detail = {});
+};
+
 // Throws the RuntimeError for an errno value.
 [[noreturn]] void ThrowErrno(int err, int location = 0);
 
-// Thrown to end the program: main() catches it and returns exitCode.
-struct ProgramEnd {
-  int exitCode = 0;
-};
+// The run-time error an exception that ends a run stands for: a fault's
+// own number, place and detail; error 7 for memory that ran out; error 5
+// for anything else the standard library throws.
+RuntimeError RuntimeErrorOf(const std::exception& error);
 
 }  // namespace platform

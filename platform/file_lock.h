@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "platform/signals.h"
+
 namespace platform {
 
 // An exclusive POSIX advisory lock on a lock file, held for the lifetime of
@@ -29,9 +31,5 @@ class FileLock {
  private:
   int fd_ = -1;
 };
-
-// Thrown by a lock wait that a hang-up signal ended; the door takes it for a
-// loss of carrier.
-struct HangupWhileWaiting {};
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 // SIGXFSZ is ignored: a file-size limit shows as EFBIG, a full disk.
 #pragma once
 
+#include <exception>
+
 namespace platform {
 
 // Installs the handlers (once; later calls do nothing). The handlers do not
@@ -23,5 +25,14 @@ int HangupSignalCount();
 
 // Forgets the signals that came (for tests that send one on purpose).
 void ForgetHangupSignals();
+
+// Thrown by a wait that a hang-up signal ended (another node's lock, the
+// editor's key): no fault, but the end of what waited. The door program
+// turns it into the session's end by loss of carrier (game::RunDoorProgram);
+// the editor ends without writing.
+class HangupWhileWaiting : public std::exception {
+ public:
+  const char* what() const noexcept override { return "hung up while waiting"; }
+};
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include "config-editor/form.h"
 #include "platform/error.h"
 #include "platform/keyboard.h"
+#include "platform/signals.h"
 #include "support/scripted_keyboard.h"
 #include "platform/screen_model.h"
 #include "support/temp_dir.h"
@@ -185,7 +186,7 @@ TEST_F(EditorSessionTest, AHangUpEndsTheEditingWithoutWriting) {
   Press({PcKey::Char('X')});
   hangUp.raised = true;
   EXPECT_THROW(EditAndSave(name, Configuration{}, screen, keyboard, wait, display, hangUp),
-               platform::ProgramEnd);
+               platform::HangupWhileWaiting);
   EXPECT_FALSE(std::filesystem::exists(name));
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "doorkit/exit.h"
+#include "dropfiles/drop_file_kinds.h"
 #include "platform/clock.h"
 #include "support/input_fixture.h"
 #include "support/temp_dir.h"

@@ -8,6 +8,7 @@
 
 #include "doorkit/exit.h"
 #include "doorkit/terminal_probe.h"
+#include "dropfiles/drop_file_kinds.h"
 #include "platform/error.h"
 #include "platform/text_lines.h"
 #include "support/door_fixture.h"
@@ -95,7 +96,10 @@ TEST_F(StartUp, DropFileChoiceByTheEndOfThePath) {
       {"C:\\BBS\\CHAIN.TXT", DropFileType::kNone},
       {"", DropFileType::kNone},
   };
-  for (const Case& c : cases) EXPECT_EQ(doorkit::ChooseDropFile(c.path), c.choice) << c.path;
+  for (const Case& c : cases) {
+    const dropfiles::DropFileKind* kind = dropfiles::KindForPath(c.path);
+    EXPECT_EQ(kind ? kind->type : DropFileType::kNone, c.choice) << c.path;
+  }
 }
 
 TEST_F(StartUp, EnvironmentNamesInTheDropFilePath) {

@@ -8,6 +8,7 @@
 #include "doorkit/display.h"
 #include "doorkit/exit.h"
 #include "doorkit/status_line.h"
+#include "dropfiles/drop_file_kinds.h"
 #include "doorkit/sysop_keys.h"
 #include "platform/keys.h"
 #include "platform/screen_model.h"

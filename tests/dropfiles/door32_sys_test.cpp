@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dropfiles/drop_file_kinds.h"
 #include "platform/clock.h"
 #include "platform/error.h"
 #include "platform/whole_file.h"

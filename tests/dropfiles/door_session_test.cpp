@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "dropfiles/drop_file_kinds.h"
 #include "platform/clock.h"
 
 namespace {

@@ -2,8 +2,6 @@
 // whose every line says its own number, read by the real reader, gives the
 // name, the handle, the minutes and the ANSI flag of the lines the guide
 // names.
-#include "dropfiles/drop_file_guide.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -61,8 +59,8 @@ TEST(DropFileGuide, NamesTheLinesTheReadersTake) {
   };
   for (const GuideCase& c : cases) {
     SCOPED_TRACE(c.fileName);
-    const dropfiles::DropFileGuide* guide = dropfiles::GuideOf(c.type);
-    ASSERT_NE(guide, nullptr);
+    ASSERT_NE(dropfiles::KindOf(c.type), nullptr);
+    const dropfiles::DropFileGuide* guide = &dropfiles::KindOf(c.type)->guide;
     ASSERT_NE(guide->name.line, 0);
     ASSERT_NE(guide->minutesLeft.line, 0);
     testsupport::TempDir dir;
@@ -91,11 +89,12 @@ TEST(DropFileGuide, KnowsEveryKindTheDoorReads) {
         DropFileType::kCallInfo, DropFileType::kDorinfo, DropFileType::kSfDoors,
         DropFileType::kUserInfo, DropFileType::kGtUser, DropFileType::kTriBbs,
         DropFileType::kDoor32Sys}) {
-    const dropfiles::DropFileGuide* guide = dropfiles::GuideOf(type);
-    ASSERT_NE(guide, nullptr) << static_cast<int>(type);
-    EXPECT_TRUE(guide->name.Carried() && guide->minutesLeft.Carried()) << guide->kind;
+    const dropfiles::DropFileKind* kind = dropfiles::KindOf(type);
+    ASSERT_NE(kind, nullptr) << static_cast<int>(type);
+    const dropfiles::DropFileGuide* guide = &kind->guide;
+    EXPECT_TRUE(guide->name.Carried() && guide->minutesLeft.Carried()) << kind->name;
   }
-  EXPECT_EQ(dropfiles::GuideOf(DropFileType::kNone), nullptr);
+  EXPECT_EQ(dropfiles::KindOf(DropFileType::kNone), nullptr);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "dropfiles/door_sys.h"
 #include "platform/error.h"
 #include "support/temp_dir.h"
 

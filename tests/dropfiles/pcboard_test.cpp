@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -226,16 +227,23 @@ class PcboardTest : public ::testing::Test {
           return it == variables.end() ? std::string() : it->second;
         },
         .dropFileNotice = [this] { ++dropFileNotices; },
-        .shortPcboardSysNotice = [this] { ++shortPcboardSysNotices; },
     };
   }
 
-  DoorSession Read(DropFileType type) {
-    DoorSession s;
+  // The reading of the board's files; its refusal, if it gives one.
+  std::optional<dropfiles::Refusal> ReadInto(DoorSession& s, DropFileType type) {
     s.DropFilePath = type == DropFileType::kPcboardSys ? "C:\\PCB\\NODE1\\PCBOARD.SYS"
                                                        : "C:\\PCB\\NODE1\\USERS.SYS";
-    dropfiles::ReadDropFile(type, s, Context());
+    return dropfiles::ReadDropFile(type, s, Context());
+  }
+  DoorSession Read(DropFileType type) {
+    DoorSession s;
+    EXPECT_FALSE(ReadInto(s, type)) << "the board's files were refused";
     return s;
+  }
+  std::optional<dropfiles::Refusal> RefusalOf(DropFileType type) {
+    DoorSession s;
+    return ReadInto(s, type);
   }
 
   // Nothing happened in the door: the minutes as the board gave them.
@@ -267,7 +275,6 @@ class PcboardTest : public ::testing::Test {
   platform::ManualClock clock{At(10, 20)};
   std::map<std::string, std::string> variables;
   int dropFileNotices = 0;
-  int shortPcboardSysNotices = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -426,27 +433,27 @@ TEST_F(PcboardTest, NoConnectSpeedRefusesTheSession) {
   dir.Write(kPcboardSysFile, testsupport::AsString(pcboardSys));
   fs::remove(dir.File(kPcboardDatFile));  // never reached
   for (const DropFileType type : {DropFileType::kPcboardSys, DropFileType::kUsersSys}) {
-    try {
-      Read(type);
+    const std::optional<dropfiles::Refusal> refused = RefusalOf(type);
+    if (!refused) {
       ADD_FAILURE() << "a session without connect speed was read";
-    } catch (const dropfiles::SessionRefused& refused) {
-      EXPECT_NE(refused.reason.find("no connect speed"), std::string::npos) << refused.reason;
-      EXPECT_NE(refused.reason.find("PCBOARD.SYS"), std::string::npos) << refused.reason;
+      continue;
     }
+    EXPECT_NE(refused->reason.find("no connect speed"), std::string::npos) << refused->reason;
+    EXPECT_NE(refused->reason.find("PCBOARD.SYS"), std::string::npos) << refused->reason;
   }
 }
 
-TEST_F(PcboardTest, AShortPcboardSysBesideUsersSysEndsTheProgram) {
+TEST_F(PcboardTest, AShortPcboardSysBesideUsersSysRefusesTheSession) {
   const Files before = {std::string(testsupport::AsString(BoardPcboardSys()), 0, 127),
                         dir.Read(kUsersFile), dir.Read(kUsersSysFile)};
   dir.Write(kPcboardSysFile, before.pcboardSys);
-  try {
-    Read(DropFileType::kUsersSys);
+  const std::optional<dropfiles::Refusal> refused = RefusalOf(DropFileType::kUsersSys);
+  if (refused) {
+    // The sysop is told, once, on the local console.
+    EXPECT_EQ(refused->notice, "Error reading PCBOARD.SYS");
+  } else {
     ADD_FAILURE() << "a short PCBOARD.SYS was read";
-  } catch (const platform::ProgramEnd& end) {
-    EXPECT_EQ(end.exitCode, 0);
   }
-  EXPECT_EQ(shortPcboardSysNotices, 1);
   EXPECT_EQ(OnDisk(), before);
 
   // The PCBOARD.SYS reader reads past its end.

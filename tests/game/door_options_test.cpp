@@ -67,4 +67,21 @@ TEST(DoorOptions, TheUsageNamesEveryCommandLineKindAndOption) {
   }
 }
 
+// The kinds of drop files the door reads, as many to a line as an 80-column
+// terminal shows, in the order boards most often write them.
+TEST(DoorOptions, TheUsageListsTheDropFileKindsInLinesThatFitTheTerminal) {
+  const std::string usage = game::DoorUsage();
+  EXPECT_NE(usage.find("its name picks the kind:\n"
+                       "  DOOR.SYS, DOOR32.SYS, PCBOARD.SYS, USERS.SYS, CALLINFO.BBS, DORINFOx.DEF,\n"
+                       "  SFDOORS.DAT, USERINFO.DAT, GTUSER.BBS, TRIBBS.SYS\n"
+                       "\n"),
+            std::string::npos)
+      << usage;
+  for (std::size_t at = 0; at < usage.size();) {
+    const std::size_t end = usage.find('\n', at);
+    EXPECT_LE(end - at, 79u) << usage.substr(at, end - at);
+    at = end + 1;
+  }
+}
+
 }  // namespace

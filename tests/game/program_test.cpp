@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
+#include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "doorkit/exit.h"
+#include "league/settings.h"
 #include "platform/error.h"
+#include "platform/signals.h"
 #include "platform/text.h"
 #include "program_fixture.h"
+#include "support/child_run.h"
 
 namespace {
 
@@ -253,5 +259,101 @@ TEST_F(ProgramFlow, ARunTimeErrorIsTrappedWithItsNumber) {
   EXPECT_EQ(game::RunDoor(door, "LOCAL"), 0);
   EXPECT_EQ(dir.Read("GWERKS.ERR").rfind("Gatewerks: ERROR #  53  in Line", 0), 0u);
 }
+
+// The board hangs the door up while another node holds the game's files,
+// before the session is up: the door stops waiting, and the run comes back
+// as a value, a session that never started. (In a child: the hang-up
+// signal stays noted in the process.)
+TEST_F(ProgramFlow, AHangUpWhileAnotherNodeHoldsTheFilesBeforeTheSessionIsAValue) {
+  WriteDoorFiles();
+  const int outcome = testsupport::ErrorInChild([&] {
+    testsupport::OtherNodesLock otherNode(dir.File("QLEXOR.LCK"));
+    if (!otherNode.held()) throw platform::RuntimeError(1);
+    platform::InstallHangupHandlers();
+    std::raise(SIGTERM);
+    doorkit::SessionEnd end{};
+    try {
+      end = game::RunDoorProgram(door, "LOCAL");
+    } catch (...) {
+      throw platform::RuntimeError(3);
+    }
+    if (end != doorkit::SessionEnd::kNotStarted) throw platform::RuntimeError(2);
+  });
+  EXPECT_EQ(outcome, 0) << "1: no lock taken, 2: another end, 3: the run threw";
+  EXPECT_FALSE(dir.Exists("GWERKS.ERR"));
+}
+
+// A wait the board's hang-up ended inside the session (another node's lock,
+// met here in a key wait) comes back as the session's end: carrier lost.
+TEST_F(ProgramFlow, AHangUpWhileWaitingInTheSessionEndsItAsALossOfCarrier) {
+  WriteDoorFiles();
+  keys.ThrowOnNextRead(std::make_exception_ptr(platform::HangupWhileWaiting()));
+  EXPECT_EQ(game::RunDoorProgram(door, "LOCAL"), doorkit::SessionEnd::kCarrierLost);
+}
+
+// Whatever leaves a key wait in the middle of a game ends the door at its
+// one top, each in its own way, and always with exit code 0: a fault
+// through the error trap with its number and place (and its detail on a
+// line of its own); the league's faults and the library's exceptions as
+// error 5; a hang-up while waiting through the carrier-loss exit, with
+// nothing logged.
+struct StopCase {
+  const char* name;
+  std::exception_ptr error;
+  const char* log;  // the error log, each line up to its time of day
+  int row, column;  // where the local console says it
+  const char* said;
+};
+
+class Stops : public gametest::ProgramFixture, public ::testing::WithParamInterface<StopCase> {
+ protected:
+  // The log's lines without their times of day.
+  std::string LogWithoutTimes() {
+    if (!dir.Exists("GWERKS.ERR")) return "";
+    const std::string log = dir.Read("GWERKS.ERR");
+    std::string kept;
+    for (std::size_t at = 0; at < log.size();) {
+      const std::size_t end = log.find("\r\n", at);
+      const std::string line = log.substr(at, end - at);
+      kept += line.substr(0, line.find(" AT ") + 4) + "|";
+      at = end == std::string::npos ? log.size() : end + 2;
+    }
+    return kept;
+  }
+  std::string ConsoleText(int row, int column, std::size_t length) {
+    std::string text;
+    for (int c = column; c < column + static_cast<int>(length); ++c) {
+      text += static_cast<char>(console.screen().At(row, c).ch);
+    }
+    return text;
+  }
+};
+
+TEST_P(Stops, EndTheDoorAtItsTop) {
+  const StopCase& c = GetParam();
+  WriteDoorFiles();
+  keys.ThrowOnNextRead(c.error);
+  EXPECT_EQ(game::RunDoor(door, "LOCAL"), 0);
+  EXPECT_EQ(LogWithoutTimes(), c.log);
+  EXPECT_EQ(ConsoleText(c.row, c.column, std::string(c.said).size()), c.said);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProgramFlow, Stops,
+    ::testing::Values(
+        StopCase{"RunTimeErrorWithItsPlaceAndDetail",
+                 std::make_exception_ptr(platform::RuntimeError(70, 150, "QLEXOR.USR is read-only")),
+                 "Gatewerks: ERROR #  70  in Line 150  ON 03-14-2024 AT |"
+                 "Gatewerks: QLEXOR.USR is read-only ON 03-14-2024 AT |",
+                 20, 20, "Permission denied"},
+        StopCase{"LeagueFault", std::make_exception_ptr(league::LeagueError("no secret key")),
+                 "Gatewerks: ERROR #  5  in Line 0  ON 03-14-2024 AT |", 20, 20,
+                 "Illegal Function Call"},
+        StopCase{"LibrarysException", std::make_exception_ptr(std::out_of_range("vector")),
+                 "Gatewerks: ERROR #  5  in Line 0  ON 03-14-2024 AT |", 20, 20,
+                 "Illegal Function Call"},
+        StopCase{"HangUpWhileWaiting", std::make_exception_ptr(platform::HangupWhileWaiting()), "",
+                 10, 20, "Carrier lost ..."}),
+    [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

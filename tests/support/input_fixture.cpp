@@ -1,5 +1,7 @@
 #include "support/input_fixture.h"
 
+#include "dropfiles/drop_file_kinds.h"
+
 namespace testsupport {
 
 InputFixture::InputFixture() {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
+#include <utility>
 
 namespace testsupport {
 
@@ -20,10 +20,7 @@ void ScriptedKeyboard::Snapshot() {
 }
 
 std::optional<platform::PcKey> ScriptedKeyboard::ReadKey() {
-  if (failNextRead_) {
-    failNextRead_ = false;
-    throw std::bad_alloc();
-  }
+  if (nextReadError_) std::rethrow_exception(std::exchange(nextReadError_, nullptr));
   while (KeyDue() && keys_.front().snapshot) {
     if (screen) pictures.push_back(screen->Save());
     keys_.pop_front();

@@ -1,12 +1,15 @@
 // The local keyboard of the tests: keys queued by the test, due at once or
 // at given moments of waited time (StepWait moves the clock up to the next
 // due key), with marks where a picture of the screen is taken, and a read
-// that fails on purpose.
+// that fails on purpose (with any exception a key wait may meet).
 #pragma once
 
 #include <deque>
+#include <exception>
+#include <new>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/keyboard.h"
@@ -25,7 +28,9 @@ class ScriptedKeyboard final : public platform::Keyboard {
   // When the keys before it are read, a picture of `screen` is taken.
   void Snapshot();
   // The next read fails as an allocation that cannot be served.
-  void FailNextRead() { failNextRead_ = true; }
+  void FailNextRead() { ThrowOnNextRead(std::make_exception_ptr(std::bad_alloc())); }
+  // The next read throws `error`.
+  void ThrowOnNextRead(std::exception_ptr error) { nextReadError_ = std::move(error); }
 
   std::optional<platform::PcKey> ReadKey() override;
 
@@ -49,7 +54,7 @@ class ScriptedKeyboard final : public platform::Keyboard {
   std::deque<Entry> keys_;
   long long lastDue_ = 0;
   long long waited_ = 0;
-  bool failNextRead_ = false;
+  std::exception_ptr nextReadError_;
 };
 
 }  // namespace testsupport
