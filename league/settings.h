@@ -32,16 +32,9 @@ inline constexpr std::size_t kMaxBoardNameBytes = 40;
 
 // What keeps the league from working: a setting, a file, a key. Said to the
 // sysop (the league command) or written to the league's log (in a game).
-// One of the door's faults (error 5 should one ever end a session), named
-// by its message.
-class LeagueError : public platform::Fault {
+class LeagueError : public platform::MessageFault {
  public:
-  explicit LeagueError(std::string message)
-      : Fault(platform::errc::kIllegalFunctionCall, 0, {}), message_(std::move(message)) {}
-  const char* what() const noexcept override { return message_.c_str(); }
-
- private:
-  std::string message_;
+  using MessageFault::MessageFault;
 };
 
 struct Member {

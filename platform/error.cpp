@@ -70,6 +70,9 @@ const char* Fault::what() const noexcept { return ErrorMessage(code_).data(); }
 RuntimeError::RuntimeError(int code, int location, std::string detail)
     : Fault(code, location, std::move(detail)) {}
 
+MessageFault::MessageFault(std::string message)
+    : Fault(errc::kIllegalFunctionCall, 0, {}), message_(std::move(message)) {}
+
 void ThrowErrno(int err, int location) {
   throw RuntimeError(ErrorCodeForErrno(err), location);
 }

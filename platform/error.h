@@ -4,7 +4,7 @@
 // (the numbers sysops know from the error log), the number of the place
 // where it happened, and a detail the number alone cannot say. The files
 // and the platform raise RuntimeError; the league raises its own
-// (league::LeagueError), named by its message. A fault that ends the door
+// (league::LeagueError), named by its message, as is the web page's. A fault that ends the door
 // is caught once, at the door program's top (game::RunDoor), and goes to
 // the error trap; the editor catches it in its run. Nothing here ends the
 // program: the ends of a session are values (doorkit::SessionEnd), and the
@@ -67,6 +67,17 @@ class Fault : public std::exception {
 class RuntimeError : public Fault {
  public:
   explicit RuntimeError(int code, int location = 0, std::string detail = {});
+};
+
+// A fault its message names (the league's, the web page's): said to the
+// sysop as it stands, error 5 should one ever end a session.
+class MessageFault : public Fault {
+ public:
+  explicit MessageFault(std::string message);
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  std::string message_;
 };
 
 // Throws the RuntimeError for an errno value.

@@ -21,8 +21,9 @@ namespace {
 constexpr std::string_view kWord = "WEB";
 
 // Why the page could not be made, as the sysop is told.
-struct WebFault {
-  std::string message;
+class WebFault : public platform::MessageFault {
+ public:
+  using MessageFault::MessageFault;
 };
 
 // A file of the door directory read whole; a fault names it.
@@ -30,7 +31,7 @@ std::string ReadNamed(std::string_view name) {
   try {
     return platform::ReadWholeFile(name);
   } catch (const platform::RuntimeError& error) {
-    throw WebFault{std::string(name) + ": " + error.what()};
+    throw WebFault(std::string(name) + ": " + error.what());
   }
 }
 
@@ -60,8 +61,8 @@ std::optional<LeagueStandings> ReadLeagueStandings(const platform::Clock& clock)
       platform::FileExists(league::kStateFile) ? ReadNamed(league::kStateFile) : std::string();
   const std::optional<league::LeagueState> state = league::ParseState(bytes, settings, now);
   if (!state) {
-    throw WebFault{std::string(league::kStateFile) +
-                   " is damaged: the next qlexor LEAGUE keeps it aside and takes the packets afresh"};
+    throw WebFault(std::string(league::kStateFile) +
+                   " is damaged: the next qlexor LEAGUE keeps it aside and takes the packets afresh");
   }
   return LeagueStandings{settings.league, settings.minimumPlays, ReadNamed(*bulletin),
                          league::ComputeTable(*state, settings, now)};
@@ -71,7 +72,7 @@ void WriteNamed(const std::string& path, const std::string& text) {
   try {
     platform::ReplaceFile(path, text);
   } catch (const platform::RuntimeError& error) {
-    throw WebFault{"cannot write " + path + ": " + error.what()};
+    throw WebFault("cannot write " + path + ": " + error.what());
   }
 }
 
@@ -84,7 +85,7 @@ std::string Done(const std::string& directory, const Standings& standings) {
 }
 
 league::WordAnswer WritePage(const std::string& directory, const platform::Clock& clock) {
-  if (!platform::IsDirectory(directory)) throw WebFault{"the directory " + directory + " is missing"};
+  if (!platform::IsDirectory(directory)) throw WebFault("the directory " + directory + " is missing");
   Standings standings = ReadDoorStandings(clock);
   standings.league = ReadLeagueStandings(clock);
   const platform::LocalTime written = clock.Now();
@@ -108,10 +109,8 @@ std::optional<league::WordAnswer> AnswerWebWord(std::string_view commandTail,
   }
   try {
     return WritePage(directory, clock);
-  } catch (const WebFault& fault) {
-    return Failure(fault.message);
-  } catch (const league::LeagueError& error) {
-    return Failure(error.what());
+  } catch (const platform::MessageFault& fault) {
+    return Failure(fault.what());
   } catch (const platform::RuntimeError& error) {
     return Failure(std::string("the door's standings: ") + error.what());
   }
