@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "league/exchange.h"
+#include "platform/event_wait.h"
 #include "support/league_boards.h"
 #include "support/temp_dir.h"
 
@@ -44,8 +45,9 @@ void PacketsArrive(const std::vector<testsupport::TestBoard>& boards, const std:
 
 double TimedExchange(const platform::Clock& clock, const league::LeagueSettings& settings,
                      int& taken) {
+  platform::PollWait wait;
   const auto start = std::chrono::steady_clock::now();
-  taken = league::Exchange(clock, settings).taken;
+  taken = league::Exchange(clock, wait, settings).taken;
   const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
   return spent.count();
 }

@@ -44,9 +44,9 @@ bool AnswerOptions(const game::DoorOptions& options) {
 // The league's command words are answered on the sysop's terminal, apart
 // from any session. True when the command line was one.
 bool AnswerLeagueWord(const game::DoorOptions& options, const platform::Clock& clock,
-                      int& exitStatus) {
+                      platform::EventWait& wait, int& exitStatus) {
   const std::optional<league::WordAnswer> answer =
-      league::AnswerLeagueWord(game::CommandWord(options.commandTail), clock);
+      league::AnswerLeagueWord(game::CommandWord(options.commandTail), clock, wait);
   if (!answer) return false;
   std::fputs(answer->text.c_str(), answer->exitStatus == 0 ? stdout : stderr);
   exitStatus = answer->exitStatus;
@@ -62,10 +62,13 @@ int main(int argc, char** argv) {
   const game::DoorOptions options = game::ParseDoorOptions(argc, argv);
   if (AnswerOptions(options)) return 0;
   platform::SystemClock clock;
-  if (int status = 0; AnswerLeagueWord(options, clock, status)) return status;
-  // Before curses takes the terminal, so that a hang-up or SIGTERM from the
-  // BBS always ends the door in order.
+  // Before anything waits, and before curses takes the terminal, so that a
+  // hang-up or SIGTERM from the BBS always ends the door in order, and a
+  // signal ends the timed event's wait for the league's lock at once (and
+  // never leaves a mailer's busy flag up).
   platform::InstallHangupHandlers();
+  platform::PollWait wait;
+  if (int status = 0; AnswerLeagueWord(options, clock, wait, status)) return status;
   std::unique_ptr<platform::LocalConsole> console =
       platform::LocalConsole::Open(CallerOnStandardIo(options.commandTail));
   platform::SerialLine port(std::move(handedOver));
@@ -76,7 +79,6 @@ int main(int argc, char** argv) {
   doorkit::CallerLine& connection = options.telnet ? static_cast<doorkit::CallerLine&>(telnet) : serial;
   doorkit::Utf8Layer line(connection);
   line.SetCallerUtf8(options.charset == game::Charset::kUtf8);
-  platform::PollWait wait;
   doorkit::Door door(doorkit::DoorServices{*console, line, clock, wait});
   door.startUp.AskCharset = options.charset == game::Charset::kAuto;
   door.startUp.PlayerName =

@@ -45,7 +45,7 @@ WordAnswer Failure(const platform::Clock& clock, const std::string& message) {
   return {"qlexor: " + message + "\n", 1};
 }
 
-WordAnswer RunExchangeWord(const platform::Clock& clock) {
+WordAnswer RunExchangeWord(const platform::Clock& clock, platform::EventWait& wait) {
   if (!LeagueSettingsPresent()) {
     return {"qlexor: no league here: " + std::string(kSettingsFile) +
                 " is missing in the door directory\n",
@@ -53,11 +53,18 @@ WordAnswer RunExchangeWord(const platform::Clock& clock) {
   }
   try {
     const LeagueSettings settings = LoadSettings();
-    return {ExchangeText(settings, Exchange(clock, settings)), 0};
+    return {ExchangeText(settings,
+                         Exchange(clock, wait, settings, {.lockPatience = kEventLockPatience})),
+            0};
   } catch (const LeagueError& error) {
     return Failure(clock, error.what());
   } catch (const platform::RuntimeError& error) {
     return Failure(clock, ExchangeFault(error));
+  } catch (const LeagueLockInterrupted&) {
+    return Failure(clock, "stopped by a signal while waiting for the league's lock " +
+                              std::string(kLockFile) + ": nothing was exchanged");
+  } catch (const platform::HangupWhileWaiting&) {
+    return Failure(clock, "stopped by a signal while waiting for the door's lock: nothing was exchanged");
   }
 }
 
@@ -113,16 +120,17 @@ WordAnswer RunJoinWord() {
 }  // namespace
 
 std::optional<WordAnswer> AnswerLeagueWord(std::string_view commandWord,
-                                           const platform::Clock& clock) {
-  if (commandWord == "LEAGUE") return RunExchangeWord(clock);
+                                           const platform::Clock& clock,
+                                           platform::EventWait& wait) {
+  if (commandWord == "LEAGUE") return RunExchangeWord(clock, wait);
   if (commandWord == "JOIN") return RunJoinWord();
   return std::nullopt;
 }
 
-void ExchangeAfterRound(const platform::Clock& clock) {
+void ExchangeAfterRound(const platform::Clock& clock, platform::EventWait& wait) {
   if (!LeagueSettingsPresent()) return;
   try {
-    Exchange(clock, LoadSettings());
+    Exchange(clock, wait, LoadSettings(), {.lockPatience = kRoundLockPatience});
   } catch (const LeagueError& error) {
     LogLine(clock, error.what());
   } catch (const platform::RuntimeError& error) {

@@ -1,5 +1,7 @@
 #include "league/exchange.h"
 
+#include <chrono>
+#include <optional>
 #include <utility>
 
 #include "league/board_standing.h"
@@ -82,6 +84,27 @@ LeagueState LoadState(const platform::Clock& clock, const LeagueSettings& settin
   LogLine(clock, std::string(kStateFile) + " is damaged: kept as " +
                      std::string(kDamagedStateFile) + "; the packets are taken afresh");
   return {};
+}
+
+std::string SecondsText(std::chrono::milliseconds time) {
+  const auto seconds = std::chrono::ceil<std::chrono::seconds>(time).count();
+  return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
+}
+
+// The league's lock, taken within the patience. A process that holds it
+// longer (an exchange stuck on a directory that does not answer) costs this
+// exchange, never the caller's round or the timed event.
+void TakeLeagueLock(std::optional<platform::FileLock>& lock, const platform::LockPatience& patience) {
+  try {
+    lock.emplace(kLockFile, patience);
+  } catch (const platform::LockStillHeld&) {
+    throw LeagueLockBusy("the league's lock " + std::string(kLockFile) +
+                         " is still held by another process after " + SecondsText(patience.most) +
+                         " (an exchange that hangs?): this exchange is skipped, and the next one "
+                         "sends this board's standing");
+  } catch (const platform::HangupWhileWaiting&) {
+    throw LeagueLockInterrupted{};
+  }
 }
 
 // The files a killed exchange may have left half made are cleared: no other
@@ -244,10 +267,12 @@ bool IsPacketFileName(std::string_view name) {
   return rest.size() > kPacketExtension.size() && rest.ends_with(kPacketExtension);
 }
 
-ExchangeReport Exchange(const platform::Clock& clock, const LeagueSettings& settings) {
+ExchangeReport Exchange(const platform::Clock& clock, platform::EventWait& wait,
+                        const LeagueSettings& settings, const ExchangeOptions& options) {
   const SecretKey key = LoadSecretKey(settings.secretKey);
   CheckDirectories(settings);
-  platform::FileLock lock(kLockFile);
+  std::optional<platform::FileLock> lock;
+  TakeLeagueLock(lock, {clock, wait, options.lockPatience});
   // Read under the league's lock, so that of two nodes' exchanges the one
   // that writes the later packet has read the later standing. (The door's
   // lock is taken inside the league's, never the other way round.)

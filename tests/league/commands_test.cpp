@@ -12,8 +12,10 @@
 #include <string>
 
 #include "league/exchange.h"
+#include "platform/file_lock.h"
 #include "support/child_run.h"
 #include "support/league_boards.h"
+#include "support/step_wait.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -21,7 +23,7 @@ namespace {
 class LeagueWords : public ::testing::Test {
  protected:
   league::WordAnswer Answer(const char* word) {
-    const std::optional<league::WordAnswer> answer = league::AnswerLeagueWord(word, clock);
+    const std::optional<league::WordAnswer> answer = league::AnswerLeagueWord(word, clock, wait);
     EXPECT_TRUE(answer) << word;
     return answer.value_or(league::WordAnswer{});
   }
@@ -29,6 +31,8 @@ class LeagueWords : public ::testing::Test {
   testsupport::TempDir dir;
   testsupport::ChangeDirectory here{dir.path()};
   platform::ManualClock clock{platform::LocalTime{2026, 3, 14, 4, 0, 0, 0.0}};
+  testsupport::ScriptedKeyboard keys;
+  testsupport::StepWait wait{clock, keys};
 };
 
 TEST_F(LeagueWords, JoinMakesTheKeysOnceAndPrintsTheMembersLine) {
@@ -126,9 +130,36 @@ TEST_F(LeagueWords, ADoorFileThatFailsTheExchangeIsNotLaidAtTheSettings) {
   EXPECT_EQ(unreadable.text.rfind("qlexor: QLEAGUE.CFG: ", 0), 0u) << unreadable.text;
 }
 
+// Another process holds the league's lock and does not let go (an exchange
+// stuck on an inbound that does not answer): the timed event gives up after
+// its patience, saying which lock; a caller's round after a second.
+TEST_F(LeagueWords, ALeagueLockThatIsNotLetGoIsWaitedForABoundedTime) {
+  std::vector<testsupport::TestBoard> boards;
+  boards.push_back({"1:1/1", "Lakeside"});
+  testsupport::PrepareLeagueDirectory(dir.path(), "Test League", boards[0], boards);
+  testsupport::WriteDoorMonth(dir.path(), 3, {{"Ann", 3, 60, 30}});
+  const platform::FileLock stuck("QLEAGUE.LCK");
+
+  const league::WordAnswer answer = Answer("LEAGUE");
+  EXPECT_EQ(answer.exitStatus, 1);
+  EXPECT_NE(answer.text.find("qlexor: the league's lock QLEAGUE.LCK is still held by another "
+                             "process after 10 seconds"),
+            std::string::npos)
+      << answer.text;
+  EXPECT_EQ(wait.waited(), std::chrono::seconds(10));
+
+  league::ExchangeAfterRound(clock, wait);
+  EXPECT_EQ(wait.waited(), std::chrono::seconds(11));
+  const std::string log = dir.Read("QLEAGUE.LOG");
+  EXPECT_NE(log.find("QLEAGUE.LCK is still held by another process after 1 second "), std::string::npos)
+      << log;
+  EXPECT_TRUE(testsupport::Names(dir.File("out")).empty());
+  EXPECT_FALSE(dir.Exists("QLEAGUEG"));
+}
+
 TEST_F(LeagueWords, OtherWordsAreNotTheLeagues) {
   for (const char* word : {"LOCAL", "NEW", "QLEXOR.CFG /FD", "LEAGUES", "JOIN ", "league"}) {
-    EXPECT_FALSE(league::AnswerLeagueWord(word, clock)) << word;
+    EXPECT_FALSE(league::AnswerLeagueWord(word, clock, wait)) << word;
   }
 }
 

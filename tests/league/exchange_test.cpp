@@ -24,6 +24,7 @@
 #include "platform/text.h"
 #include "support/child_run.h"
 #include "support/league_boards.h"
+#include "support/step_wait.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -47,7 +48,7 @@ class ExchangeTest : public ::testing::Test {
     testsupport::WriteDoorMonth(dir.path(), 3, {{"Ann", 3, 60, 30}});
   }
   league::LeagueSettings Settings() { return league::LoadSettings(); }
-  league::ExchangeReport Exchange() { return league::Exchange(clock, Settings()); }
+  league::ExchangeReport Exchange() { return league::Exchange(clock, wait, Settings()); }
 
   // Board i's packet, as its door writes it.
   std::string PacketOf(std::size_t i, std::uint64_t sequence, std::vector<PlayerStanding> players,
@@ -68,6 +69,8 @@ class ExchangeTest : public ::testing::Test {
   testsupport::TempDir dir;
   testsupport::ChangeDirectory here{dir.path()};
   platform::ManualClock clock{platform::LocalTime{2026, 3, 14, 12, 0, 0, 0.0}};
+  testsupport::ScriptedKeyboard keys;
+  testsupport::StepWait wait{clock, keys};
 };
 
 TEST_F(ExchangeTest, ThisBoardsStandingGoesOutAsItsPacketAndIntoItsBulletins) {
@@ -220,14 +223,17 @@ TEST_F(ExchangeTest, AnExchangeThatWaitedForAnotherNodeSendsTheStandingAsItIsThe
   const pid_t node = fork();
   if (node == 0) {
     otherNode.reset();  // the parent's lock is not the child's to hold
+    // Really asleep while it waits; the board's clock stands still, so its
+    // patience lasts until the other node lets go.
+    platform::PollWait sleeping;
     try {
-      league::Exchange(clock, league::LoadSettings());
+      league::Exchange(clock, sleeping, league::LoadSettings());
     } catch (...) {
       _exit(1);
     }
     _exit(0);
   }
-  ASSERT_TRUE(testsupport::WaitUntilWaitingInFcntl(node));
+  ASSERT_TRUE(testsupport::WaitUntilWaitingInPoll(node));
   // Meanwhile the other node's caller finished a round.
   testsupport::WriteDoorMonth(dir.path(), 3, {{"Ann", 3, 60, 30}, {"Bea", 1, 45, 45}});
   otherNode.reset();

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
@@ -22,13 +23,17 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/error.h"
+#include "platform/event_wait.h"
 #include "platform/signals.h"
 #include "support/child_run.h"
+#include "support/step_wait.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -756,6 +761,107 @@ TEST(FileLockTest, AHangUpSignalEndsTheWait) {
   first.reset();  // a child still waiting gets the lock now
   if (ended == 0) waitpid(child, &status, 0);
   EXPECT_NE(ended, 0) << "the wait went on until the lock was let go";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// A wait that moves a hand-driven clock by its whole time-out instead of
+// sleeping, after doing what the test has it do at that call.
+class ClockMovingWait final : public platform::EventWait {
+ public:
+  explicit ClockMovingWait(platform::ManualClock& clock) : stepper_(clock) {}
+  void Wait(std::span<const int>, std::chrono::milliseconds timeout) override {
+    atCall(++calls);
+    stepper_.Advance(timeout.count());
+    moved += timeout;
+  }
+  std::function<void(int)> atCall = [](int) {};
+  int calls = 0;
+  std::chrono::milliseconds moved{0};
+
+ private:
+  testsupport::ClockStepper stepper_;
+};
+
+// A lock held by a process that hangs costs a patient waiter its patience
+// and no more, even across midnight.
+TEST(FileLockTest, AWaitWithPatienceGivesUpWhenItsTimeIsUp) {
+  TempDir dir;
+  const std::string path = dir.File("QLEAGUE.LCK");
+  const platform::FileLock stuck(path);
+  for (const double second : {0.0, 59.5}) {
+    SCOPED_TRACE(second);
+    platform::ManualClock clock(platform::LocalTime{2026, 3, 14, 23, 59, static_cast<int>(second),
+                                                    second - static_cast<int>(second)});
+    ClockMovingWait wait(clock);
+    EXPECT_THROW(platform::FileLock(path, {clock, wait, std::chrono::milliseconds(1000)}),
+                 platform::LockStillHeld);
+    EXPECT_EQ(wait.moved, std::chrono::milliseconds(1000));
+    EXPECT_FALSE(LockIsFree(path)) << "still the other's";
+  }
+}
+
+TEST(FileLockTest, AWaitWithPatienceTakesTheLockOnceItIsLetGo) {
+  TempDir dir;
+  const std::string path = dir.File("QLEAGUE.LCK");
+  auto other = std::make_unique<platform::FileLock>(path);
+  platform::ManualClock clock(platform::LocalTime{2026, 3, 14, 12, 0, 0, 0.0});
+  ClockMovingWait wait(clock);
+  wait.atCall = [&](int call) {
+    if (call == 3) other.reset();
+  };
+  {
+    const platform::FileLock lock(path, {clock, wait, std::chrono::milliseconds(1000)});
+    EXPECT_EQ(wait.calls, 3);
+    EXPECT_LT(wait.moved, std::chrono::milliseconds(1000));
+    EXPECT_FALSE(LockIsFree(path));
+  }
+  EXPECT_TRUE(LockIsFree(path));
+  // A free lock is taken without a wait.
+  const platform::FileLock again(path, {clock, wait, std::chrono::milliseconds(1000)});
+  EXPECT_EQ(wait.calls, 3);
+}
+
+// The patient wait sleeps in the event wait, and a hang-up wakes it at once:
+// long before its patience is out, without the lock.
+TEST(FileLockTest, AHangUpSignalEndsAWaitWithPatienceAtOnce) {
+  TempDir dir;
+  const std::string path = dir.File("QLEAGUE.LCK");
+  int locked[2];
+  ASSERT_EQ(pipe(locked), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    platform::InstallHangupHandlers();
+    char mark = 0;
+    if (read(locked[0], &mark, 1) != 1) _exit(2);
+    platform::SystemClock clock;
+    platform::PollWait wait;
+    try {
+      platform::FileLock second(path, {clock, wait, std::chrono::minutes(10)});
+    } catch (const platform::HangupWhileWaiting&) {
+      _exit(LockIsFree(path) ? 3 : 0);
+    } catch (const platform::LockStillHeld&) {
+      _exit(4);
+    }
+    _exit(1);  // got the lock
+  }
+  auto first = std::make_unique<platform::FileLock>(path);
+  ASSERT_EQ(write(locked[1], "L", 1), 1);
+  close(locked[0]);
+  close(locked[1]);
+  ASSERT_TRUE(testsupport::WaitUntilWaitingInPoll(child));
+  kill(child, SIGHUP);
+  int status = 0;
+  pid_t ended = 0;
+  for (int i = 0; i < 2000 && ended == 0; ++i) {
+    ended = waitpid(child, &status, WNOHANG);
+    if (ended == 0) usleep(1000);
+  }
+  first.reset();
+  if (ended == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  EXPECT_NE(ended, 0) << "the wait went on";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
