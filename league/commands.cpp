@@ -80,6 +80,9 @@ std::string LineOf(std::string_view path, int number) {
 // The board's key: the one in the key file, or a new one put there, readable
 // by its owner only.
 std::pair<SecretKey, bool> BoardKey(const std::string& path) {
+  if (const std::string fault = KeyFileFault(path); !fault.empty()) {
+    throw LeagueError(path + " is " + fault + ": move it away, or name another file with SecretKey =");
+  }
   if (!platform::FileExists(path)) {
     SecretKey key = SecretKey::Generate();
     if (platform::CreateNewFile(path, key.FileText(), platform::NewFileAccess::kOwnerOnly)) {

@@ -49,6 +49,9 @@ SecretKey LoadSecretKey(const std::string& path) {
   if (!platform::FileExists(path)) {
     throw LeagueError("no secret key " + path + " (qlexor JOIN makes the board's keys)");
   }
+  if (const std::string fault = KeyFileFault(path); !fault.empty()) {
+    throw LeagueError("the secret key " + path + " is " + fault);
+  }
   if (OnFile(path, [&] { return platform::OpenToOthers(path); })) {
     throw LeagueError("the secret key " + path + " may be read by others: chmod 600 " + path);
   }
@@ -58,15 +61,20 @@ SecretKey LoadSecretKey(const std::string& path) {
   return std::move(*key);
 }
 
-// The two directories are there, and are two.
+// The two directories are there, are directories, and are two, however
+// their paths spell them ("in", "./in/", a link to "in").
 void CheckDirectories(const LeagueSettings& settings) {
   for (const std::string* directory : {&settings.inbound, &settings.outbound}) {
-    if (!platform::FileExists(*directory)) {
+    const platform::FileKind kind = platform::KindOfFile(*directory);
+    if (kind == platform::FileKind::kMissing) {
       throw LeagueError("the league's directory " + *directory + " is missing");
     }
+    if (kind != platform::FileKind::kDirectory) {
+      throw LeagueError("the league's directory " + *directory + " is " +
+                        std::string(platform::FileKindText(kind)) + ", not a directory");
+    }
   }
-  if (OnFile(settings.inbound, [&] { return platform::AbsolutePath(settings.inbound); }) ==
-      platform::AbsolutePath(settings.outbound)) {
+  if (platform::SameFile(settings.inbound, settings.outbound)) {
     throw LeagueError("the inbound and the outbound are one directory: give each its own");
   }
 }
@@ -250,6 +258,12 @@ void RemoveDone(const Run& run) {
 }
 
 }  // namespace
+
+std::string KeyFileFault(std::string_view path) {
+  const platform::FileKind kind = platform::KindOfFile(path);
+  if (kind == platform::FileKind::kRegular || kind == platform::FileKind::kMissing) return "";
+  return std::string(platform::FileKindText(kind)) + ", not a key file";
+}
 
 std::string PacketFileName(std::string_view boardId, YearMonth month) {
   return ShortHashText(std::string(boardId) + " " + month.Text()) + std::string(kPacketExtension);

@@ -83,6 +83,10 @@ struct ExchangeReport {
 ExchangeReport Exchange(const platform::Clock& clock, platform::EventWait& wait,
                         const LeagueSettings& settings, const ExchangeOptions& options = {});
 
+// Why the secret key's path is no key file: "a directory, not a key file"
+// (or a FIFO, a device, a socket); "" for a file.
+std::string KeyFileFault(std::string_view path);
+
 // Appends "MM-DD-YYYY HH:MM:SS text" to the league's log; a log that cannot
 // be written loses the line.
 void LogLine(const platform::Clock& clock, std::string_view text);

@@ -72,6 +72,14 @@ TEST_F(LeagueWords, JoinMakesTheKeysOnceAndPrintsTheMembersLine) {
             std::string::npos);
 }
 
+TEST_F(LeagueWords, JoinSaysWhatAKeyPathThatIsNoFileIs) {
+  std::filesystem::create_directory(dir.File("QLEAGUE.KEY"));
+  const league::WordAnswer answer = Answer("JOIN");
+  EXPECT_EQ(answer.exitStatus, 1);
+  EXPECT_EQ(answer.text, "qlexor: QLEAGUE.KEY is a directory, not a key file: move it away, or "
+                         "name another file with SecretKey =\n");
+}
+
 TEST_F(LeagueWords, JoinPutsTheKeyWhereTheSettingsSay) {
   dir.Write("QLEAGUE.CFG", "SecretKey = keys/board.key\n");
   std::filesystem::create_directory(dir.File("keys"));

@@ -334,6 +334,70 @@ TEST_F(ExchangeTest, WithoutItsOwnSecretKeyTheBoardWritesNothing) {
   }
 }
 
+// A key path that names no file is said to be what it is: the sysop moves a
+// directory away, and does not look for the mode of /dev/zero.
+TEST_F(ExchangeTest, ASecretKeyPathThatIsNoFileIsCalledWhatItIs) {
+  const std::string key = dir.File("QLEAGUE.KEY");
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    const char* words;
+  } cases[] = {
+      {"a directory", [&] { std::filesystem::create_directory(key); },
+       "the secret key QLEAGUE.KEY is a directory, not a key file"},
+      {"a FIFO", [&] { mkfifo(key.c_str(), 0644); }, "the secret key QLEAGUE.KEY is a FIFO, not a key file"},
+      {"a device", [&] { Prepare("SecretKey = /dev/zero\n"); },
+       "the secret key /dev/zero is a device, not a key file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Prepare();
+    std::filesystem::remove_all(key);
+    c.make();
+    try {
+      Exchange();
+      ADD_FAILURE() << "exchanged";
+    } catch (const league::LeagueError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.words), std::string::npos) << error.what();
+    }
+    EXPECT_TRUE(testsupport::Names(dir.File("out")).empty());
+    std::filesystem::remove_all(key);
+  }
+}
+
+// Two settings that name one directory, however they spell it: a packet
+// written there would be taken back from the inbound at once and never
+// reach another board. An outbound that is a file is named as such.
+TEST_F(ExchangeTest, AnOutboundThatIsTheInboundOrNoDirectoryIsRefused) {
+  std::filesystem::create_directory_symlink("in", dir.File("inbox"));
+  const struct {
+    std::string outbound;
+    const char* words;
+  } cases[] = {
+      {"in/", "the inbound and the outbound are one directory"},
+      {"./in", "the inbound and the outbound are one directory"},
+      {"IN", "the inbound and the outbound are one directory"},
+      {"out/../in", "the inbound and the outbound are one directory"},
+      {"inbox", "the inbound and the outbound are one directory"},
+      {dir.File("in"), "the inbound and the outbound are one directory"},
+      {"QLEAGUE.CFG", "the league's directory QLEAGUE.CFG is a file, not a directory"},
+      {"QLEAGUE.CFG/", "the league's directory QLEAGUE.CFG/ is missing"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.outbound);
+    league::LeagueSettings settings = Settings();
+    settings.outbound = c.outbound;
+    try {
+      league::Exchange(clock, wait, settings);
+      ADD_FAILURE() << "exchanged";
+    } catch (const league::LeagueError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.words), std::string::npos) << error.what();
+    }
+    EXPECT_TRUE(Inbound().empty());
+    EXPECT_FALSE(dir.Exists("QLEAGUE.DAT"));
+  }
+}
+
 TEST_F(ExchangeTest, ADamagedStateIsKeptAsideAndTheLeagueGoesOn) {
   dir.Write("QLEAGUE.DAT", "QLXSTAT\x1a cut short");
   Arrive(league::PacketFileName("1:1/2", kMarch), PacketOf(1, 5, {{"Bob", 2, 50, 30}}));
