@@ -25,11 +25,20 @@ PacketProblem Malformed(std::string detail) { return {PacketFault::kMalformed, s
 
 std::string PlayerPlace(std::size_t index) { return "player " + std::to_string(index + 1); }
 
-// The fault of one player's numbers, "" when they add up.
+// The fault of one player's numbers, "" when they add up: figures no
+// board's door can write are refused, so that no table shows an average
+// above a best round and no bulletin outgrows its columns.
 std::string PlayerFault(const PlayerStanding& player) {
   if (player.plays == 0) return "no plays";
+  if (player.plays > kMaxPlays) {
+    return std::to_string(player.plays) + " plays, more than a player's record holds (" +
+           std::to_string(kMaxPlays) + ")";
+  }
   if (player.best > kMaxRoundTotal) return "best round above " + std::to_string(kMaxRoundTotal);
   if (player.best > player.points) return "best round above the total";
+  if (player.points > std::uint64_t{player.plays} * player.best) {
+    return "more points than its plays times its best round";
+  }
   return "";
 }
 

@@ -420,6 +420,60 @@ TEST_F(ExchangeTest, TheBoardsMonthIsReadAsTheDoorFindsItsPlayers) {
   EXPECT_EQ(board.players, (std::vector<PlayerStanding>{{"Ann", 3, 60, 30}, {"Odd", 2, 20, 20}}));
 }
 
+// The columns a bulletin line takes on a caller's screen: its characters
+// less the colour codes.
+std::size_t Columns(const std::string& line) {
+  return std::regex_replace(line, std::regex("\x1b\\[[0-9;]*m"), "").size();
+}
+
+// A member's signed packet may say anything: figures no door writes are
+// rejected with a line in the log, and the widest a door writes keep every
+// bulletin line within the 79 columns of a caller's screen.
+TEST_F(ExchangeTest, FiguresNoDoorWritesAreRejectedAndTheBulletinsKeepToTheirColumns) {
+  boards[1].name = std::string(40, 'H');
+  Prepare();
+  std::vector<PlayerStanding> widest;
+  for (char c = 'A'; c <= 'L'; ++c) widest.push_back({std::string(20, c), 999, 999u * 32767u, 32767});
+  Arrive(league::PacketFileName("1:1/2", kMarch), PacketOf(1, 5, widest));
+  Arrive("MOSTPLAY.QLX", PacketOf(2, 5, {{"Max", 4294967295u, 4294967295u, 1}}));
+  Arrive("MOSTPNTS.QLX", PacketOf(2, 6, {{"Max", 2, 61, 30}}));
+
+  const league::ExchangeReport report = Exchange();
+  EXPECT_EQ(report.taken, 1);
+  EXPECT_EQ(report.rejected, 2);
+  const std::vector<std::string> log = LogLines();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_NE(log[0].find("in/MOSTPLAY.QLX rejected: malformed (player 1: 4294967295 plays, more "
+                        "than a player's record holds (999))"),
+            std::string::npos)
+      << log[0];
+  EXPECT_NE(log[1].find("in/MOSTPNTS.QLX rejected: malformed (player 1: more points than its "
+                        "plays times its best round)"),
+            std::string::npos)
+      << log[1];
+  for (const char* bulletin : {"QLEAGUEG", "QLEAGUE"}) {
+    std::istringstream lines(dir.Read(bulletin));
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+      EXPECT_LE(Columns(line.substr(0, line.find('\r'))), 79u) << bulletin << ": " << line;
+    }
+    EXPECT_EQ(count, 22) << bulletin;
+  }
+  EXPECT_NE(dir.Read("QLEAGUE").find(std::string(20, 'A')), std::string::npos);
+}
+
+// The plays of a record stop at 999 while its points go on: the board sends
+// no more points than its plays could have made.
+TEST_F(ExchangeTest, AMonthBeyondWhatARecordCountsGoesOutAsFiguresItsPlaysCouldMake) {
+  testsupport::WriteDoorMonth(dir.path(), 3, {{"Ann", 999, 200000, 180}, {"Bea", 2, 50, 0}});
+  EXPECT_EQ(league::ReadBoardMonth(clock).players,
+            (std::vector<PlayerStanding>{{"Ann", 999, 179820, 180}, {"Bea", 2, 0, 0}}));
+  const league::ExchangeReport report = Exchange();
+  EXPECT_EQ(std::get<league::Packet>(league::ReadPacket(dir.Read("out/" + report.written)))
+                .standing.players[0],
+            (PlayerStanding{"Ann", 999, 179820, 180}));
+}
+
 TEST(StampMonth, TheLatestMonthOfTheStampNotAfterNow) {
   const YearMonth now{2026, 3};
   EXPECT_EQ(league::StampMonth("03", now), (YearMonth{2026, 3}));

@@ -130,7 +130,8 @@ TEST_F(LeagueStateTest, AnyOrderAndAnyRepetitionGiveTheSameState) {
     for (std::uint64_t sequence = 1; sequence <= 4; ++sequence) {
       for (const YearMonth month : {YearMonth{2026, 2}, kMarch}) {
         packets.push_back(Make(board, month, sequence,
-                               {{"P" + std::to_string(sequence), 1, static_cast<std::uint32_t>(sequence), 1}}));
+                               {{"P" + std::to_string(sequence), 1, static_cast<std::uint32_t>(sequence),
+                                 static_cast<std::uint32_t>(sequence)}}));
       }
     }
   }
