@@ -25,7 +25,7 @@ std::vector<league::PlayerStanding> Players(int board, int round) {
     const auto plays = static_cast<std::uint32_t>(1 + (board * 7 + p * 13 + round) % 40);
     const auto best = static_cast<std::uint32_t>((board * 31 + p * 17) % 180);
     players.push_back({"Player " + std::to_string(board) + "." + std::to_string(p), plays,
-                       plays * best / 2 + best / 2, best});
+                       best + (plays - 1) * best / 2, best});
   }
   return players;
 }

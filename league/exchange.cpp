@@ -79,8 +79,9 @@ void CheckDirectories(const LeagueSettings& settings) {
   }
 }
 
-// The state as the last exchange left it; a damaged file is kept aside
-// and the packets are taken afresh, as the members send them again.
+// The state as the last exchange left it. A damaged file is kept aside,
+// and the table is rebuilt from the packets in it that are still sound; the
+// rest are taken afresh as the members send them again.
 LeagueState LoadState(const platform::Clock& clock, const LeagueSettings& settings,
                       YearMonth now) {
   if (!platform::FileExists(kStateFile)) return {};
@@ -89,9 +90,13 @@ LeagueState LoadState(const platform::Clock& clock, const LeagueSettings& settin
   if (std::optional<LeagueState> state = ParseState(bytes, settings, now)) return std::move(*state);
   OnFile(std::string(kDamagedStateFile),
          [&] { platform::ReplaceFile(kDamagedStateFile, bytes); });
-  LogLine(clock, std::string(kStateFile) + " is damaged: kept as " +
-                     std::string(kDamagedStateFile) + "; the packets are taken afresh");
-  return {};
+  LeagueState sound = SalvageState(bytes, settings, now);
+  const std::size_t kept = sound.taken().size();
+  LogLine(clock, std::string(kStateFile) + " is damaged: kept as " + std::string(kDamagedStateFile) +
+                     "; the table is rebuilt from the " + std::to_string(kept) + " sound packet" +
+                     (kept == 1 ? "" : "s") + " in it, the rest are taken afresh as the members " +
+                     "send them again");
+  return sound;
 }
 
 std::string SecondsText(std::chrono::milliseconds time) {

@@ -130,6 +130,22 @@ PacketRead ReadPacket(std::string_view bytes) {
   return Packet{std::move(std::get<Standing>(standing)), std::string(bytes)};
 }
 
+std::vector<Packet> PacketsFoundIn(std::string_view bytes) {
+  std::vector<Packet> found;
+  for (std::size_t at = bytes.find(kMagic); at != std::string_view::npos;
+       at = bytes.find(kMagic, at + 1)) {
+    const std::string_view rest = bytes.substr(at);
+    if (rest.size() < kHeaderBytes) break;
+    ByteReader header(rest.substr(kMagic.size() + 2, 4));
+    const std::uint64_t whole = std::uint64_t{kHeaderBytes} + *header.Read<std::uint32_t>() +
+                                kSignatureBytes;
+    if (whole > rest.size()) continue;
+    PacketRead read = ReadPacket(rest.substr(0, whole));
+    if (Packet* packet = std::get_if<Packet>(&read)) found.push_back(std::move(*packet));
+  }
+  return found;
+}
+
 std::string WritePacket(Standing standing, const SecretKey& key) {
   std::sort(standing.players.begin(), standing.players.end(),
             [](const PlayerStanding& a, const PlayerStanding& b) { return a.name < b.name; });

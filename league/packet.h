@@ -104,6 +104,11 @@ using PacketRead = std::variant<Packet, PacketProblem>;
 
 PacketRead ReadPacket(std::string_view bytes);
 
+// The packets found anywhere in damaged bytes: every stretch that begins as
+// a packet's header and is as long as the header says, when it reads as a
+// packet. (Whether one is signed by its board is for the state to say.)
+std::vector<Packet> PacketsFoundIn(std::string_view bytes);
+
 // The packet of a standing, signed. The players are put in name order;
 // the standing must be one the reader takes (a board id and names as the
 // format allows them).

@@ -408,6 +408,60 @@ TEST_F(ExchangeTest, ADamagedStateIsKeptAsideAndTheLeagueGoesOn) {
   EXPECT_NE(dir.Read("QLEAGUE").find("Bob"), std::string::npos);
 }
 
+// The rows of a bulletin's table: every average is at most its best round.
+void ExpectNoAverageAboveTheBest(const std::string& bulletin) {
+  const std::regex row("([0-9]+\\.[0-9][0-9]) +([0-9]+)\r");
+  for (std::sregex_iterator it(bulletin.begin(), bulletin.end(), row), end; it != end; ++it) {
+    EXPECT_LE(std::stod((*it)[1]), std::stod((*it)[2])) << it->str();
+  }
+}
+
+// One byte changed inside the saved state: the file is kept aside with a
+// line in the log, and the table is rebuilt from what is still sound, the
+// damaged packet left out until its board sends again. Never a name or a
+// figure the board did not send.
+TEST_F(ExchangeTest, DamageInsideTheStateIsSeenAndTheTableRebuiltFromWhatIsSound) {
+  Arrive(league::PacketFileName("1:1/2", kMarch), PacketOf(1, 5, {{"Bob", 2, 50, 30}}));
+  Arrive(league::PacketFileName("1:1/3", kMarch), PacketOf(2, 5, {{"Cy", 1, 10, 10}}));
+  Exchange();
+  const std::string sound = dir.Read("QLEAGUE.DAT");
+  const std::size_t bob = sound.find("Bob");
+  ASSERT_NE(bob, std::string::npos);
+  const struct {
+    const char* name;
+    std::size_t at;
+    char value;
+  } cases[] = {
+      {"a letter of a name", bob + 1, 'X'},
+      {"the low byte of the points (50 becomes 113)", bob + 3 + 4, 113},
+      {"a name's length", bob - 1, 9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string damaged = sound;
+    damaged[c.at] = c.value;
+    dir.Write("QLEAGUE.DAT", damaged);
+    std::filesystem::remove(dir.File("QLEAGUE.LOG"));
+    clock.AdvanceSeconds(60);
+    Exchange();
+    EXPECT_EQ(dir.Read("QLEAGUE.BAD"), damaged);
+    ASSERT_EQ(LogLines().size(), 1u);
+    EXPECT_NE(LogLines()[0].find("QLEAGUE.DAT is damaged: kept as QLEAGUE.BAD; the table is rebuilt "
+                                 "from the 2 sound packets in it"),
+              std::string::npos)
+        << LogLines()[0];
+    const std::string bulletin = dir.Read("QLEAGUE");
+    EXPECT_NE(bulletin.find("Ann "), std::string::npos) << bulletin;
+    EXPECT_NE(bulletin.find("Cy "), std::string::npos) << bulletin;
+    EXPECT_EQ(bulletin.find("Hillside"), std::string::npos) << bulletin;
+    EXPECT_EQ(bulletin.find("BXb"), std::string::npos) << bulletin;
+    ExpectNoAverageAboveTheBest(bulletin);
+    // The state written again is sound: the next exchange says nothing.
+    Exchange();
+    EXPECT_EQ(LogLines().size(), 1u);
+  }
+}
+
 TEST_F(ExchangeTest, TheBoardsMonthIsReadAsTheDoorFindsItsPlayers) {
   // The first record of a name is the player's (a later one of the same
   // name is never found by the door); players without a play stay out; a
