@@ -21,6 +21,9 @@ struct WordAnswer {
 
 // "LEAGUE" (the board's timed event): one exchange of packets; the wait
 // for another process's lock sleeps on `wait`, and a hang-up signal ends it.
+// "LEAGUE ABOVE <packet number>": the same, this board's packets numbered
+// above that one from now on (the way out when other boards reject them as
+// not newer: a clock that was once ahead, and QLEAGUE.DAT lost since).
 // "JOIN": makes the board's key pair, once, and prints the public key and the
 // members-list line for the league's coordinator; run again, it prints them
 // again. Nothing for any other command word.

@@ -1,5 +1,6 @@
 #include "league/exchange.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <utility>
@@ -84,7 +85,16 @@ void CheckDirectories(const LeagueSettings& settings) {
 // rest are taken afresh as the members send them again.
 LeagueState LoadState(const platform::Clock& clock, const LeagueSettings& settings,
                       YearMonth now) {
-  if (!platform::FileExists(kStateFile)) return {};
+  if (!platform::FileExists(kStateFile)) {
+    // The bulletins say an exchange ran here before: the file was lost.
+    if (platform::FileExists(kPlainBulletin) || platform::FileExists(kColourBulletin)) {
+      LogLine(clock, std::string(kStateFile) + " is missing: the packets are taken afresh as the " +
+                         "members send them again, and this board's are numbered from the clock " +
+                         "on; should other boards reject them as not newer, run qlexor LEAGUE " +
+                         "ABOVE with the packet number their logs name");
+    }
+    return {};
+  }
   const std::string bytes =
       OnFile(std::string(kStateFile), [] { return platform::ReadWholeFile(kStateFile); });
   if (std::optional<LeagueState> state = ParseState(bytes, settings, now)) return std::move(*state);
@@ -171,6 +181,8 @@ void WriteOwnPacket(Run& run, const BoardMonth& board, const SecretKey& key) {
     throw LeagueError("this board's packet cannot be made: " + problem->detail);
   }
   const Decision decision = run.state.Take(std::get<Packet>(std::move(own)), settings, run.now);
+  // Numbered above every packet of its own the state holds, it can only be
+  // refused for its signature.
   if (decision.verdict != Verdict::kTaken) {
     throw LeagueError("this board's own packet is refused: " + decision.reason +
                       "; is " + settings.secretKey + " the key of the members list's line?");
@@ -201,8 +213,15 @@ Decision Judge(Run& run, const std::string& path) {
   }
   Packet& packet = std::get<Packet>(read);
   const bool own = packet.standing.board == run.settings.board;
+  const std::uint64_t sequence = packet.standing.sequence;
   const Decision decision = run.state.Take(std::move(packet), run.settings, run.now);
   if (own && decision.verdict == Verdict::kOlder) return {Verdict::kDuplicate, ""};
+  if (own && decision.verdict == Verdict::kTaken && sequence > run.state.lastSequence) {
+    LogLine(run.clock, path + " is this board's own packet " + std::to_string(sequence) +
+                           ", newer than the last it wrote (its clock was ahead then, or " +
+                           std::string(kStateFile) + " was lost since): its packets are " +
+                           "numbered above it from now on");
+  }
   return decision;
 }
 
@@ -299,8 +318,13 @@ ExchangeReport Exchange(const platform::Clock& clock, platform::EventWait& wait,
   ClearLeftovers();
   const YearMonth now = MonthOf(clock.Now());
   Run run{clock, settings, now, LoadState(clock, settings, now), {}, {}};
-  WriteOwnPacket(run, board, key);
+  // What came in first: a packet of this board's own that comes back newer
+  // than the last it wrote (a clock that was ahead, a state lost) is taken
+  // like any other, and this board's next packet is numbered above it.
   TakeInbound(run);
+  run.state.lastSequence = std::max({run.state.lastSequence, options.numberAbove,
+                                     NewestSequenceOf(run.state, settings.board)});
+  WriteOwnPacket(run, board, key);
   OnFile(std::string(kStateFile),
          [&] { platform::ReplaceFile(kStateFile, FormatState(run.state, settings)); });
   WriteBulletinPair(run, now, kColourBulletin, kPlainBulletin);

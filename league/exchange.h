@@ -60,6 +60,9 @@ struct LeagueLockInterrupted : platform::HangupWhileWaiting {};
 
 struct ExchangeOptions {
   std::chrono::milliseconds lockPatience = kRoundLockPatience;
+  // This board's packets are numbered above this one from now on (its clock
+  // was once ahead, and QLEAGUE.DAT was lost since); 0 for no such number.
+  std::uint64_t numberAbove = 0;
 };
 
 struct ExchangeReport {

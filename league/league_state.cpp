@@ -135,16 +135,18 @@ std::optional<LeagueState> ParseState(std::string_view bytes, const LeagueSettin
   return state;
 }
 
+std::uint64_t NewestSequenceOf(const LeagueState& state, std::string_view board) {
+  std::uint64_t newest = 0;
+  for (const auto& [key, packet] : state.taken()) {
+    if (key.first == board) newest = std::max(newest, packet.standing.sequence);
+  }
+  return newest;
+}
+
 LeagueState SalvageState(std::string_view bytes, const LeagueSettings& settings, YearMonth now) {
   LeagueState state;
-  for (Packet& packet : PacketsFoundIn(bytes)) {
-    const Standing& standing = packet.standing;
-    if (standing.board == settings.board && standing.sequence > state.lastSequence &&
-        AdmissionFault(packet, settings, standing.month).empty()) {
-      state.lastSequence = standing.sequence;
-    }
-    state.Take(std::move(packet), settings, now);
-  }
+  for (Packet& packet : PacketsFoundIn(bytes)) state.Take(std::move(packet), settings, now);
+  state.lastSequence = NewestSequenceOf(state, settings.board);
   return state;
 }
 

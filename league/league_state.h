@@ -70,6 +70,10 @@ class LeagueState {
   std::map<Key, Packet> taken_;
 };
 
+// The sequence number of the newest packet of `board` the state holds; 0
+// when it holds none.
+std::uint64_t NewestSequenceOf(const LeagueState& state, std::string_view board);
+
 // The state file's bytes: "QLXSTAT" and Ctrl-Z, a 2-byte version (2), the
 // fingerprint of the members list and their keys (a 1-byte length and its
 // text), the 8-byte last sequence, a 4-byte count and each packet after its
@@ -86,8 +90,8 @@ std::optional<LeagueState> ParseState(std::string_view bytes, const LeagueSettin
                                       YearMonth now);
 // What is still sound in a damaged state file: every packet found in it
 // that reads whole and is signed by its board, taken under today's
-// settings; the last sequence that of the newest packet of this board's own
-// among them (the field that held it is as doubtful as the rest).
+// settings; the last sequence that of this board's own newest packet among
+// them (the field that held it is as doubtful as the rest).
 LeagueState SalvageState(std::string_view bytes, const LeagueSettings& settings, YearMonth now);
 
 // The next sequence number: above the last, and never below the time as

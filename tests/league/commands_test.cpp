@@ -117,6 +117,26 @@ TEST_F(LeagueWords, LeagueExchangesAndSaysWhatItDid) {
   EXPECT_NE(dir.Read("QLEAGUE.LOG").find("\"COLOUR\" is no league setting"), std::string::npos);
 }
 
+TEST_F(LeagueWords, LeagueAboveNumbersThePacketsAboveTheOneGiven) {
+  std::vector<testsupport::TestBoard> boards;
+  boards.push_back({"1:1/1", "Lakeside"});
+  testsupport::PrepareLeagueDirectory(dir.path(), "Test League", boards[0], boards);
+  testsupport::WriteDoorMonth(dir.path(), 3, {{"Ann", 3, 60, 30}});
+  for (const char* wrong : {"LEAGUE ABOVE", "LEAGUE ABOVE NOW", "LEAGUE ABOVE 0",
+                            "LEAGUE ABOVE 202603160400021", "LEAGUE ABOVE 1 2", "LEAGUE ABOVE -5"}) {
+    const league::WordAnswer answer = Answer(wrong);
+    EXPECT_EQ(answer.exitStatus, 1) << wrong;
+    EXPECT_EQ(answer.text.rfind("qlexor: LEAGUE ABOVE wants the number of one of this board's packets", 0), 0u)
+        << wrong << ": " << answer.text;
+  }
+  EXPECT_TRUE(testsupport::Names(dir.File("out")).empty());
+
+  const league::WordAnswer above = Answer("LEAGUE ABOVE 20260316040002");
+  EXPECT_EQ(above.exitStatus, 0) << above.text;
+  EXPECT_NE(above.text.find("packet 20260316040003)"), std::string::npos) << above.text;
+  EXPECT_NE(Answer("LEAGUE").text.find("packet 20260316040004)"), std::string::npos);
+}
+
 TEST_F(LeagueWords, ADoorFileThatFailsTheExchangeIsNotLaidAtTheSettings) {
   std::vector<testsupport::TestBoard> boards;
   boards.push_back({"1:1/1", "Lakeside"});
@@ -166,7 +186,8 @@ TEST_F(LeagueWords, ALeagueLockThatIsNotLetGoIsWaitedForABoundedTime) {
 }
 
 TEST_F(LeagueWords, OtherWordsAreNotTheLeagues) {
-  for (const char* word : {"LOCAL", "NEW", "QLEXOR.CFG /FD", "LEAGUES", "JOIN ", "league"}) {
+  for (const char* word : {"LOCAL", "NEW", "QLEXOR.CFG /FD", "LEAGUES", "JOIN ", "league",
+                           "LEAGUE ABOVEGROUND"}) {
     EXPECT_FALSE(league::AnswerLeagueWord(word, clock, wait)) << word;
   }
 }

@@ -189,6 +189,52 @@ TEST_F(ExchangeTest, ThisBoardsOwnPacketsComingBackAreNoNewsButForgeriesAreRejec
   EXPECT_TRUE(Inbound().empty());
 }
 
+// The board's clock ran two days ahead at an exchange, its QLEAGUE.DAT was
+// lost, and the packet it wrote then comes back through the inbound (a
+// drop directory, a file echo): the board takes it, says so, and numbers
+// its packets above it from then on, instead of refusing its own packets
+// at every exchange after.
+TEST_F(ExchangeTest, ThisBoardsOwnNewerPacketComingBackRaisesItsNumbers) {
+  const std::string name = league::PacketFileName("1:1/1", kMarch);
+  clock.Set({2026, 3, 16, 12, 0, 0, 0.0});
+  ASSERT_EQ(Exchange().sequence, 20260316120000u);
+  const std::string ahead = dir.Read("out/" + name);
+  std::filesystem::remove(dir.File("QLEAGUE.DAT"));
+  clock.Set({2026, 3, 14, 12, 0, 0, 0.0});
+  testsupport::WriteDoorMonth(dir.path(), 3, {{"Ann", 4, 80, 30}});
+  Arrive(name, ahead);
+
+  EXPECT_EQ(Exchange().sequence, 20260316120001u);
+  const std::vector<std::string> log = LogLines();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_NE(log[0].find("QLEAGUE.DAT is missing"), std::string::npos) << log[0];
+  EXPECT_NE(log[1].find("in/" + name + " is this board's own packet 20260316120000, newer than "
+                        "the last it wrote"),
+            std::string::npos)
+      << log[1];
+  EXPECT_EQ(log[1].find("QLEAGUE.KEY"), std::string::npos) << "the key is not to blame";
+  EXPECT_TRUE(Inbound().empty());
+  EXPECT_TRUE(std::regex_search(dir.Read("QLEAGUE"), std::regex("1\\. Ann +Lakeside +4 +20\\.00 ")))
+      << "this month's standing, not the one that came back\n" << dir.Read("QLEAGUE");
+  clock.AdvanceSeconds(60);
+  EXPECT_EQ(Exchange().sequence, 20260316120002u);
+  EXPECT_EQ(LogLines().size(), 2u);
+}
+
+// Lost without a trace of its own packets: the sysop numbers the board's
+// packets above the one the other boards' logs name, in one step.
+TEST_F(ExchangeTest, ThisBoardsPacketsCanBeNumberedAboveAGivenOne) {
+  ASSERT_EQ(Exchange().sequence, 20260314120000u);
+  std::filesystem::remove(dir.File("QLEAGUE.DAT"));
+  clock.AdvanceSeconds(60);
+  EXPECT_EQ(league::Exchange(clock, wait, Settings(), {.numberAbove = 20260316040002}).sequence,
+            20260316040003u);
+  clock.AdvanceSeconds(60);
+  EXPECT_EQ(Exchange().sequence, 20260316040004u) << "kept from then on";
+  // A number below the board's own changes nothing.
+  EXPECT_EQ(league::Exchange(clock, wait, Settings(), {.numberAbove = 5}).sequence, 20260316040005u);
+}
+
 TEST_F(ExchangeTest, TheOutboundHoldsOnePacketAMonthAndNoneOfMonthsGone) {
   const std::string march = league::PacketFileName("1:1/1", kMarch);
   Exchange();
