@@ -150,13 +150,27 @@ void ClearOldPackets(const LeagueSettings& settings, YearMonth now) {
   }
 }
 
+// A busy flag left by a process that was killed (a mailer, an exchange)
+// would keep the node's packets back for ever: it goes, with a log line.
+void ClearStaleBusyFlag(const Run& run, const FtnAddress& node) {
+  const AttachOutbound& outbound = *run.settings.attach;
+  const std::optional<int> pid =
+      OnFile(outbound.directory, [&] { return RemoveStaleBusyFlag(outbound, node); });
+  if (pid) {
+    LogLine(run.clock, FlowFilesOf(outbound, node).busy + ": a busy flag left by process " +
+                           std::to_string(*pid) + ", which no longer runs: removed");
+  }
+}
+
 // The packet listed in every other member's flow file.
 void AttachToMembers(Run& run, const std::string& path) {
   const std::string absolute = platform::AbsolutePath(path);
   for (const Member& member : run.settings.members) {
     if (member.id == run.settings.board) continue;
+    const FtnAddress node = *ParseFtnAddress(member.id);
+    ClearStaleBusyFlag(run, node);
     const bool attached = OnFile(run.settings.attach->directory, [&] {
-      return AttachFile(*run.settings.attach, *ParseFtnAddress(member.id), absolute);
+      return AttachFile(*run.settings.attach, node, absolute);
     });
     if (!attached) {
       run.report.busy.push_back(member.id);

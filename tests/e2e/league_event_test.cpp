@@ -1,7 +1,10 @@
 // "qlexor LEAGUE" as a board's timed event runs it, at its edges: another
 // process holding the league's lock, the event stopped by a signal while it
 // waits or works, and the busy flags it raises in the mailer's outbound.
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +91,89 @@ TEST_F(LeagueEvent, ASignalWhileWaitingForTheLockEndsTheEventAtOnce) {
     EXPECT_EQ(event->Exit(5s), 1) << event->Log();
     EXPECT_NE(event->Log().find("QLEAGUE.LCK"), std::string::npos) << event->Log();
     EXPECT_TRUE(testsupport::Names(dir.File("out")).empty());
+  }
+}
+
+// Watches the mailer's outbound for a busy flag being raised.
+class FlagWatch {
+ public:
+  explicit FlagWatch(const std::string& directory)
+      : fd_(inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {
+    inotify_add_watch(fd_, directory.c_str(), IN_CREATE | IN_MOVED_TO);
+  }
+  ~FlagWatch() { close(fd_); }
+  FlagWatch(const FlagWatch&) = delete;
+  FlagWatch& operator=(const FlagWatch&) = delete;
+
+  // True once a ".bsy" file appears, false when none does within `limit`.
+  bool WaitForFlag(std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    alignas(inotify_event) char buffer[4096];
+    while (std::chrono::steady_clock::now() < end) {
+      pollfd watch{fd_, POLLIN, 0};
+      poll(&watch, 1, 10);
+      const ssize_t got = read(fd_, buffer, sizeof buffer);
+      for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        if (event->len > 0 && std::string(event->name).ends_with(".bsy")) return true;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    return false;
+  }
+
+ private:
+  int fd_;
+};
+
+// A board stops its timed event, or the machine goes down, while a busy
+// flag of the event's is up: the flag comes down with the event; one left
+// by an event killed outright holds its process's number, so that the next
+// event sees nobody holds it any more, removes it and attaches.
+TEST_F(LeagueEvent, TheMailersBusyFlagsNeverOutliveAnEventThatWasStopped) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal));
+    for (int run = 0; run < 5; ++run) {
+      FlagWatch watch(dir.File("outb"));
+      auto event = StartEvent();
+      ASSERT_TRUE(watch.WaitForFlag(20s)) << event->Log();
+      event->Signal(signal);
+      event->Exit();
+      ASSERT_TRUE(Flags().empty()) << Flags()[0];
+    }
+  }
+
+  std::map<std::string, std::string> left;  // flag: the number of the process killed
+  for (int run = 0; run < 5; ++run) {
+    FlagWatch watch(dir.File("outb"));
+    auto event = StartEvent();
+    ASSERT_TRUE(watch.WaitForFlag(20s)) << event->Log();
+    event->Signal(SIGKILL);
+    event->Exit();
+    for (const std::string& flag : Flags()) {
+      if (!left.contains(flag)) left[flag] = std::to_string(event->pid());
+    }
+    if (!left.empty()) break;
+  }
+  ASSERT_FALSE(left.empty()) << "no event was killed while its flag was up";
+  for (const auto& [flag, pid] : left) {
+    EXPECT_EQ(dir.Read("outb/" + flag), pid + "\n") << flag;
+  }
+  if (fs::exists(dir.File("QLEAGUE.LOG"))) fs::remove(dir.File("QLEAGUE.LOG"));
+
+  auto event = StartEvent();
+  ASSERT_EQ(event->Exit(), 0) << event->Log();
+  EXPECT_TRUE(Flags().empty());
+  const std::string packet =
+      fs::canonical(dir.File("out")).string() + "/" + league::PacketFileName("1:1/1", {2026, 3});
+  for (const char* flow : {"outb/00010002.flo", "outb/00010003.flo"}) {
+    EXPECT_NE(dir.Read(flow).find(packet + "\r\n"), std::string::npos) << flow;
+  }
+  const std::string log = dir.Exists("QLEAGUE.LOG") ? dir.Read("QLEAGUE.LOG") : "";
+  for (const auto& [flag, pid] : left) {
+    EXPECT_NE(log.find(flag + ": a busy flag left by process " + pid + ", which no longer runs: removed"),
+              std::string::npos)
+        << flag << "\n" << log;
   }
 }
 

@@ -340,6 +340,33 @@ TEST_F(ExchangeTest, APacketIsAttachedToEveryOtherMemberThroughTheMailersOutboun
   EXPECT_NE(LogLines()[0].find("not attached to 1:1/3"), std::string::npos);
 }
 
+// A busy flag holds the number of the process that raised it: one whose
+// process has ended (killed in the middle of its work) is stale and goes,
+// with a line in the log; one of a process that runs, or that names none,
+// keeps its node busy.
+TEST_F(ExchangeTest, ABusyFlagWhoseProcessHasEndedIsRemoved) {
+  const std::string outbound = dir.File("outb");
+  std::filesystem::create_directory(outbound);
+  Prepare("Attach = " + outbound + " 1\n");
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  dir.Write("outb/00010002.bsy", std::to_string(gone) + "\n");
+  dir.Write("outb/00010003.bsy", std::to_string(getppid()) + "\n");  // runs: the test's parent
+
+  const league::ExchangeReport report = Exchange();
+  EXPECT_EQ(report.busy, std::vector<std::string>{"1:1/3"});
+  EXPECT_TRUE(dir.Exists("outb/00010002.flo"));
+  EXPECT_FALSE(dir.Exists("outb/00010002.bsy"));
+  EXPECT_EQ(dir.Read("outb/00010003.bsy"), std::to_string(getppid()) + "\n");
+  ASSERT_EQ(LogLines().size(), 2u);
+  EXPECT_NE(LogLines()[0].find(outbound + "/00010002.bsy: a busy flag left by process " +
+                               std::to_string(gone) + ", which no longer runs: removed"),
+            std::string::npos)
+      << LogLines()[0];
+  EXPECT_NE(LogLines()[1].find("not attached to 1:1/3"), std::string::npos);
+}
+
 TEST_F(ExchangeTest, FlowFilesListAPathOnceUntilItIsSent) {
   const std::string path = "/srv/qlexor/out/1A2B3C4D.QLX";
   EXPECT_TRUE(league::FlowListsFile(path + "\r\n", path));

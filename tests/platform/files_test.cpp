@@ -31,6 +31,7 @@
 #include "platform/clock.h"
 #include "platform/error.h"
 #include "platform/event_wait.h"
+#include "platform/file_faults.h"
 #include "platform/signals.h"
 #include "support/child_run.h"
 #include "support/step_wait.h"
@@ -863,6 +864,54 @@ TEST(FileLockTest, AHangUpSignalEndsAWaitWithPatienceAtOnce) {
   }
   EXPECT_NE(ended, 0) << "the wait went on";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+int killAtStep = 0;
+int stepsSeen = 0;
+
+int KillAtTheChosenStep(platform::FileStep) {
+  if (++stepsSeen == killAtStep) raise(SIGKILL);
+  return 0;
+}
+
+constexpr int kStepNeverReached = 200;
+
+// A new file that others look at as soon as it is there (a secret key, a
+// mailer's busy flag naming its process) appears with its whole content or
+// not at all, wherever the process making it is killed.
+TEST(NewFileTest, AppearsWholeOrNotAtAllWhereverItsMakerIsKilled) {
+  int step = 1;
+  for (;; ++step) {
+    TempDir dir;
+    const std::string flag = dir.File("00010002.bsy");
+    const int code = testsupport::ErrorInChild([&] {
+      killAtStep = step;
+      stepsSeen = 0;
+      platform::testseam::SetFaultHook(KillAtTheChosenStep);
+      platform::CreateNewFile(flag, "4242\n", platform::NewFileAccess::kShared);
+      if (stepsSeen < step) _exit(kStepNeverReached);
+    });
+    if (code == kStepNeverReached) break;
+    SCOPED_TRACE("step " + std::to_string(step));
+    EXPECT_EQ(code, -SIGKILL);
+    const std::set<std::string> names = Names(dir.path());
+    EXPECT_TRUE(names.empty() || (names == std::set<std::string>{"00010002.bsy"} &&
+                                  dir.Read("00010002.bsy") == "4242\n"))
+        << (names.empty() ? "" : *names.begin() + ": \"" + dir.Read(*names.begin()) + "\"");
+  }
+  EXPECT_GT(step, 1) << "no step was tried";
+}
+
+TEST(NewFileTest, ANameTakenIsLeftAsItIs) {
+  TempDir dir;
+  dir.Write("QLEAGUE.KEY", "theirs");
+  EXPECT_FALSE(platform::CreateNewFile(dir.File("QLEAGUE.KEY"), "mine", platform::NewFileAccess::kOwnerOnly));
+  EXPECT_EQ(dir.Read("QLEAGUE.KEY"), "theirs");
+  EXPECT_TRUE(platform::CreateNewFile(dir.File("KEY2"), "mine", platform::NewFileAccess::kOwnerOnly));
+  EXPECT_EQ(dir.Read("KEY2"), "mine");
+  struct stat info {};
+  ASSERT_EQ(stat(dir.File("KEY2").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 }  // namespace
