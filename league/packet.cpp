@@ -132,16 +132,18 @@ PacketRead ReadPacket(std::string_view bytes) {
 
 std::vector<Packet> PacketsFoundIn(std::string_view bytes) {
   std::vector<Packet> found;
-  for (std::size_t at = bytes.find(kMagic); at != std::string_view::npos;
-       at = bytes.find(kMagic, at + 1)) {
+  std::size_t at = bytes.find(kMagic);
+  while (at != std::string_view::npos && bytes.size() - at >= kHeaderBytes) {
     const std::string_view rest = bytes.substr(at);
-    if (rest.size() < kHeaderBytes) break;
     ByteReader header(rest.substr(kMagic.size() + 2, 4));
     const std::uint64_t whole = std::uint64_t{kHeaderBytes} + *header.Read<std::uint32_t>() +
                                 kSignatureBytes;
-    if (whole > rest.size()) continue;
-    PacketRead read = ReadPacket(rest.substr(0, whole));
-    if (Packet* packet = std::get_if<Packet>(&read)) found.push_back(std::move(*packet));
+    PacketRead read = whole <= rest.size() ? ReadPacket(rest.substr(0, whole)) : PacketProblem{};
+    Packet* packet = std::get_if<Packet>(&read);
+    // Packets do not overlap: the next one starts after a whole one.
+    const std::size_t next = packet ? at + whole : at + 1;
+    if (packet) found.push_back(std::move(*packet));
+    at = bytes.find(kMagic, next);
   }
   return found;
 }

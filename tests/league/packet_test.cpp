@@ -172,6 +172,23 @@ TEST_F(PacketTest, TheLargestFiguresADoorWritesAreTaken) {
   EXPECT_EQ(std::get<league::Packet>(read).standing.players, raw.players);
 }
 
+// In the bytes of a damaged file, every packet that is still whole is
+// found, wherever it lies; a header alone or a packet cut short is not.
+TEST_F(PacketTest, PacketsStillWholeAreFoundAnywhereInDamagedBytes) {
+  RawPacket second;
+  second.sequence = 8;
+  const std::string one = RawPacket{}.Bytes(key);
+  const std::string two = second.Bytes(key);
+  const std::string bytes = "junk" + one + std::string("QLXLEAG\x1a", 8) + "\x01" + two +
+                            one.substr(0, one.size() / 2);
+  const std::vector<league::Packet> found = league::PacketsFoundIn(bytes);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].bytes, one);
+  EXPECT_EQ(found[1].bytes, two);
+  EXPECT_TRUE(league::PacketsFoundIn(one.substr(0, one.size() - 1)).empty());
+  EXPECT_TRUE(league::PacketsFoundIn("").empty());
+}
+
 TEST_F(PacketTest, EveryShortenedPacketIsNoPacket) {
   const std::string bytes = RawPacket{}.Bytes(key);
   for (std::size_t size = 0; size < bytes.size(); ++size) {
