@@ -131,6 +131,11 @@ class FlagWatch {
 // by an event killed outright holds its process's number, so that the next
 // event sees nobody holds it any more, removes it and attaches.
 TEST_F(LeagueEvent, TheMailersBusyFlagsNeverOutliveAnEventThatWasStopped) {
+  // Long flow files of files sent long ago: the event reads each whole with
+  // the node's flag up, long enough for the signal to come meanwhile.
+  std::string sent;
+  for (int i = 0; i < 100000; ++i) sent += "~/var/spool/ftn/old/" + std::to_string(10000000 + i) + ".PKT\r\n";
+  for (const char* flow : {"outb/00010002.flo", "outb/00010003.flo"}) dir.Write(flow, sent);
   for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
     SCOPED_TRACE(strsignal(signal));
     for (int run = 0; run < 5; ++run) {
@@ -144,7 +149,7 @@ TEST_F(LeagueEvent, TheMailersBusyFlagsNeverOutliveAnEventThatWasStopped) {
   }
 
   std::map<std::string, std::string> left;  // flag: the number of the process killed
-  for (int run = 0; run < 5; ++run) {
+  for (int run = 0; run < 10; ++run) {
     FlagWatch watch(dir.File("outb"));
     auto event = StartEvent();
     ASSERT_TRUE(watch.WaitForFlag(20s)) << event->Log();
