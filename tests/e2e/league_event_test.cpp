@@ -56,6 +56,10 @@ class LeagueEvent : public ::testing::Test {
     return flags;
   }
 
+  // The event, started and sent `signal` as soon as it raises a busy flag;
+  // its process number.
+  pid_t StopWhenAFlagIsUp(int signal);
+
   std::vector<testsupport::TestBoard> boards;
   testsupport::TempDir dir;
 };
@@ -126,6 +130,15 @@ class FlagWatch {
   int fd_;
 };
 
+pid_t LeagueEvent::StopWhenAFlagIsUp(int signal) {
+  FlagWatch watch(dir.File("outb"));
+  auto event = StartEvent();
+  EXPECT_TRUE(watch.WaitForFlag(20s)) << event->Log();
+  event->Signal(signal);
+  event->Exit();
+  return event->pid();
+}
+
 // A board stops its timed event, or the machine goes down, while a busy
 // flag of the event's is up: the flag comes down with the event; one left
 // by an event killed outright holds its process's number, so that the next
@@ -139,26 +152,15 @@ TEST_F(LeagueEvent, TheMailersBusyFlagsNeverOutliveAnEventThatWasStopped) {
   for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
     SCOPED_TRACE(strsignal(signal));
     for (int run = 0; run < 5; ++run) {
-      FlagWatch watch(dir.File("outb"));
-      auto event = StartEvent();
-      ASSERT_TRUE(watch.WaitForFlag(20s)) << event->Log();
-      event->Signal(signal);
-      event->Exit();
+      StopWhenAFlagIsUp(signal);
       ASSERT_TRUE(Flags().empty()) << Flags()[0];
     }
   }
 
   std::map<std::string, std::string> left;  // flag: the number of the process killed
-  for (int run = 0; run < 10; ++run) {
-    FlagWatch watch(dir.File("outb"));
-    auto event = StartEvent();
-    ASSERT_TRUE(watch.WaitForFlag(20s)) << event->Log();
-    event->Signal(SIGKILL);
-    event->Exit();
-    for (const std::string& flag : Flags()) {
-      if (!left.contains(flag)) left[flag] = std::to_string(event->pid());
-    }
-    if (!left.empty()) break;
+  for (int run = 0; run < 10 && left.empty(); ++run) {
+    const pid_t killed = StopWhenAFlagIsUp(SIGKILL);
+    for (const std::string& flag : Flags()) left[flag] = std::to_string(killed);
   }
   ASSERT_FALSE(left.empty()) << "no event was killed while its flag was up";
   for (const auto& [flag, pid] : left) {

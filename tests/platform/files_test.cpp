@@ -726,9 +726,10 @@ TEST(FileLockTest, SecondLockWaitsForTheFirst) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
-// A door hung up by its board while another node holds the lock stops
-// waiting at once, without the lock.
-TEST(FileLockTest, AHangUpSignalEndsTheWait) {
+// A lock wait in a child while this process holds the lock: once the child
+// is seen waiting, a hang-up signal ends its wait at once, without the lock.
+void ExpectAHangUpToEndTheWait(const std::function<void(const std::string&)>& take,
+                               bool (*seenWaiting)(pid_t, int), int signal) {
   TempDir dir;
   const std::string path = dir.File("QLEXOR.LCK");
   int locked[2];
@@ -741,9 +742,11 @@ TEST(FileLockTest, AHangUpSignalEndsTheWait) {
     char mark = 0;
     if (read(locked[0], &mark, 1) != 1) _exit(2);
     try {
-      platform::FileLock second(path);
+      take(path);
     } catch (const platform::HangupWhileWaiting&) {
       _exit(LockIsFree(path) ? 3 : 0);  // the parent's lock still stands
+    } catch (...) {
+      _exit(4);
     }
     _exit(1);  // got the lock
   }
@@ -751,8 +754,8 @@ TEST(FileLockTest, AHangUpSignalEndsTheWait) {
   ASSERT_EQ(write(locked[1], "L", 1), 1);
   close(locked[0]);
   close(locked[1]);
-  ASSERT_TRUE(testsupport::WaitUntilWaitingInFcntl(child));
-  kill(child, SIGTERM);
+  ASSERT_TRUE(seenWaiting(child, 10));
+  kill(child, signal);
   int status = 0;
   pid_t ended = 0;
   for (int i = 0; i < 2000 && ended == 0; ++i) {
@@ -763,6 +766,13 @@ TEST(FileLockTest, AHangUpSignalEndsTheWait) {
   if (ended == 0) waitpid(child, &status, 0);
   EXPECT_NE(ended, 0) << "the wait went on until the lock was let go";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// A door hung up by its board while another node holds the lock stops
+// waiting at once, without the lock.
+TEST(FileLockTest, AHangUpSignalEndsTheWait) {
+  ExpectAHangUpToEndTheWait([](const std::string& path) { platform::FileLock second(path); },
+                            testsupport::WaitUntilWaitingInFcntl, SIGTERM);
 }
 
 // A wait that moves a hand-driven clock by its whole time-out instead of
@@ -825,45 +835,13 @@ TEST(FileLockTest, AWaitWithPatienceTakesTheLockOnceItIsLetGo) {
 // The patient wait sleeps in the event wait, and a hang-up wakes it at once:
 // long before its patience is out, without the lock.
 TEST(FileLockTest, AHangUpSignalEndsAWaitWithPatienceAtOnce) {
-  TempDir dir;
-  const std::string path = dir.File("QLEAGUE.LCK");
-  int locked[2];
-  ASSERT_EQ(pipe(locked), 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    platform::InstallHangupHandlers();
-    char mark = 0;
-    if (read(locked[0], &mark, 1) != 1) _exit(2);
-    platform::SystemClock clock;
-    platform::PollWait wait;
-    try {
-      platform::FileLock second(path, {clock, wait, std::chrono::minutes(10)});
-    } catch (const platform::HangupWhileWaiting&) {
-      _exit(LockIsFree(path) ? 3 : 0);
-    } catch (const platform::LockStillHeld&) {
-      _exit(4);
-    }
-    _exit(1);  // got the lock
-  }
-  auto first = std::make_unique<platform::FileLock>(path);
-  ASSERT_EQ(write(locked[1], "L", 1), 1);
-  close(locked[0]);
-  close(locked[1]);
-  ASSERT_TRUE(testsupport::WaitUntilWaitingInPoll(child));
-  kill(child, SIGHUP);
-  int status = 0;
-  pid_t ended = 0;
-  for (int i = 0; i < 2000 && ended == 0; ++i) {
-    ended = waitpid(child, &status, WNOHANG);
-    if (ended == 0) usleep(1000);
-  }
-  first.reset();
-  if (ended == 0) {
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-  }
-  EXPECT_NE(ended, 0) << "the wait went on";
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  ExpectAHangUpToEndTheWait(
+      [](const std::string& path) {
+        platform::SystemClock clock;
+        platform::PollWait wait;
+        platform::FileLock second(path, {clock, wait, std::chrono::minutes(10)});
+      },
+      testsupport::WaitUntilWaitingInPoll, SIGHUP);
 }
 
 int killAtStep = 0;
