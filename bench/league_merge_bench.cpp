@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "league/exchange.h"
+#include "platform/event_wait.h"
 #include "support/league_boards.h"
 #include "support/temp_dir.h"
 
@@ -24,7 +25,7 @@ std::vector<league::PlayerStanding> Players(int board, int round) {
     const auto plays = static_cast<std::uint32_t>(1 + (board * 7 + p * 13 + round) % 40);
     const auto best = static_cast<std::uint32_t>((board * 31 + p * 17) % 180);
     players.push_back({"Player " + std::to_string(board) + "." + std::to_string(p), plays,
-                       plays * best / 2 + best, best});
+                       best + (plays - 1) * best / 2, best});
   }
   return players;
 }
@@ -44,8 +45,9 @@ void PacketsArrive(const std::vector<testsupport::TestBoard>& boards, const std:
 
 double TimedExchange(const platform::Clock& clock, const league::LeagueSettings& settings,
                      int& taken) {
+  platform::PollWait wait;
   const auto start = std::chrono::steady_clock::now();
-  taken = league::Exchange(clock, settings).taken;
+  taken = league::Exchange(clock, wait, settings).taken;
   const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
   return spent.count();
 }

@@ -1,7 +1,7 @@
 // League packets from the fuzzer's bytes, as other boards send them: read;
 // one that reads is signed again with its board's key (a fuzzer cannot sign),
 // taken, and shown in the table and the bulletins. The same bytes are read
-// as the league's state file too.
+// as the league's state file too, whole or damaged.
 #include <cstdint>
 #include <string>
 
@@ -30,6 +30,24 @@ const League& TheLeague() {
   return league;
 }
 
+// Whatever a packet holds, every line of a bulletin fits the 79 columns of
+// a caller's screen (colour codes take none).
+void ExpectWithinTheScreen(const std::string& bulletin) {
+  std::size_t columns = 0;
+  bool inCode = false;
+  for (const char c : bulletin) {
+    if (c == '\x1b') {
+      inCode = true;
+    } else if (inCode) {
+      inCode = c != 'm';
+    } else if (c == '\n') {
+      columns = 0;
+    } else if (c != '\r' && ++columns > 79) {
+      __builtin_trap();
+    }
+  }
+}
+
 // The standing as a member would have sent it: its board one of the two.
 void TakeAndShow(league::Standing standing) {
   const League& l = TheLeague();
@@ -41,7 +59,8 @@ void TakeAndShow(league::Standing standing) {
   league::LeagueState state;
   state.Take(std::get<league::Packet>(std::move(read)), l.settings, kNow);
   const league::LeagueTable table = league::ComputeTable(state, l.settings, kNow);
-  league::LeagueBulletinText(table, l.settings.league, 0, {2026, 3, 14, 12, 0, 0, 0.0}, true);
+  ExpectWithinTheScreen(
+      league::LeagueBulletinText(table, l.settings.league, 0, {2026, 3, 14, 12, 0, 0, 0.0}, true));
 }
 
 }  // namespace
@@ -55,5 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TakeAndShow(packet->standing);
   }
   league::ParseState(bytes, TheLeague().settings, kNow);
+  league::SalvageState(bytes, TheLeague().settings, kNow);
   return 0;
 }

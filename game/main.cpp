@@ -49,9 +49,9 @@ bool AnswerOptions(const game::DoorOptions& options) {
 // sysop's terminal, apart from any session. True when the command line was
 // one.
 bool AnswerCommandWord(const game::DoorOptions& options, const platform::Clock& clock,
-                       int& exitStatus) {
+                       platform::EventWait& wait, int& exitStatus) {
   std::optional<league::WordAnswer> answer =
-      league::AnswerLeagueWord(game::CommandWord(options.commandTail), clock);
+      league::AnswerLeagueWord(game::CommandWord(options.commandTail), clock, wait);
   if (!answer) answer = web::AnswerWebWord(options.commandTail, clock);
   if (!answer) return false;
   std::fputs(answer->text.c_str(), answer->exitStatus == 0 ? stdout : stderr);
@@ -98,10 +98,13 @@ int main(int argc, char** argv) {
   if (AnswerOptions(options)) return 0;
   platform::SystemClock clock;
   if (int status = 0; AnswerCheckWord(options, handedOver, clock, status)) return status;
-  if (int status = 0; AnswerCommandWord(options, clock, status)) return status;
-  // Before curses takes the terminal, so that a hang-up or SIGTERM from the
-  // BBS always ends the door in order.
+  // Before anything waits, and before curses takes the terminal, so that a
+  // hang-up or SIGTERM from the BBS always ends the door in order, and a
+  // signal ends the timed event's wait for the league's lock at once (and
+  // never leaves a mailer's busy flag up).
   platform::InstallHangupHandlers();
+  platform::PollWait wait;
+  if (int status = 0; AnswerCommandWord(options, clock, wait, status)) return status;
   std::unique_ptr<platform::LocalConsole> console =
       platform::LocalConsole::Open(CallerOnStandardIo(options.commandTail));
   platform::SerialLine port(std::move(handedOver));
@@ -112,7 +115,6 @@ int main(int argc, char** argv) {
   doorkit::CallerLine& connection = options.telnet ? static_cast<doorkit::CallerLine&>(telnet) : serial;
   doorkit::Utf8Layer line(connection);
   line.SetCallerUtf8(options.charset == game::Charset::kUtf8);
-  platform::PollWait wait;
   doorkit::Door door(doorkit::DoorServices{*console, line, clock, wait});
   door.startUp.AskCharset = options.charset == game::Charset::kAuto;
   door.startUp.PlayerName =

@@ -73,7 +73,7 @@ void UpdateRecords(Game& game) {
   records::UpdateLists(game.door.clock, game.door.session.UserName,
                        platform::NumberText(game.round.RoundTotal),
                        game.config.minPlaysForScoreboard);
-  league::ExchangeAfterRound(game.door.clock);
+  league::ExchangeAfterRound(game.door.clock, game.door.wait);
 }
 
 // Covers the results box and its shadow with the red of the game screen.

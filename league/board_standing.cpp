@@ -46,6 +46,9 @@ BoardMonth ReadBoardMonth(const platform::Clock& clock) {
     player.plays = Counter(record, records::kTotalPlaysField, records::kMaxTotalPlays);
     player.points = Counter(record, records::kTotalPointsField, kMostPoints);
     player.best = std::min(Counter(record, records::kHighPointsField, kMaxRoundTotal), player.points);
+    // The plays stop at what the record holds while the points go on: no
+    // more points than the plays could have made.
+    player.points = std::min(player.points, player.plays * player.best);
     if (player.name.empty() || !seen.insert(player.name).second || player.plays == 0) return true;
     if (board.players.size() < kMaxPlayers) board.players.push_back(std::move(player));
     return true;

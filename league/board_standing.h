@@ -18,7 +18,9 @@ YearMonth StampMonth(const std::string& stamp, YearMonth now);
 // The players with at least one play, under the lock of the door's files:
 // each name found once (the first record of a name counts, as the door finds
 // it), trimmed; the counts as the record holds them, the best round not above
-// the total. Without the door's files, no players and now's month.
+// the total and the total not above the plays times the best round (the
+// figures a packet may carry). Without the door's files, no players and
+// now's month.
 struct BoardMonth {
   YearMonth month;
   std::vector<PlayerStanding> players;

@@ -4,6 +4,8 @@
 
 #include "platform/error.h"
 #include "platform/file_entries.h"
+#include "platform/processes.h"
+#include "platform/text.h"
 #include "platform/text_lines.h"
 #include "platform/whole_file.h"
 
@@ -40,6 +42,18 @@ class BusyFlag {
   std::string path_;
 };
 
+// The process a busy flag's text names: its number on the first line, with
+// nothing else there; nothing for any other text (an empty flag).
+std::optional<int> FlagProcess(std::string_view text) {
+  const std::string_view line = text.substr(0, text.find_first_of("\r\n"));
+  const std::string_view number = platform::Trim(line);
+  if (number.empty() || number.size() > 9 ||
+      number.find_first_not_of("0123456789") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  return std::stoi(std::string(number));
+}
+
 }  // namespace
 
 FlowFiles FlowFilesOf(const AttachOutbound& outbound, const FtnAddress& node) {
@@ -71,7 +85,8 @@ bool AttachFile(const AttachOutbound& outbound, const FtnAddress& node,
   }
   platform::MakeDirectory(ZoneDirectory(outbound, node.zone));
   platform::MakeDirectory(files.directory);
-  if (!platform::CreateNewFile(files.busy, "", platform::NewFileAccess::kShared)) return false;
+  const std::string flagText = std::to_string(platform::OwnProcessId()) + "\n";
+  if (!platform::CreateNewFile(files.busy, flagText, platform::NewFileAccess::kShared)) return false;
   BusyFlag flag(files.busy);
   const std::string flow =
       platform::FileExists(files.flow) ? platform::ReadWholeFile(files.flow) : std::string();
@@ -79,6 +94,15 @@ bool AttachFile(const AttachOutbound& outbound, const FtnAddress& node,
   const bool lineOpen = !flow.empty() && flow.back() != '\n';
   platform::AppendToFile(files.flow, (lineOpen ? "\r\n" : "") + std::string(absolutePath) + "\r\n");
   return true;
+}
+
+std::optional<int> RemoveStaleBusyFlag(const AttachOutbound& outbound, const FtnAddress& node) {
+  const FlowFiles files = FlowFilesOf(outbound, node);
+  if (!platform::IsRegularFile(files.busy)) return std::nullopt;
+  const std::optional<int> pid = FlagProcess(platform::ReadWholeFile(files.busy));
+  if (!pid || !platform::ProcessEnded(*pid)) return std::nullopt;
+  platform::DeleteFile(files.busy);
+  return pid;
 }
 
 }  // namespace league

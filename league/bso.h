@@ -6,8 +6,11 @@
 // "NNNNnnnn.pnt/0000PPPP.flo". While a mailer is in a session with a node,
 // the node's busy flag ("NNNNnnnn.bsy" beside the flow file) is up, and
 // nobody else touches its flow file; the door raises it too while it writes.
+// A flag holds the number of the process that raised it (as binkd's do), so
+// that one left by a process that was killed can be told from a live one.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,8 +31,16 @@ FlowFiles FlowFilesOf(const AttachOutbound& outbound, const FtnAddress& node);
 bool FlowListsFile(std::string_view flowText, std::string_view path);
 
 // Lists the file in the node's flow file unless it is listed there already.
-// False when the node is busy: the file was not attached.
+// False when the node is busy: the file was not attached. The door's own
+// flag is up only while it writes, and comes down however the scope ends
+// (a hang-up signal only notes the hang-up, see platform/signals.h).
 bool AttachFile(const AttachOutbound& outbound, const FtnAddress& node,
                 std::string_view absolutePath);
+
+// A busy flag of the node whose process no longer runs on this host is
+// stale: it is removed, and the number of that process given back. Nothing
+// when no flag is up, or it names no process (an empty flag), or its process
+// runs.
+std::optional<int> RemoveStaleBusyFlag(const AttachOutbound& outbound, const FtnAddress& node);
 
 }  // namespace league

@@ -7,6 +7,7 @@
 #include "platform/config_layout.h"
 #include "platform/error.h"
 #include "platform/file_entries.h"
+#include "platform/text.h"
 #include "platform/text_lines.h"
 #include "platform/whole_file.h"
 
@@ -45,7 +46,8 @@ WordAnswer Failure(const platform::Clock& clock, const std::string& message) {
   return {"qlexor: " + message + "\n", 1};
 }
 
-WordAnswer RunExchangeWord(const platform::Clock& clock) {
+WordAnswer RunExchangeWord(const platform::Clock& clock, platform::EventWait& wait,
+                           std::uint64_t numberAbove) {
   if (!LeagueSettingsPresent()) {
     return {"qlexor: no league here: " + std::string(kSettingsFile) +
                 " is missing in the door directory\n",
@@ -53,12 +55,41 @@ WordAnswer RunExchangeWord(const platform::Clock& clock) {
   }
   try {
     const LeagueSettings settings = LoadSettings();
-    return {ExchangeText(settings, Exchange(clock, settings)), 0};
+    return {ExchangeText(settings, Exchange(clock, wait, settings,
+                                            {.lockPatience = kEventLockPatience,
+                                             .numberAbove = numberAbove})),
+            0};
   } catch (const LeagueError& error) {
     return Failure(clock, error.what());
   } catch (const platform::RuntimeError& error) {
     return Failure(clock, ExchangeFault(error));
+  } catch (const LeagueLockInterrupted&) {
+    return Failure(clock, "stopped by a signal while waiting for the league's lock " +
+                              std::string(kLockFile) + ": nothing was exchanged");
+  } catch (const platform::HangupWhileWaiting&) {
+    return Failure(clock, "stopped by a signal while waiting for the door's lock: nothing was exchanged");
   }
+}
+
+// "LEAGUE ABOVE <packet number>": the way out for a board whose clock was
+// once ahead and whose QLEAGUE.DAT was lost since, so that the other boards
+// reject its packets as not newer than one they took: its packets are
+// numbered above that one from now on.
+constexpr std::string_view kAboveWords = "LEAGUE ABOVE";
+constexpr std::size_t kPacketNumberDigits = 14;  // YYYYMMDDhhmmss
+constexpr std::string_view kAboveUsage =
+    "qlexor: LEAGUE ABOVE wants the number of one of this board's packets, as the other "
+    "boards' logs name it (\"not newer than packet 20260316040002\"): up to 14 digits\n";
+
+// The packet number of a word of up to 14 digits, above 0.
+std::optional<std::uint64_t> PacketNumber(std::string_view word) {
+  if (word.empty() || word.size() > kPacketNumberDigits ||
+      word.find_first_not_of("0123456789") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  const std::uint64_t number = std::stoull(std::string(word));
+  if (number == 0) return std::nullopt;
+  return number;
 }
 
 // Line `number` of a text file, "" when it has none.
@@ -73,6 +104,9 @@ std::string LineOf(std::string_view path, int number) {
 // The board's key: the one in the key file, or a new one put there, readable
 // by its owner only.
 std::pair<SecretKey, bool> BoardKey(const std::string& path) {
+  if (const std::string fault = KeyFileFault(path); !fault.empty()) {
+    throw LeagueError(path + " is " + fault + ": move it away, or name another file with SecretKey =");
+  }
   if (!platform::FileExists(path)) {
     SecretKey key = SecretKey::Generate();
     if (platform::CreateNewFile(path, key.FileText(), platform::NewFileAccess::kOwnerOnly)) {
@@ -113,16 +147,23 @@ WordAnswer RunJoinWord() {
 }  // namespace
 
 std::optional<WordAnswer> AnswerLeagueWord(std::string_view commandWord,
-                                           const platform::Clock& clock) {
-  if (commandWord == "LEAGUE") return RunExchangeWord(clock);
+                                           const platform::Clock& clock,
+                                           platform::EventWait& wait) {
+  if (commandWord == "LEAGUE") return RunExchangeWord(clock, wait, 0);
+  if (commandWord == kAboveWords || commandWord.starts_with(std::string(kAboveWords) + " ")) {
+    const std::optional<std::uint64_t> number =
+        PacketNumber(platform::Trim(commandWord.substr(kAboveWords.size())));
+    if (!number) return WordAnswer{std::string(kAboveUsage), 1};
+    return RunExchangeWord(clock, wait, *number);
+  }
   if (commandWord == "JOIN") return RunJoinWord();
   return std::nullopt;
 }
 
-void ExchangeAfterRound(const platform::Clock& clock) {
+void ExchangeAfterRound(const platform::Clock& clock, platform::EventWait& wait) {
   if (!LeagueSettingsPresent()) return;
   try {
-    Exchange(clock, LoadSettings());
+    Exchange(clock, wait, LoadSettings(), {.lockPatience = kRoundLockPatience});
   } catch (const LeagueError& error) {
     LogLine(clock, error.what());
   } catch (const platform::RuntimeError& error) {

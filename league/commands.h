@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/clock.h"
+#include "platform/event_wait.h"
 
 namespace league {
 
@@ -18,18 +19,23 @@ struct WordAnswer {
   int exitStatus = 0;   // 1 when the word could not do its work
 };
 
-// "LEAGUE" (the board's timed event): one exchange of packets.
+// "LEAGUE" (the board's timed event): one exchange of packets; the wait
+// for another process's lock sleeps on `wait`, and a hang-up signal ends it.
+// "LEAGUE ABOVE <packet number>": the same, this board's packets numbered
+// above that one from now on (the way out when other boards reject them as
+// not newer: a clock that was once ahead, and QLEAGUE.DAT lost since).
 // "JOIN": makes the board's key pair, once, and prints the public key and the
 // members-list line for the league's coordinator; run again, it prints them
 // again. Nothing for any other command word.
 std::optional<WordAnswer> AnswerLeagueWord(std::string_view commandWord,
-                                           const platform::Clock& clock);
+                                           const platform::Clock& clock,
+                                           platform::EventWait& wait);
 
 // After a finished round, when the door directory has a league: one
-// exchange. A failure goes to the league's log and the caller's game goes
-// on; only a hang-up while waiting for the lock comes out
-// (platform::HangupWhileWaiting).
-void ExchangeAfterRound(const platform::Clock& clock);
+// exchange, which waits for the league's lock a moment at most. A failure
+// goes to the league's log and the caller's game goes on; only a hang-up
+// while waiting for a lock comes out (platform::HangupWhileWaiting).
+void ExchangeAfterRound(const platform::Clock& clock, platform::EventWait& wait);
 
 // The colour bulletin of the league, when the door directory has a league
 // and the bulletin is written: a caller sees it after the door's own.

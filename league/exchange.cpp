@@ -1,5 +1,8 @@
 #include "league/exchange.h"
 
+#include <algorithm>
+#include <chrono>
+#include <optional>
 #include <utility>
 
 #include "league/board_standing.h"
@@ -47,6 +50,9 @@ SecretKey LoadSecretKey(const std::string& path) {
   if (!platform::FileExists(path)) {
     throw LeagueError("no secret key " + path + " (qlexor JOIN makes the board's keys)");
   }
+  if (const std::string fault = KeyFileFault(path); !fault.empty()) {
+    throw LeagueError("the secret key " + path + " is " + fault);
+  }
   if (OnFile(path, [&] { return platform::OpenToOthers(path); })) {
     throw LeagueError("the secret key " + path + " may be read by others: chmod 600 " + path);
   }
@@ -56,32 +62,72 @@ SecretKey LoadSecretKey(const std::string& path) {
   return std::move(*key);
 }
 
-// The two directories are there, and are two.
+// The two directories are there, are directories, and are two, however
+// their paths spell them ("in", "./in/", a link to "in").
 void CheckDirectories(const LeagueSettings& settings) {
   for (const std::string* directory : {&settings.inbound, &settings.outbound}) {
-    if (!platform::FileExists(*directory)) {
+    const platform::FileKind kind = platform::KindOfFile(*directory);
+    if (kind == platform::FileKind::kMissing) {
       throw LeagueError("the league's directory " + *directory + " is missing");
     }
+    if (kind != platform::FileKind::kDirectory) {
+      throw LeagueError("the league's directory " + *directory + " is " +
+                        std::string(platform::FileKindText(kind)) + ", not a directory");
+    }
   }
-  if (OnFile(settings.inbound, [&] { return platform::AbsolutePath(settings.inbound); }) ==
-      platform::AbsolutePath(settings.outbound)) {
+  if (platform::SameFile(settings.inbound, settings.outbound)) {
     throw LeagueError("the inbound and the outbound are one directory: give each its own");
   }
 }
 
-// The state as the last exchange left it; a damaged file is kept aside
-// and the packets are taken afresh, as the members send them again.
+// The state as the last exchange left it. A damaged file is kept aside,
+// and the table is rebuilt from the packets in it that are still sound; the
+// rest are taken afresh as the members send them again.
 LeagueState LoadState(const platform::Clock& clock, const LeagueSettings& settings,
                       YearMonth now) {
-  if (!platform::FileExists(kStateFile)) return {};
+  if (!platform::FileExists(kStateFile)) {
+    // The bulletins say an exchange ran here before: the file was lost.
+    if (platform::FileExists(kPlainBulletin) || platform::FileExists(kColourBulletin)) {
+      LogLine(clock, std::string(kStateFile) + " is missing: the packets are taken afresh as the " +
+                         "members send them again, and this board's are numbered from the clock " +
+                         "on; should other boards reject them as not newer, run qlexor LEAGUE " +
+                         "ABOVE with the packet number their logs name");
+    }
+    return {};
+  }
   const std::string bytes =
       OnFile(std::string(kStateFile), [] { return platform::ReadWholeFile(kStateFile); });
   if (std::optional<LeagueState> state = ParseState(bytes, settings, now)) return std::move(*state);
   OnFile(std::string(kDamagedStateFile),
          [&] { platform::ReplaceFile(kDamagedStateFile, bytes); });
-  LogLine(clock, std::string(kStateFile) + " is damaged: kept as " +
-                     std::string(kDamagedStateFile) + "; the packets are taken afresh");
-  return {};
+  LeagueState sound = SalvageState(bytes, settings, now);
+  const std::size_t kept = sound.taken().size();
+  LogLine(clock, std::string(kStateFile) + " is damaged: kept as " + std::string(kDamagedStateFile) +
+                     "; the table is rebuilt from the " + std::to_string(kept) + " sound packet" +
+                     (kept == 1 ? "" : "s") + " in it, the rest are taken afresh as the members " +
+                     "send them again");
+  return sound;
+}
+
+std::string SecondsText(std::chrono::milliseconds time) {
+  const auto seconds = std::chrono::ceil<std::chrono::seconds>(time).count();
+  return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
+}
+
+// The league's lock, taken within the patience. A process that holds it
+// longer (an exchange stuck on a directory that does not answer) costs this
+// exchange, never the caller's round or the timed event.
+void TakeLeagueLock(std::optional<platform::FileLock>& lock, const platform::LockPatience& patience) {
+  try {
+    lock.emplace(kLockFile, patience);
+  } catch (const platform::LockStillHeld&) {
+    throw LeagueLockBusy("the league's lock " + std::string(kLockFile) +
+                         " is still held by another process after " + SecondsText(patience.most) +
+                         " (an exchange that hangs?): this exchange is skipped, and the next one "
+                         "sends this board's standing");
+  } catch (const platform::HangupWhileWaiting&) {
+    throw LeagueLockInterrupted{};
+  }
 }
 
 // The files a killed exchange may have left half made are cleared: no other
@@ -104,13 +150,27 @@ void ClearOldPackets(const LeagueSettings& settings, YearMonth now) {
   }
 }
 
+// A busy flag left by a process that was killed (a mailer, an exchange)
+// would keep the node's packets back for ever: it goes, with a log line.
+void ClearStaleBusyFlag(const Run& run, const FtnAddress& node) {
+  const AttachOutbound& outbound = *run.settings.attach;
+  const std::optional<int> pid =
+      OnFile(outbound.directory, [&] { return RemoveStaleBusyFlag(outbound, node); });
+  if (pid) {
+    LogLine(run.clock, FlowFilesOf(outbound, node).busy + ": a busy flag left by process " +
+                           std::to_string(*pid) + ", which no longer runs: removed");
+  }
+}
+
 // The packet listed in every other member's flow file.
 void AttachToMembers(Run& run, const std::string& path) {
   const std::string absolute = platform::AbsolutePath(path);
   for (const Member& member : run.settings.members) {
     if (member.id == run.settings.board) continue;
+    const FtnAddress node = *ParseFtnAddress(member.id);
+    ClearStaleBusyFlag(run, node);
     const bool attached = OnFile(run.settings.attach->directory, [&] {
-      return AttachFile(*run.settings.attach, *ParseFtnAddress(member.id), absolute);
+      return AttachFile(*run.settings.attach, node, absolute);
     });
     if (!attached) {
       run.report.busy.push_back(member.id);
@@ -135,6 +195,8 @@ void WriteOwnPacket(Run& run, const BoardMonth& board, const SecretKey& key) {
     throw LeagueError("this board's packet cannot be made: " + problem->detail);
   }
   const Decision decision = run.state.Take(std::get<Packet>(std::move(own)), settings, run.now);
+  // Numbered above every packet of its own the state holds, it can only be
+  // refused for its signature.
   if (decision.verdict != Verdict::kTaken) {
     throw LeagueError("this board's own packet is refused: " + decision.reason +
                       "; is " + settings.secretKey + " the key of the members list's line?");
@@ -165,8 +227,15 @@ Decision Judge(Run& run, const std::string& path) {
   }
   Packet& packet = std::get<Packet>(read);
   const bool own = packet.standing.board == run.settings.board;
+  const std::uint64_t sequence = packet.standing.sequence;
   const Decision decision = run.state.Take(std::move(packet), run.settings, run.now);
   if (own && decision.verdict == Verdict::kOlder) return {Verdict::kDuplicate, ""};
+  if (own && decision.verdict == Verdict::kTaken && sequence > run.state.lastSequence) {
+    LogLine(run.clock, path + " is this board's own packet " + std::to_string(sequence) +
+                           ", newer than the last it wrote (its clock was ahead then, or " +
+                           std::string(kStateFile) + " was lost since): its packets are " +
+                           "numbered above it from now on");
+  }
   return decision;
 }
 
@@ -228,6 +297,12 @@ void RemoveDone(const Run& run) {
 
 }  // namespace
 
+std::string KeyFileFault(std::string_view path) {
+  const platform::FileKind kind = platform::KindOfFile(path);
+  if (kind == platform::FileKind::kRegular || kind == platform::FileKind::kMissing) return "";
+  return std::string(platform::FileKindText(kind)) + ", not a key file";
+}
+
 std::string PacketFileName(std::string_view boardId, YearMonth month) {
   return ShortHashText(std::string(boardId) + " " + month.Text()) + std::string(kPacketExtension);
 }
@@ -244,10 +319,12 @@ bool IsPacketFileName(std::string_view name) {
   return rest.size() > kPacketExtension.size() && rest.ends_with(kPacketExtension);
 }
 
-ExchangeReport Exchange(const platform::Clock& clock, const LeagueSettings& settings) {
+ExchangeReport Exchange(const platform::Clock& clock, platform::EventWait& wait,
+                        const LeagueSettings& settings, const ExchangeOptions& options) {
   const SecretKey key = LoadSecretKey(settings.secretKey);
   CheckDirectories(settings);
-  platform::FileLock lock(kLockFile);
+  std::optional<platform::FileLock> lock;
+  TakeLeagueLock(lock, {clock, wait, options.lockPatience});
   // Read under the league's lock, so that of two nodes' exchanges the one
   // that writes the later packet has read the later standing. (The door's
   // lock is taken inside the league's, never the other way round.)
@@ -255,8 +332,13 @@ ExchangeReport Exchange(const platform::Clock& clock, const LeagueSettings& sett
   ClearLeftovers();
   const YearMonth now = MonthOf(clock.Now());
   Run run{clock, settings, now, LoadState(clock, settings, now), {}, {}};
-  WriteOwnPacket(run, board, key);
+  // What came in first: a packet of this board's own that comes back newer
+  // than the last it wrote (a clock that was ahead, a state lost) is taken
+  // like any other, and this board's next packet is numbered above it.
   TakeInbound(run);
+  run.state.lastSequence = std::max({run.state.lastSequence, options.numberAbove,
+                                     NewestSequenceOf(run.state, settings.board)});
+  WriteOwnPacket(run, board, key);
   OnFile(std::string(kStateFile),
          [&] { platform::ReplaceFile(kStateFile, FormatState(run.state, settings)); });
   WriteBulletinPair(run, now, kColourBulletin, kPlainBulletin);

@@ -13,6 +13,7 @@
 //   QLEAGUEG, QLEAGUE, QLEAGUEG.Old, QLEAGUE.Old  the bulletins
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@
 #include "league/packet.h"
 #include "league/settings.h"
 #include "platform/clock.h"
+#include "platform/event_wait.h"
+#include "platform/file_lock.h"
 
 namespace league {
 
@@ -38,6 +41,30 @@ std::string PacketFileName(std::string_view boardId, YearMonth month);
 // hidden file (a transfer in progress).
 bool IsPacketFileName(std::string_view name);
 
+// How long an exchange waits at most while another process holds the
+// league's lock: a caller's round is never held up by the league for longer
+// than a moment; the timed event waits a little more.
+inline constexpr std::chrono::seconds kRoundLockPatience{1};
+inline constexpr std::chrono::seconds kEventLockPatience{10};
+
+// The league's lock still held by another process when the exchange's
+// patience ran out: nothing of the league has changed.
+class LeagueLockBusy : public LeagueError {
+ public:
+  using LeagueError::LeagueError;
+};
+
+// A hang-up signal ended the wait for the league's lock (the door takes it
+// for a loss of carrier, as every lock wait that a hang-up ends).
+struct LeagueLockInterrupted : platform::HangupWhileWaiting {};
+
+struct ExchangeOptions {
+  std::chrono::milliseconds lockPatience = kRoundLockPatience;
+  // This board's packets are numbered above this one from now on (its clock
+  // was once ahead, and QLEAGUE.DAT was lost since); 0 for no such number.
+  std::uint64_t numberAbove = 0;
+};
+
 struct ExchangeReport {
   std::string written;  // the packet file written; "" when none was
   YearMonth month;      // its month
@@ -51,9 +78,17 @@ struct ExchangeReport {
 
 // One exchange, after a finished round and in the board's timed event.
 // LeagueError when a setting, the secret key or a directory keeps it from
-// running; nothing of the league has changed then. A hang-up while
-// waiting for a lock ends the wait (platform::HangupWhileWaiting).
-ExchangeReport Exchange(const platform::Clock& clock, const LeagueSettings& settings);
+// running, LeagueLockBusy when another process holds the league's lock
+// longer than the options allow; nothing of the league has changed then.
+// The wait for the lock sleeps on `wait`; a hang-up ends it
+// (LeagueLockInterrupted), as it ends the wait for the door's own lock
+// (platform::HangupWhileWaiting).
+ExchangeReport Exchange(const platform::Clock& clock, platform::EventWait& wait,
+                        const LeagueSettings& settings, const ExchangeOptions& options = {});
+
+// Why the secret key's path is no key file: "a directory, not a key file"
+// (or a FIFO, a device, a socket); "" for a file.
+std::string KeyFileFault(std::string_view path);
 
 // Appends "MM-DD-YYYY HH:MM:SS text" to the league's log; a log that cannot
 // be written loses the line.

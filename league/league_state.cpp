@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "league/byte_codec.h"
+#include "league/signing.h"
 
 namespace league {
 namespace {
 
 constexpr std::string_view kStateMagic{"QLXSTAT\x1a", 8};
-constexpr std::uint16_t kStateVersion = 1;
+// Version 1 had no checksum; it is still read, every signature checked.
+constexpr std::uint16_t kUncheckedVersion = 1;
+constexpr std::uint16_t kStateVersion = 2;
 
 // True when a packet replaces the one taken before it: a higher sequence
 // number, or the same number and bytes that sort last (two packets of one
@@ -90,20 +93,33 @@ std::string FormatState(const LeagueState& state, const LeagueSettings& settings
     Put<std::uint32_t>(bytes, static_cast<std::uint32_t>(packet.bytes.size()));
     bytes += packet.bytes;
   }
-  return bytes;
+  return bytes + Checksum(bytes);
 }
 
 std::optional<LeagueState> ParseState(std::string_view bytes, const LeagueSettings& settings,
                                       YearMonth now) {
-  ByteReader reader(bytes);
-  const auto magic = reader.Bytes(kStateMagic.size());
-  const auto version = reader.Read<std::uint16_t>();
+  ByteReader header(bytes);
+  const auto magic = header.Bytes(kStateMagic.size());
+  const auto version = header.Read<std::uint16_t>();
+  if (!version || *magic != kStateMagic) return std::nullopt;
+  bool checked = false;
+  if (*version == kStateVersion) {
+    if (bytes.size() < kChecksumBytes) return std::nullopt;
+    const std::string_view sum = bytes.substr(bytes.size() - kChecksumBytes);
+    bytes.remove_suffix(kChecksumBytes);
+    if (Checksum(bytes) != sum) return std::nullopt;
+    checked = true;
+  } else if (*version != kUncheckedVersion) {
+    return std::nullopt;
+  }
+  ByteReader reader(bytes.substr(kStateMagic.size() + 2));
   const auto fingerprint = reader.Text(255);
   const auto last = reader.Read<std::uint64_t>();
   const auto count = reader.Read<std::uint32_t>();
-  if (!count || *magic != kStateMagic || *version != kStateVersion) return std::nullopt;
-  const Signed check =
-      *fingerprint == MembersFingerprint(settings) ? Signed::kCheckedBefore : Signed::kCheck;
+  if (!count) return std::nullopt;
+  const Signed check = checked && *fingerprint == MembersFingerprint(settings)
+                           ? Signed::kCheckedBefore
+                           : Signed::kCheck;
   LeagueState state;
   state.lastSequence = *last;
   for (std::uint32_t i = 0; i < *count; ++i) {
@@ -116,6 +132,21 @@ std::optional<LeagueState> ParseState(std::string_view bytes, const LeagueSettin
     }
   }
   if (!reader.AtEnd()) return std::nullopt;
+  return state;
+}
+
+std::uint64_t NewestSequenceOf(const LeagueState& state, std::string_view board) {
+  std::uint64_t newest = 0;
+  for (const auto& [key, packet] : state.taken()) {
+    if (key.first == board) newest = std::max(newest, packet.standing.sequence);
+  }
+  return newest;
+}
+
+LeagueState SalvageState(std::string_view bytes, const LeagueSettings& settings, YearMonth now) {
+  LeagueState state;
+  for (Packet& packet : PacketsFoundIn(bytes)) state.Take(std::move(packet), settings, now);
+  state.lastSequence = NewestSequenceOf(state, settings.board);
   return state;
 }
 

@@ -70,18 +70,29 @@ class LeagueState {
   std::map<Key, Packet> taken_;
 };
 
-// The state file's bytes: "QLXSTAT" and Ctrl-Z, a 2-byte version, the
+// The sequence number of the newest packet of `board` the state holds; 0
+// when it holds none.
+std::uint64_t NewestSequenceOf(const LeagueState& state, std::string_view board);
+
+// The state file's bytes: "QLXSTAT" and Ctrl-Z, a 2-byte version (2), the
 // fingerprint of the members list and their keys (a 1-byte length and its
 // text), the 8-byte last sequence, a 4-byte count and each packet after its
-// 4-byte length (little-endian).
+// 4-byte length (little-endian), and last the checksum of every byte before
+// it (signing.h), so that damage anywhere in the file is seen.
 std::string FormatState(const LeagueState& state, const LeagueSettings& settings);
 // The state of a file's bytes, every packet taken again under today's
 // settings, so that the packets of a board that left the league and of
 // months gone by are dropped; their signatures are checked again only when
-// the members list or a key has changed since. Nothing when the bytes are no
-// state file.
+// the members list or a key has changed since (or the file is of version 1,
+// which had no checksum). Nothing when the bytes are no state file, or a
+// damaged one.
 std::optional<LeagueState> ParseState(std::string_view bytes, const LeagueSettings& settings,
                                       YearMonth now);
+// What is still sound in a damaged state file: every packet found in it
+// that reads whole and is signed by its board, taken under today's
+// settings; the last sequence that of this board's own newest packet among
+// them (the field that held it is as doubtful as the rest).
+LeagueState SalvageState(std::string_view bytes, const LeagueSettings& settings, YearMonth now);
 
 // The next sequence number: above the last, and never below the time as
 // YYYYMMDDhhmmss, so that a board whose state was lost still writes packets

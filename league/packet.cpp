@@ -25,11 +25,20 @@ PacketProblem Malformed(std::string detail) { return {PacketFault::kMalformed, s
 
 std::string PlayerPlace(std::size_t index) { return "player " + std::to_string(index + 1); }
 
-// The fault of one player's numbers, "" when they add up.
+// The fault of one player's numbers, "" when they add up: figures no
+// board's door can write are refused, so that no table shows an average
+// above a best round and no bulletin outgrows its columns.
 std::string PlayerFault(const PlayerStanding& player) {
   if (player.plays == 0) return "no plays";
+  if (player.plays > kMaxPlays) {
+    return std::to_string(player.plays) + " plays, more than a player's record holds (" +
+           std::to_string(kMaxPlays) + ")";
+  }
   if (player.best > kMaxRoundTotal) return "best round above " + std::to_string(kMaxRoundTotal);
   if (player.best > player.points) return "best round above the total";
+  if (player.points > std::uint64_t{player.plays} * player.best) {
+    return "more points than its plays times its best round";
+  }
   return "";
 }
 
@@ -119,6 +128,24 @@ PacketRead ReadPacket(std::string_view bytes) {
   auto standing = ReadBody(bytes.substr(kHeaderBytes, length));
   if (auto* problem = std::get_if<PacketProblem>(&standing)) return std::move(*problem);
   return Packet{std::move(std::get<Standing>(standing)), std::string(bytes)};
+}
+
+std::vector<Packet> PacketsFoundIn(std::string_view bytes) {
+  std::vector<Packet> found;
+  std::size_t at = bytes.find(kMagic);
+  while (at != std::string_view::npos && bytes.size() - at >= kHeaderBytes) {
+    const std::string_view rest = bytes.substr(at);
+    ByteReader header(rest.substr(kMagic.size() + 2, 4));
+    const std::uint64_t whole = std::uint64_t{kHeaderBytes} + *header.Read<std::uint32_t>() +
+                                kSignatureBytes;
+    PacketRead read = whole <= rest.size() ? ReadPacket(rest.substr(0, whole)) : PacketProblem{};
+    Packet* packet = std::get_if<Packet>(&read);
+    // Packets do not overlap: the next one starts after a whole one.
+    const std::size_t next = packet ? at + whole : at + 1;
+    if (packet) found.push_back(std::move(*packet));
+    at = bytes.find(kMagic, next);
+  }
+  return found;
 }
 
 std::string WritePacket(Standing standing, const SecretKey& key) {

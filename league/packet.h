@@ -10,8 +10,10 @@
 //              sequence         8 bytes, above 0; grows with every packet of the board
 //              player count     4 bytes, at most 4000
 //              each player      1-byte name length, 1 to 20 bytes of name (names in
-//                               strictly ascending byte order), 4-byte plays (at
-//                               least 1), 4-byte total points, 4-byte best round
+//                               strictly ascending byte order), 4-byte plays (1 to
+//                               999, what a player's record holds), 4-byte total
+//                               points (at most the plays times the best round:
+//                               no round scores above the best), 4-byte best round
 //                               (at most 32767, and not above the total)
 //   signature  64 bytes, Ed25519 over every byte before it
 //
@@ -32,6 +34,7 @@
 
 #include "league/signing.h"
 #include "platform/clock.h"
+#include "records/player_record.h"
 
 namespace league {
 
@@ -40,6 +43,8 @@ inline constexpr std::size_t kMaxBoardIdBytes = 24;
 inline constexpr std::size_t kMaxPlayerNameBytes = 20;
 inline constexpr std::size_t kMaxPlayers = 4000;
 inline constexpr std::uint32_t kMaxRoundTotal = 32767;  // a round total is a 16-bit number
+// A player's plays of the month as the player's record counts them.
+inline constexpr std::uint32_t kMaxPlays = static_cast<std::uint32_t>(records::kMaxTotalPlays);
 inline constexpr std::size_t kMaxPacketBytes = 160 * 1024;
 
 // A calendar month.
@@ -98,6 +103,11 @@ struct PacketProblem {
 using PacketRead = std::variant<Packet, PacketProblem>;
 
 PacketRead ReadPacket(std::string_view bytes);
+
+// The packets found anywhere in damaged bytes: every stretch that begins as
+// a packet's header and is as long as the header says, when it reads as a
+// packet. (Whether one is signed by its board is for the state to say.)
+std::vector<Packet> PacketsFoundIn(std::string_view bytes);
 
 // The packet of a standing, signed. The players are put in name order;
 // the standing must be one the reader takes (a board id and names as the

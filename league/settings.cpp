@@ -31,7 +31,11 @@ std::string Trimmed(std::string_view text) {
   throw LeagueError(std::string(kSettingsFile) + " line " + std::to_string(line) + ": " + message);
 }
 
+// What some editors put first in a file they save as UTF-8.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 std::vector<SettingLine> SettingLines(std::string_view text) {
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   std::vector<SettingLine> lines;
   platform::TextLines reader{std::string(text)};
   for (int number = 1; !reader.AtEnd(); ++number) {
@@ -107,6 +111,13 @@ void AddMember(LeagueSettings& s, const SettingLine& line) {
     Fail(line.number, "a member's board name: 1 to 40 characters, no control codes");
   }
   if (s.FindMember(id)) Fail(line.number, "board " + id + " is a member twice");
+  // Two boards with one key could each sign in the other's name.
+  const auto sameKey = std::find_if(s.members.begin(), s.members.end(),
+                                    [&](const Member& m) { return m.key == *key; });
+  if (sameKey != s.members.end()) {
+    Fail(line.number, "board " + id + " has the public key of board " + sameKey->id +
+                          ": each board has a key of its own");
+  }
   s.members.push_back({id, name, *key});
 }
 

@@ -118,6 +118,14 @@ std::optional<PublicKey> ParsePublicKey(std::string_view text) {
   return key;
 }
 
+std::string Checksum(std::string_view bytes) {
+  Ready();
+  std::string sum(kChecksumBytes, '\0');
+  crypto_generichash(reinterpret_cast<unsigned char*>(sum.data()), sum.size(),
+                     reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nullptr, 0);
+  return sum;
+}
+
 std::string HashText(std::string_view text) {
   Ready();
   std::array<std::uint8_t, kHashBytes> hash;

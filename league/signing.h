@@ -53,6 +53,11 @@ bool Verify(std::span<const std::uint8_t> message, const Signature& signature,
 std::string PublicKeyText(const PublicKey& key);
 std::optional<PublicKey> ParsePublicKey(std::string_view text);
 
+// A checksum of bytes: their 32-byte BLAKE2b hash, as bytes. Any change to
+// the bytes, however small, gives another.
+inline constexpr std::size_t kChecksumBytes = 32;
+std::string Checksum(std::string_view bytes);
+
 // A fingerprint of a text: the first 16 bytes of its BLAKE2b hash in
 // upper-case hexadecimal.
 std::string HashText(std::string_view text);

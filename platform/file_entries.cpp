@@ -29,6 +29,40 @@ static std::optional<struct stat> StatusOf(std::string_view path) {
 
 bool FileExists(std::string_view path) { return StatusOf(path).has_value(); }
 
+FileKind KindOfFile(std::string_view path) {
+  const std::optional<struct stat> status = StatusOf(path);
+  if (!status) return FileKind::kMissing;
+  if (S_ISREG(status->st_mode)) return FileKind::kRegular;
+  if (S_ISDIR(status->st_mode)) return FileKind::kDirectory;
+  if (S_ISFIFO(status->st_mode)) return FileKind::kFifo;
+  if (S_ISSOCK(status->st_mode)) return FileKind::kSocket;
+  return FileKind::kDevice;
+}
+
+std::string_view FileKindText(FileKind kind) {
+  switch (kind) {
+    case FileKind::kMissing:
+      return "nothing";
+    case FileKind::kRegular:
+      return "a file";
+    case FileKind::kDirectory:
+      return "a directory";
+    case FileKind::kFifo:
+      return "a FIFO";
+    case FileKind::kDevice:
+      return "a device";
+    case FileKind::kSocket:
+      return "a socket";
+  }
+  return "nothing";
+}
+
+bool SameFile(std::string_view a, std::string_view b) {
+  const std::optional<struct stat> first = StatusOf(a);
+  const std::optional<struct stat> second = StatusOf(b);
+  return first && second && first->st_dev == second->st_dev && first->st_ino == second->st_ino;
+}
+
 bool IsRegularFile(std::string_view path) {
   const std::optional<struct stat> status = StatusOf(path);
   return status && S_ISREG(status->st_mode);

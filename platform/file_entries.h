@@ -11,6 +11,15 @@
 namespace platform {
 
 bool FileExists(std::string_view path);
+// What a path names, links followed.
+enum class FileKind { kMissing, kRegular, kDirectory, kFifo, kDevice, kSocket };
+FileKind KindOfFile(std::string_view path);
+// "a file", "a directory", "a FIFO", "a device", "a socket"; "nothing".
+std::string_view FileKindText(FileKind kind);
+// True when two paths name the same file or directory (the same device and
+// inode), however they are spelled, links followed; false when either is
+// missing.
+bool SameFile(std::string_view a, std::string_view b);
 // True when the path names a regular file, links followed (not a directory,
 // a FIFO or a device).
 bool IsRegularFile(std::string_view path);

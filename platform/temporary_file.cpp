@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "platform/file_descriptor.h"
 #include "platform/file_faults.h"
 #include "platform/path_lookup.h"
+#include "platform/processes.h"
 
 namespace platform {
 
@@ -48,9 +48,6 @@ std::optional<pid_t> TemporaryOwner(std::string_view entry, const std::string& b
   }
   return static_cast<pid_t>(std::stol(std::string(middle.substr(0, dot))));
 }
-
-// True when no process of that number runs on this host any more.
-bool ProcessEnded(pid_t pid) { return pid != getpid() && kill(pid, 0) != 0 && errno == ESRCH; }
 
 }  // namespace
 
@@ -93,6 +90,15 @@ bool TemporaryFile::LinkBeside(const std::string& target) {
     if (errno == ENOENT || errno == EPERM || errno == EACCES) return false;
     ThrowErrno(errno);
   }
+}
+
+std::optional<bool> TemporaryFile::LinkAs(const std::string& target) {
+  ThrowFaultAt(FileStep::kNameTemporary);
+  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  if (errno == EEXIST) return false;
+  if (errno == ENOENT || errno == EPERM || errno == EACCES) return std::nullopt;
+  ThrowErrno(errno);
 }
 
 void TemporaryFile::RenameOver(const std::string& target) {

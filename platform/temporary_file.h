@@ -3,6 +3,7 @@
 // replacements that were killed half-way.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,10 @@ class TemporaryFile {
   // Gives an unnamed file its name beside `target`; false when the system
   // cannot link it (no /proc).
   bool LinkBeside(const std::string& target);
+  // Gives an unnamed file the name `target` itself, unless a file has it:
+  // true when it has the name now, false when the name is taken, nothing
+  // when the system cannot link it (no /proc).
+  std::optional<bool> LinkAs(const std::string& target);
 
   int fd() const { return fd_; }
   bool named() const { return !name_.empty(); }

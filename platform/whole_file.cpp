@@ -105,6 +105,17 @@ void TouchFile(std::string_view path) {
 bool CreateNewFile(std::string_view path, std::string_view bytes, NewFileAccess access) {
   const std::string target = ResolvePath(path);
   const bool ownerOnly = access == NewFileAccess::kOwnerOnly;
+  // Written whole without a name first, then given its name in one step: a
+  // process killed half-way leaves no file, never an empty one.
+  {
+    TemporaryFile temp;
+    if (temp.OpenUnnamed(target)) {
+      if (ownerOnly && fchmod(temp.fd(), S_IRUSR | S_IWUSR) != 0) ThrowErrno(errno);
+      WriteAll(temp.fd(), bytes);
+      SyncOrThrow(temp.fd());
+      if (const std::optional<bool> named = temp.LinkAs(target)) return *named;
+    }
+  }
   const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                       ownerOnly ? S_IRUSR | S_IWUSR : kNewFileMode);
   if (fd < 0) {

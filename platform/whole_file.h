@@ -35,8 +35,9 @@ enum class NewFileAccess {
   kOwnerOnly,  // the owner alone (a secret key), whatever the umask
 };
 // Creates a file that must not exist yet, with its whole content; false
-// (and nothing written) when the name is taken. A file that cannot be
-// written whole is removed again.
+// (and nothing written) when the name is taken. The file appears with its
+// whole content, never empty or half written (where the file system cannot
+// do that, a file that cannot be written whole is removed again).
 bool CreateNewFile(std::string_view path, std::string_view bytes, NewFileAccess access);
 
 }  // namespace platform

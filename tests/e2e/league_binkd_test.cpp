@@ -5,6 +5,7 @@
 // event ("qlexor LEAGUE") takes it, and a caller on B sees A's player in
 // the league's table after the scoreboard.
 #include <arpa/inet.h>
+#include <poll.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -264,6 +265,10 @@ TEST_F(LeagueOverBinkd, ARoundOnBoardAIsInBoardBsTableAfterOneMailSession) {
   }
   ASSERT_TRUE(fs::exists(b.Ftn("inb") + "/" + packets[0]))
       << ReadFile(a.Ftn("binkd.log")) << ReadFile(b.Ftn("binkd.log"));
+  // binkd sent the packet and left it where it was; the flow file, every
+  // file of it sent, is gone.
+  EXPECT_TRUE(fs::exists(a.directory + "/league/" + packets[0]));
+  EXPECT_FALSE(fs::exists(a.Ftn("outb") + "/00010002.flo"));
 
   // B's timed event takes it.
   const Finished event = RunIn(b.directory, {"/usr/bin/faketime", kDay, Qlexor(), "LEAGUE"});
@@ -296,6 +301,96 @@ TEST_F(LeagueOverBinkd, ARoundOnBoardAIsInBoardBsTableAfterOneMailSession) {
   ASSERT_TRUE(game.WaitFor([&] { return game.screen().Text().find("Q-Lexor League") != std::string::npos; }));
   game.Press("\r");
   EXPECT_EQ(game.Exit(), 0);
+}
+
+// The complete binkd.cfg the league's guide prints, exactly as it prints it.
+std::string GuideBinkdConfig() {
+  const std::string guide = ReadFile(std::string(QL_SOURCE_DIR) + "/docs/league.md");
+  const std::size_t heading = guide.find("\n### A complete binkd.cfg\n");
+  if (heading == std::string::npos) return "";
+  const std::size_t fence = guide.find("\n```", heading);
+  const std::size_t start = guide.find('\n', fence + 1) + 1;
+  const std::size_t end = guide.find("\n```", start);
+  if (fence == std::string::npos || end == std::string::npos) return "";
+  return guide.substr(start, end + 1 - start);
+}
+
+// The frames binkd sends at the start of a binkp session, until its
+// addresses: each a 2-byte header (the top bit set for a command, the rest
+// the length) and, for a command, its number and text. Commands come back
+// as their texts, the addresses as "ADR" and the text.
+std::vector<std::string> Greeting(int fd, std::chrono::seconds limit) {
+  std::vector<std::string> commands;
+  std::string bytes;
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    while (bytes.size() >= 2) {
+      const std::size_t length = (static_cast<unsigned char>(bytes[0]) & 0x7F) << 8 |
+                                 static_cast<unsigned char>(bytes[1]);
+      if (bytes.size() < 2 + length) break;
+      if ((bytes[0] & 0x80) != 0 && length > 0) {
+        const std::string text = bytes.substr(3, length - 1);
+        if (bytes[2] == 1) {  // M_ADR: the addresses, the last frame of the greeting
+          commands.push_back("ADR" + text);
+          return commands;
+        }
+        commands.push_back(text);
+      }
+      bytes.erase(0, 2 + length);
+    }
+    pollfd wait{fd, POLLIN, 0};
+    if (poll(&wait, 1, 100) <= 0) continue;
+    char buffer[512];
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  return commands;
+}
+
+// A sysop copies the guide's binkd.cfg and starts binkd with it: binkd
+// takes it and greets the other side as the board the guide sets up
+// (2:250/10, Lakeside BBS). binkd is run as a server on a connection it is
+// handed (-i), so that no port of the host is needed.
+TEST(LeagueGuide, ItsBinkdConfigurationStartsBinkdAsPrinted) {
+  const std::string binkd = BinkdProgram();
+  ASSERT_FALSE(binkd.empty()) << "binkd is missing: run make deps (Debian's binkd package)";
+  const std::string config = GuideBinkdConfig();
+  ASSERT_FALSE(config.empty()) << "docs/league.md has no \"### A complete binkd.cfg\" block";
+  for (const char* spool : {"/var/spool/ftn/inb", "/var/spool/ftn/outb"}) {
+    ASSERT_TRUE(fs::is_directory(spool)) << spool << ": Debian's binkd package makes it";
+  }
+  testsupport::TempDir dir;
+  WriteFile(dir.File("binkd.cfg"), config);
+  int ends[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(ends[0]);
+    dup2(ends[1], STDIN_FILENO);
+    dup2(ends[1], STDOUT_FILENO);
+    const int log = open(dir.File("binkd.err").c_str(), O_WRONLY | O_CREAT, 0644);
+    dup2(log, STDERR_FILENO);
+    execl(binkd.c_str(), binkd.c_str(), "-i", dir.File("binkd.cfg").c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(ends[1]);
+  const std::vector<std::string> greeting = Greeting(ends[0], 20s);
+  close(ends[0]);
+  int status = 0;
+  for (int i = 0; i < 200 && waitpid(pid, &status, WNOHANG) == 0; ++i) std::this_thread::sleep_for(50ms);
+  if (testsupport::ProcessRuns(pid)) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  std::string said;
+  for (const std::string& command : greeting) said += command + "\n";
+  said += ReadFile(dir.File("binkd.err"));
+  for (const char* expected : {"SYS Lakeside BBS", "ZYZ Ada Lovelace", "LOC Lakeside",
+                               "NDL 115200,TCP,BINKP", "ADR 2:250/10@fidonet"}) {
+    EXPECT_NE(std::find(greeting.begin(), greeting.end(), expected), greeting.end())
+        << expected << " in\n" << said;
+  }
 }
 
 }  // namespace

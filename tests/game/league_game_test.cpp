@@ -12,6 +12,7 @@
 #include "game/program.h"
 #include "league/exchange.h"
 #include "platform/error.h"
+#include "platform/file_lock.h"
 #include "program_fixture.h"
 #include "support/child_run.h"
 #include "support/league_boards.h"
@@ -80,6 +81,22 @@ TEST_F(LeagueGame, ALeagueThatCannotWorkIsLoggedAndTheGameGoesOn) {
   EXPECT_EQ(StoredTotalPlays(), " 1  ") << "the round counts";
   EXPECT_NE(dir.Read("QLEAGUE.LOG").find("no secret key QLEAGUE.KEY"), std::string::npos);
   EXPECT_FALSE(dir.Exists("QLEAGUEG"));
+}
+
+// Another process holds the league's lock and does not let go: the round
+// waits a moment for it, skips the league and ends as it would without one.
+TEST_F(LeagueGame, ALeagueLockThatIsNotLetGoNeitherStopsTheRoundNorHoldsTheNode) {
+  JoinLeague();
+  const platform::FileLock stuck(dir.File("QLEAGUE.LCK"));
+  PlayAndQuit(1);
+  EXPECT_EQ(keys.pictures.size(), 1u) << "the door's scoreboard, no league table";
+  EXPECT_TRUE(keys.Empty());
+  EXPECT_EQ(StoredTotalPlays(), " 1  ") << "the round counts";
+  EXPECT_NE(dir.Read("QLEXOR").find("SysOp"), std::string::npos) << "the door's bulletin";
+  EXPECT_NE(dir.Read("QLEAGUE.LOG").find("QLEAGUE.LCK is still held by another process"),
+            std::string::npos);
+  EXPECT_FALSE(dir.Exists("QLEAGUEG"));
+  EXPECT_TRUE(testsupport::Names(dir.File("out")).empty());
 }
 
 TEST_F(LeagueGame, WithoutALeagueFileNothingOfALeagueIsMadeOrShown) {

@@ -12,8 +12,10 @@
 #include <string>
 
 #include "league/exchange.h"
+#include "platform/file_lock.h"
 #include "support/child_run.h"
 #include "support/league_boards.h"
+#include "support/step_wait.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -21,7 +23,7 @@ namespace {
 class LeagueWords : public ::testing::Test {
  protected:
   league::WordAnswer Answer(const char* word) {
-    const std::optional<league::WordAnswer> answer = league::AnswerLeagueWord(word, clock);
+    const std::optional<league::WordAnswer> answer = league::AnswerLeagueWord(word, clock, wait);
     EXPECT_TRUE(answer) << word;
     return answer.value_or(league::WordAnswer{});
   }
@@ -29,6 +31,8 @@ class LeagueWords : public ::testing::Test {
   testsupport::TempDir dir;
   testsupport::ChangeDirectory here{dir.path()};
   platform::ManualClock clock{platform::LocalTime{2026, 3, 14, 4, 0, 0, 0.0}};
+  testsupport::ScriptedKeyboard keys;
+  testsupport::StepWait wait{clock, keys};
 };
 
 TEST_F(LeagueWords, JoinMakesTheKeysOnceAndPrintsTheMembersLine) {
@@ -68,6 +72,14 @@ TEST_F(LeagueWords, JoinMakesTheKeysOnceAndPrintsTheMembersLine) {
             std::string::npos);
 }
 
+TEST_F(LeagueWords, JoinSaysWhatAKeyPathThatIsNoFileIs) {
+  std::filesystem::create_directory(dir.File("QLEAGUE.KEY"));
+  const league::WordAnswer answer = Answer("JOIN");
+  EXPECT_EQ(answer.exitStatus, 1);
+  EXPECT_EQ(answer.text, "qlexor: QLEAGUE.KEY is a directory, not a key file: move it away, or "
+                         "name another file with SecretKey =\n");
+}
+
 TEST_F(LeagueWords, JoinPutsTheKeyWhereTheSettingsSay) {
   dir.Write("QLEAGUE.CFG", "SecretKey = keys/board.key\n");
   std::filesystem::create_directory(dir.File("keys"));
@@ -105,6 +117,26 @@ TEST_F(LeagueWords, LeagueExchangesAndSaysWhatItDid) {
   EXPECT_NE(dir.Read("QLEAGUE.LOG").find("\"COLOUR\" is no league setting"), std::string::npos);
 }
 
+TEST_F(LeagueWords, LeagueAboveNumbersThePacketsAboveTheOneGiven) {
+  std::vector<testsupport::TestBoard> boards;
+  boards.push_back({"1:1/1", "Lakeside"});
+  testsupport::PrepareLeagueDirectory(dir.path(), "Test League", boards[0], boards);
+  testsupport::WriteDoorMonth(dir.path(), 3, {{"Ann", 3, 60, 30}});
+  for (const char* wrong : {"LEAGUE ABOVE", "LEAGUE ABOVE NOW", "LEAGUE ABOVE 0",
+                            "LEAGUE ABOVE 202603160400021", "LEAGUE ABOVE 1 2", "LEAGUE ABOVE -5"}) {
+    const league::WordAnswer answer = Answer(wrong);
+    EXPECT_EQ(answer.exitStatus, 1) << wrong;
+    EXPECT_EQ(answer.text.rfind("qlexor: LEAGUE ABOVE wants the number of one of this board's packets", 0), 0u)
+        << wrong << ": " << answer.text;
+  }
+  EXPECT_TRUE(testsupport::Names(dir.File("out")).empty());
+
+  const league::WordAnswer above = Answer("LEAGUE ABOVE 20260316040002");
+  EXPECT_EQ(above.exitStatus, 0) << above.text;
+  EXPECT_NE(above.text.find("packet 20260316040003)"), std::string::npos) << above.text;
+  EXPECT_NE(Answer("LEAGUE").text.find("packet 20260316040004)"), std::string::npos);
+}
+
 TEST_F(LeagueWords, ADoorFileThatFailsTheExchangeIsNotLaidAtTheSettings) {
   std::vector<testsupport::TestBoard> boards;
   boards.push_back({"1:1/1", "Lakeside"});
@@ -126,9 +158,37 @@ TEST_F(LeagueWords, ADoorFileThatFailsTheExchangeIsNotLaidAtTheSettings) {
   EXPECT_EQ(unreadable.text.rfind("qlexor: QLEAGUE.CFG: ", 0), 0u) << unreadable.text;
 }
 
+// Another process holds the league's lock and does not let go (an exchange
+// stuck on an inbound that does not answer): the timed event gives up after
+// its patience, saying which lock; a caller's round after a second.
+TEST_F(LeagueWords, ALeagueLockThatIsNotLetGoIsWaitedForABoundedTime) {
+  std::vector<testsupport::TestBoard> boards;
+  boards.push_back({"1:1/1", "Lakeside"});
+  testsupport::PrepareLeagueDirectory(dir.path(), "Test League", boards[0], boards);
+  testsupport::WriteDoorMonth(dir.path(), 3, {{"Ann", 3, 60, 30}});
+  const platform::FileLock stuck("QLEAGUE.LCK");
+
+  const league::WordAnswer answer = Answer("LEAGUE");
+  EXPECT_EQ(answer.exitStatus, 1);
+  EXPECT_NE(answer.text.find("qlexor: the league's lock QLEAGUE.LCK is still held by another "
+                             "process after 10 seconds"),
+            std::string::npos)
+      << answer.text;
+  EXPECT_EQ(wait.waited(), std::chrono::seconds(10));
+
+  league::ExchangeAfterRound(clock, wait);
+  EXPECT_EQ(wait.waited(), std::chrono::seconds(11));
+  const std::string log = dir.Read("QLEAGUE.LOG");
+  EXPECT_NE(log.find("QLEAGUE.LCK is still held by another process after 1 second "), std::string::npos)
+      << log;
+  EXPECT_TRUE(testsupport::Names(dir.File("out")).empty());
+  EXPECT_FALSE(dir.Exists("QLEAGUEG"));
+}
+
 TEST_F(LeagueWords, OtherWordsAreNotTheLeagues) {
-  for (const char* word : {"LOCAL", "NEW", "QLEXOR.CFG /FD", "LEAGUES", "JOIN ", "league"}) {
-    EXPECT_FALSE(league::AnswerLeagueWord(word, clock)) << word;
+  for (const char* word : {"LOCAL", "NEW", "QLEXOR.CFG /FD", "LEAGUES", "JOIN ", "league",
+                           "LEAGUE ABOVEGROUND"}) {
+    EXPECT_FALSE(league::AnswerLeagueWord(word, clock, wait)) << word;
   }
 }
 

@@ -24,6 +24,7 @@
 #include "platform/text.h"
 #include "support/child_run.h"
 #include "support/league_boards.h"
+#include "support/step_wait.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -47,7 +48,7 @@ class ExchangeTest : public ::testing::Test {
     testsupport::WriteDoorMonth(dir.path(), 3, {{"Ann", 3, 60, 30}});
   }
   league::LeagueSettings Settings() { return league::LoadSettings(); }
-  league::ExchangeReport Exchange() { return league::Exchange(clock, Settings()); }
+  league::ExchangeReport Exchange() { return league::Exchange(clock, wait, Settings()); }
 
   // Board i's packet, as its door writes it.
   std::string PacketOf(std::size_t i, std::uint64_t sequence, std::vector<PlayerStanding> players,
@@ -68,6 +69,8 @@ class ExchangeTest : public ::testing::Test {
   testsupport::TempDir dir;
   testsupport::ChangeDirectory here{dir.path()};
   platform::ManualClock clock{platform::LocalTime{2026, 3, 14, 12, 0, 0, 0.0}};
+  testsupport::ScriptedKeyboard keys;
+  testsupport::StepWait wait{clock, keys};
 };
 
 TEST_F(ExchangeTest, ThisBoardsStandingGoesOutAsItsPacketAndIntoItsBulletins) {
@@ -186,6 +189,52 @@ TEST_F(ExchangeTest, ThisBoardsOwnPacketsComingBackAreNoNewsButForgeriesAreRejec
   EXPECT_TRUE(Inbound().empty());
 }
 
+// The board's clock ran two days ahead at an exchange, its QLEAGUE.DAT was
+// lost, and the packet it wrote then comes back through the inbound (a
+// drop directory, a file echo): the board takes it, says so, and numbers
+// its packets above it from then on, instead of refusing its own packets
+// at every exchange after.
+TEST_F(ExchangeTest, ThisBoardsOwnNewerPacketComingBackRaisesItsNumbers) {
+  const std::string name = league::PacketFileName("1:1/1", kMarch);
+  clock.Set({2026, 3, 16, 12, 0, 0, 0.0});
+  ASSERT_EQ(Exchange().sequence, 20260316120000u);
+  const std::string ahead = dir.Read("out/" + name);
+  std::filesystem::remove(dir.File("QLEAGUE.DAT"));
+  clock.Set({2026, 3, 14, 12, 0, 0, 0.0});
+  testsupport::WriteDoorMonth(dir.path(), 3, {{"Ann", 4, 80, 30}});
+  Arrive(name, ahead);
+
+  EXPECT_EQ(Exchange().sequence, 20260316120001u);
+  const std::vector<std::string> log = LogLines();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_NE(log[0].find("QLEAGUE.DAT is missing"), std::string::npos) << log[0];
+  EXPECT_NE(log[1].find("in/" + name + " is this board's own packet 20260316120000, newer than "
+                        "the last it wrote"),
+            std::string::npos)
+      << log[1];
+  EXPECT_EQ(log[1].find("QLEAGUE.KEY"), std::string::npos) << "the key is not to blame";
+  EXPECT_TRUE(Inbound().empty());
+  EXPECT_TRUE(std::regex_search(dir.Read("QLEAGUE"), std::regex("1\\. Ann +Lakeside +4 +20\\.00 ")))
+      << "this month's standing, not the one that came back\n" << dir.Read("QLEAGUE");
+  clock.AdvanceSeconds(60);
+  EXPECT_EQ(Exchange().sequence, 20260316120002u);
+  EXPECT_EQ(LogLines().size(), 2u);
+}
+
+// Lost without a trace of its own packets: the sysop numbers the board's
+// packets above the one the other boards' logs name, in one step.
+TEST_F(ExchangeTest, ThisBoardsPacketsCanBeNumberedAboveAGivenOne) {
+  ASSERT_EQ(Exchange().sequence, 20260314120000u);
+  std::filesystem::remove(dir.File("QLEAGUE.DAT"));
+  clock.AdvanceSeconds(60);
+  EXPECT_EQ(league::Exchange(clock, wait, Settings(), {.numberAbove = 20260316040002}).sequence,
+            20260316040003u);
+  clock.AdvanceSeconds(60);
+  EXPECT_EQ(Exchange().sequence, 20260316040004u) << "kept from then on";
+  // A number below the board's own changes nothing.
+  EXPECT_EQ(league::Exchange(clock, wait, Settings(), {.numberAbove = 5}).sequence, 20260316040005u);
+}
+
 TEST_F(ExchangeTest, TheOutboundHoldsOnePacketAMonthAndNoneOfMonthsGone) {
   const std::string march = league::PacketFileName("1:1/1", kMarch);
   Exchange();
@@ -220,14 +269,17 @@ TEST_F(ExchangeTest, AnExchangeThatWaitedForAnotherNodeSendsTheStandingAsItIsThe
   const pid_t node = fork();
   if (node == 0) {
     otherNode.reset();  // the parent's lock is not the child's to hold
+    // Really asleep while it waits; the board's clock stands still, so its
+    // patience lasts until the other node lets go.
+    platform::PollWait sleeping;
     try {
-      league::Exchange(clock, league::LoadSettings());
+      league::Exchange(clock, sleeping, league::LoadSettings());
     } catch (...) {
       _exit(1);
     }
     _exit(0);
   }
-  ASSERT_TRUE(testsupport::WaitUntilWaitingInFcntl(node));
+  ASSERT_TRUE(testsupport::WaitUntilWaitingInPoll(node));
   // Meanwhile the other node's caller finished a round.
   testsupport::WriteDoorMonth(dir.path(), 3, {{"Ann", 3, 60, 30}, {"Bea", 1, 45, 45}});
   otherNode.reset();
@@ -288,6 +340,33 @@ TEST_F(ExchangeTest, APacketIsAttachedToEveryOtherMemberThroughTheMailersOutboun
   EXPECT_NE(LogLines()[0].find("not attached to 1:1/3"), std::string::npos);
 }
 
+// A busy flag holds the number of the process that raised it: one whose
+// process has ended (killed in the middle of its work) is stale and goes,
+// with a line in the log; one of a process that runs, or that names none,
+// keeps its node busy.
+TEST_F(ExchangeTest, ABusyFlagWhoseProcessHasEndedIsRemoved) {
+  const std::string outbound = dir.File("outb");
+  std::filesystem::create_directory(outbound);
+  Prepare("Attach = " + outbound + " 1\n");
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  dir.Write("outb/00010002.bsy", std::to_string(gone) + "\n");
+  dir.Write("outb/00010003.bsy", std::to_string(getppid()) + "\n");  // runs: the test's parent
+
+  const league::ExchangeReport report = Exchange();
+  EXPECT_EQ(report.busy, std::vector<std::string>{"1:1/3"});
+  EXPECT_TRUE(dir.Exists("outb/00010002.flo"));
+  EXPECT_FALSE(dir.Exists("outb/00010002.bsy"));
+  EXPECT_EQ(dir.Read("outb/00010003.bsy"), std::to_string(getppid()) + "\n");
+  ASSERT_EQ(LogLines().size(), 2u);
+  EXPECT_NE(LogLines()[0].find(outbound + "/00010002.bsy: a busy flag left by process " +
+                               std::to_string(gone) + ", which no longer runs: removed"),
+            std::string::npos)
+      << LogLines()[0];
+  EXPECT_NE(LogLines()[1].find("not attached to 1:1/3"), std::string::npos);
+}
+
 TEST_F(ExchangeTest, FlowFilesListAPathOnceUntilItIsSent) {
   const std::string path = "/srv/qlexor/out/1A2B3C4D.QLX";
   EXPECT_TRUE(league::FlowListsFile(path + "\r\n", path));
@@ -328,6 +407,70 @@ TEST_F(ExchangeTest, WithoutItsOwnSecretKeyTheBoardWritesNothing) {
   }
 }
 
+// A key path that names no file is said to be what it is: the sysop moves a
+// directory away, and does not look for the mode of /dev/zero.
+TEST_F(ExchangeTest, ASecretKeyPathThatIsNoFileIsCalledWhatItIs) {
+  const std::string key = dir.File("QLEAGUE.KEY");
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    const char* words;
+  } cases[] = {
+      {"a directory", [&] { std::filesystem::create_directory(key); },
+       "the secret key QLEAGUE.KEY is a directory, not a key file"},
+      {"a FIFO", [&] { mkfifo(key.c_str(), 0644); }, "the secret key QLEAGUE.KEY is a FIFO, not a key file"},
+      {"a device", [&] { Prepare("SecretKey = /dev/zero\n"); },
+       "the secret key /dev/zero is a device, not a key file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Prepare();
+    std::filesystem::remove_all(key);
+    c.make();
+    try {
+      Exchange();
+      ADD_FAILURE() << "exchanged";
+    } catch (const league::LeagueError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.words), std::string::npos) << error.what();
+    }
+    EXPECT_TRUE(testsupport::Names(dir.File("out")).empty());
+    std::filesystem::remove_all(key);
+  }
+}
+
+// Two settings that name one directory, however they spell it: a packet
+// written there would be taken back from the inbound at once and never
+// reach another board. An outbound that is a file is named as such.
+TEST_F(ExchangeTest, AnOutboundThatIsTheInboundOrNoDirectoryIsRefused) {
+  std::filesystem::create_directory_symlink("in", dir.File("inbox"));
+  const struct {
+    std::string outbound;
+    const char* words;
+  } cases[] = {
+      {"in/", "the inbound and the outbound are one directory"},
+      {"./in", "the inbound and the outbound are one directory"},
+      {"IN", "the inbound and the outbound are one directory"},
+      {"out/../in", "the inbound and the outbound are one directory"},
+      {"inbox", "the inbound and the outbound are one directory"},
+      {dir.File("in"), "the inbound and the outbound are one directory"},
+      {"QLEAGUE.CFG", "the league's directory QLEAGUE.CFG is a file, not a directory"},
+      {"QLEAGUE.CFG/", "the league's directory QLEAGUE.CFG/ is missing"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.outbound);
+    league::LeagueSettings settings = Settings();
+    settings.outbound = c.outbound;
+    try {
+      league::Exchange(clock, wait, settings);
+      ADD_FAILURE() << "exchanged";
+    } catch (const league::LeagueError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.words), std::string::npos) << error.what();
+    }
+    EXPECT_TRUE(Inbound().empty());
+    EXPECT_FALSE(dir.Exists("QLEAGUE.DAT"));
+  }
+}
+
 TEST_F(ExchangeTest, ADamagedStateIsKeptAsideAndTheLeagueGoesOn) {
   dir.Write("QLEAGUE.DAT", "QLXSTAT\x1a cut short");
   Arrive(league::PacketFileName("1:1/2", kMarch), PacketOf(1, 5, {{"Bob", 2, 50, 30}}));
@@ -336,6 +479,60 @@ TEST_F(ExchangeTest, ADamagedStateIsKeptAsideAndTheLeagueGoesOn) {
   ASSERT_EQ(LogLines().size(), 1u);
   EXPECT_NE(LogLines()[0].find("QLEAGUE.DAT is damaged: kept as QLEAGUE.BAD"), std::string::npos);
   EXPECT_NE(dir.Read("QLEAGUE").find("Bob"), std::string::npos);
+}
+
+// The rows of a bulletin's table: every average is at most its best round.
+void ExpectNoAverageAboveTheBest(const std::string& bulletin) {
+  const std::regex row("([0-9]+\\.[0-9][0-9]) +([0-9]+)\r");
+  for (std::sregex_iterator it(bulletin.begin(), bulletin.end(), row), end; it != end; ++it) {
+    EXPECT_LE(std::stod((*it)[1]), std::stod((*it)[2])) << it->str();
+  }
+}
+
+// One byte changed inside the saved state: the file is kept aside with a
+// line in the log, and the table is rebuilt from what is still sound, the
+// damaged packet left out until its board sends again. Never a name or a
+// figure the board did not send.
+TEST_F(ExchangeTest, DamageInsideTheStateIsSeenAndTheTableRebuiltFromWhatIsSound) {
+  Arrive(league::PacketFileName("1:1/2", kMarch), PacketOf(1, 5, {{"Bob", 2, 50, 30}}));
+  Arrive(league::PacketFileName("1:1/3", kMarch), PacketOf(2, 5, {{"Cy", 1, 10, 10}}));
+  Exchange();
+  const std::string sound = dir.Read("QLEAGUE.DAT");
+  const std::size_t bob = sound.find("Bob");
+  ASSERT_NE(bob, std::string::npos);
+  const struct {
+    const char* name;
+    std::size_t at;
+    char value;
+  } cases[] = {
+      {"a letter of a name", bob + 1, 'X'},
+      {"the low byte of the points (50 becomes 113)", bob + 3 + 4, 113},
+      {"a name's length", bob - 1, 9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string damaged = sound;
+    damaged[c.at] = c.value;
+    dir.Write("QLEAGUE.DAT", damaged);
+    std::filesystem::remove(dir.File("QLEAGUE.LOG"));
+    clock.AdvanceSeconds(60);
+    Exchange();
+    EXPECT_EQ(dir.Read("QLEAGUE.BAD"), damaged);
+    ASSERT_EQ(LogLines().size(), 1u);
+    EXPECT_NE(LogLines()[0].find("QLEAGUE.DAT is damaged: kept as QLEAGUE.BAD; the table is rebuilt "
+                                 "from the 2 sound packets in it"),
+              std::string::npos)
+        << LogLines()[0];
+    const std::string bulletin = dir.Read("QLEAGUE");
+    EXPECT_NE(bulletin.find("Ann "), std::string::npos) << bulletin;
+    EXPECT_NE(bulletin.find("Cy "), std::string::npos) << bulletin;
+    EXPECT_EQ(bulletin.find("Hillside"), std::string::npos) << bulletin;
+    EXPECT_EQ(bulletin.find("BXb"), std::string::npos) << bulletin;
+    ExpectNoAverageAboveTheBest(bulletin);
+    // The state written again is sound: the next exchange says nothing.
+    Exchange();
+    EXPECT_EQ(LogLines().size(), 1u);
+  }
 }
 
 TEST_F(ExchangeTest, TheBoardsMonthIsReadAsTheDoorFindsItsPlayers) {
@@ -348,6 +545,60 @@ TEST_F(ExchangeTest, TheBoardsMonthIsReadAsTheDoorFindsItsPlayers) {
   const league::BoardMonth board = league::ReadBoardMonth(clock);
   EXPECT_EQ(board.month, kMarch);
   EXPECT_EQ(board.players, (std::vector<PlayerStanding>{{"Ann", 3, 60, 30}, {"Odd", 2, 20, 20}}));
+}
+
+// The columns a bulletin line takes on a caller's screen: its characters
+// less the colour codes.
+std::size_t Columns(const std::string& line) {
+  return std::regex_replace(line, std::regex("\x1b\\[[0-9;]*m"), "").size();
+}
+
+// A member's signed packet may say anything: figures no door writes are
+// rejected with a line in the log, and the widest a door writes keep every
+// bulletin line within the 79 columns of a caller's screen.
+TEST_F(ExchangeTest, FiguresNoDoorWritesAreRejectedAndTheBulletinsKeepToTheirColumns) {
+  boards[1].name = std::string(40, 'H');
+  Prepare();
+  std::vector<PlayerStanding> widest;
+  for (char c = 'A'; c <= 'L'; ++c) widest.push_back({std::string(20, c), 999, 999u * 32767u, 32767});
+  Arrive(league::PacketFileName("1:1/2", kMarch), PacketOf(1, 5, widest));
+  Arrive("MOSTPLAY.QLX", PacketOf(2, 5, {{"Max", 4294967295u, 4294967295u, 1}}));
+  Arrive("MOSTPNTS.QLX", PacketOf(2, 6, {{"Max", 2, 61, 30}}));
+
+  const league::ExchangeReport report = Exchange();
+  EXPECT_EQ(report.taken, 1);
+  EXPECT_EQ(report.rejected, 2);
+  const std::vector<std::string> log = LogLines();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_NE(log[0].find("in/MOSTPLAY.QLX rejected: malformed (player 1: 4294967295 plays, more "
+                        "than a player's record holds (999))"),
+            std::string::npos)
+      << log[0];
+  EXPECT_NE(log[1].find("in/MOSTPNTS.QLX rejected: malformed (player 1: more points than its "
+                        "plays times its best round)"),
+            std::string::npos)
+      << log[1];
+  for (const char* bulletin : {"QLEAGUEG", "QLEAGUE"}) {
+    std::istringstream lines(dir.Read(bulletin));
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+      EXPECT_LE(Columns(line.substr(0, line.find('\r'))), 79u) << bulletin << ": " << line;
+    }
+    EXPECT_EQ(count, 22) << bulletin;
+  }
+  EXPECT_NE(dir.Read("QLEAGUE").find(std::string(20, 'A')), std::string::npos);
+}
+
+// The plays of a record stop at 999 while its points go on: the board sends
+// no more points than its plays could have made.
+TEST_F(ExchangeTest, AMonthBeyondWhatARecordCountsGoesOutAsFiguresItsPlaysCouldMake) {
+  testsupport::WriteDoorMonth(dir.path(), 3, {{"Ann", 999, 200000, 180}, {"Bea", 2, 50, 0}});
+  EXPECT_EQ(league::ReadBoardMonth(clock).players,
+            (std::vector<PlayerStanding>{{"Ann", 999, 179820, 180}, {"Bea", 2, 0, 0}}));
+  const league::ExchangeReport report = Exchange();
+  EXPECT_EQ(std::get<league::Packet>(league::ReadPacket(dir.Read("out/" + report.written)))
+                .standing.players[0],
+            (PlayerStanding{"Ann", 999, 179820, 180}));
 }
 
 TEST(StampMonth, TheLatestMonthOfTheStampNotAfterNow) {

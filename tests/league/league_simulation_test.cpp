@@ -22,6 +22,7 @@
 #include "platform/whole_file.h"
 #include "support/child_run.h"
 #include "support/league_boards.h"
+#include "support/step_wait.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -144,7 +145,7 @@ class LeagueSimulation : public ::testing::Test {
   // A board's timed event: one exchange; what it wrote goes out.
   void Exchange(int board) {
     testsupport::ChangeDirectory here(directories[board]);
-    const league::ExchangeReport report = league::Exchange(clock, settings[board]);
+    const league::ExchangeReport report = league::Exchange(clock, wait, settings[board]);
     ASSERT_FALSE(report.written.empty());
     const std::string bytes = platform::ReadWholeFile("out/" + report.written);
     sent[board].push_back(bytes);
@@ -252,7 +253,7 @@ class LeagueSimulation : public ::testing::Test {
     DeliverDue(true);
     for (int board = 0; board < kBoards; ++board) {
       testsupport::ChangeDirectory here(directories[board]);
-      league::Exchange(clock, settings[board]);
+      league::Exchange(clock, wait, settings[board]);
     }
   }
 
@@ -286,6 +287,8 @@ class LeagueSimulation : public ::testing::Test {
   std::vector<league::LeagueSettings> settings;  // each board's
   league::SecretKey forger = league::SecretKey::Generate();
   platform::ManualClock clock;
+  testsupport::ScriptedKeyboard keys;
+  testsupport::StepWait wait{clock, keys};
   int step = 0;
   std::vector<Delivery> mail;
   std::map<std::pair<int, int>, std::map<std::string, PlayerStanding>> truth;  // board, month
@@ -323,7 +326,7 @@ TEST_F(LeagueSimulation, FiftyBoardsThreeMonthsOneTable) {
   DeliverDue(true);
   for (int board = 0; board < kBoards; ++board) {
     testsupport::ChangeDirectory here(directories[board]);
-    league::Exchange(clock, settings[board]);
+    league::Exchange(clock, wait, settings[board]);
   }
   ExpectOneTable(may);
   EXPECT_EQ(platform::ReadWholeFile(directories[0] + "/QLEAGUE"), before);

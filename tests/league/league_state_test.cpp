@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -130,7 +131,8 @@ TEST_F(LeagueStateTest, AnyOrderAndAnyRepetitionGiveTheSameState) {
     for (std::uint64_t sequence = 1; sequence <= 4; ++sequence) {
       for (const YearMonth month : {YearMonth{2026, 2}, kMarch}) {
         packets.push_back(Make(board, month, sequence,
-                               {{"P" + std::to_string(sequence), 1, static_cast<std::uint32_t>(sequence), 1}}));
+                               {{"P" + std::to_string(sequence), 1, static_cast<std::uint32_t>(sequence),
+                                 static_cast<std::uint32_t>(sequence)}}));
       }
     }
   }
@@ -199,6 +201,95 @@ TEST_F(LeagueStateTest, AfterAKeyChangesItsBoardsPacketsAreCheckedAgain) {
   const auto back = league::ParseState(bytes, changed, kMarch);
   ASSERT_TRUE(back);
   EXPECT_TRUE(back->taken().empty());
+}
+
+// One bit of any byte changed, whatever it held (the members' fingerprint,
+// the last number, a count, a length, a packet's bytes, the checksum): the
+// file is damaged, under the same members list and under another.
+TEST_F(LeagueStateTest, AChangeToAnyByteOfTheStateFileIsSeen) {
+  Take(Make(0, kMarch, 3));
+  Take(Make(1, {2026, 2}, 8, {{"Bob", 4, 20, 9}, {"Cy", 1, 0, 0}}));
+  state.lastSequence = 20260314120000;
+  const std::string bytes = league::FormatState(state, settings);
+  ASSERT_TRUE(league::ParseState(bytes, settings, kMarch));
+  std::vector<TestBoard> renewed;
+  renewed.push_back({"1:1/2", "Hillside"});
+  const league::LeagueSettings changed = league::ParseSettings(
+      testsupport::LeagueSettingsText("Test League", boards[0], {}) + boards[0].MemberLine() +
+      renewed[0].MemberLine());
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    for (const char bit : {'\x01', '\x80'}) {
+      std::string damaged = bytes;
+      damaged[i] ^= bit;
+      EXPECT_FALSE(league::ParseState(damaged, settings, kMarch)) << "byte " << i;
+      EXPECT_FALSE(league::ParseState(damaged, changed, kMarch)) << "byte " << i;
+    }
+  }
+}
+
+// A little-endian number of `width` bytes, as the file holds it.
+std::string LittleEndian(std::uint64_t value, int width) {
+  std::string bytes;
+  for (int i = 0; i < width; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+  return bytes;
+}
+
+// A state file of the first version, which had no checksum, as it lies on a
+// board: still read, and since nothing watched its bytes, every packet in it
+// is checked against its board's key again.
+TEST_F(LeagueStateTest, AStateFileOfTheFirstVersionIsReadWithEverySignatureChecked) {
+  const Packet own = Make(0, kMarch, 3);
+  Packet tampered = Make(1, kMarch, 8, {{"Bob", 4, 20, 9}});
+  tampered.bytes[tampered.bytes.size() - 64 - 8] ^= 1;  // Bob's points, after signing
+  std::string file = std::string("QLXSTAT\x1a", 8) + LittleEndian(1, 2) + LittleEndian(4, 1) +
+                     "FFFF" + LittleEndian(20260314120000, 8) + LittleEndian(2, 4);
+  for (const Packet* packet : {&own, static_cast<const Packet*>(&tampered)}) {
+    file += LittleEndian(packet->bytes.size(), 4) + packet->bytes;
+  }
+  const std::optional<league::LeagueState> back = league::ParseState(file, settings, kMarch);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->lastSequence, 20260314120000u);
+  ASSERT_EQ(back->taken().size(), 1u);
+  EXPECT_EQ(back->taken().begin()->second.bytes, own.bytes);
+}
+
+// What a damaged file still holds whole and signed is kept; this board's
+// next number comes from its own newest packet there, not from the field.
+TEST_F(LeagueStateTest, WhatIsStillSoundInADamagedFileIsSalvaged) {
+  const Packet own = Make(0, kMarch, 20260314120000);
+  const Packet other = Make(1, kMarch, 8, {{"Bob", 4, 20, 9}});
+  Take(own);
+  Take(other);
+  state.lastSequence = 20260314120000;
+  const std::string bytes = league::FormatState(state, settings);
+  const std::size_t second = bytes.find(other.bytes);
+  const std::size_t bob = bytes.find("Bob");
+  ASSERT_NE(second, std::string::npos);
+  const struct {
+    const char* name;
+    std::function<void(std::string&)> damage;
+    std::vector<std::string> kept;  // the boards whose packets are kept
+  } cases[] = {
+      {"a letter of a name", [&](std::string& b) { b[bob + 1] = 'X'; }, {"1:1/1"}},
+      {"a name's length", [&](std::string& b) { b[bob - 1] = 9; }, {"1:1/1"}},
+      {"the length before a packet", [&](std::string& b) { b[second - 4] ^= 0x10; }, {"1:1/1", "1:1/2"}},
+      {"the count", [&](std::string& b) { b[second - 12 - own.bytes.size()] = 7; }, {"1:1/1", "1:1/2"}},
+      {"the last number", [&](std::string& b) { b[second - 13 - own.bytes.size()] = '\x7f'; },
+       {"1:1/1", "1:1/2"}},
+      {"cut inside a packet", [&](std::string& b) { b.resize(bob); }, {"1:1/1"}},
+      {"no file at all", [&](std::string& b) { b = "QLXSTAT\x1a garbage"; }, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string damaged = bytes;
+    c.damage(damaged);
+    ASSERT_FALSE(league::ParseState(damaged, settings, kMarch));
+    const league::LeagueState salvaged = league::SalvageState(damaged, settings, kMarch);
+    std::vector<std::string> kept;
+    for (const auto& [key, packet] : salvaged.taken()) kept.push_back(key.first);
+    EXPECT_EQ(kept, c.kept);
+    EXPECT_EQ(salvaged.lastSequence, c.kept.empty() ? 0u : 20260314120000u);
+  }
 }
 
 TEST(NextSequence, AboveTheLastAndNeverBelowTheTime) {

@@ -147,10 +147,47 @@ const BadCase kBadCases[] = {
     {"NoPlays", [](RawPacket& p) { p.players[0].plays = 0; }, "player 1: no plays"},
     {"BestAboveTheTotal", [](RawPacket& p) { p.players[0].best = 61; }, "player 1: best round above the total"},
     {"BestAbove32767", [](RawPacket& p) { p.players[0] = {"Ada", 9, 40000, 32768}; }, "best round above 32767"},
+    // Figures no door writes: a record counts 999 plays at most, and no
+    // round scores above the player's best.
+    {"PlaysBeyondARecord", [](RawPacket& p) { p.players[0] = {"Ada", 1000, 1000, 1}; },
+     "player 1: 1000 plays, more than a player's record holds (999)"},
+    {"TheMostOfEverything", [](RawPacket& p) { p.players[0] = {"Ada", 4294967295u, 4294967295u, 30}; },
+     "player 1: 4294967295 plays"},
+    {"PointsAbovePlaysTimesBest", [](RawPacket& p) { p.players[0] = {"Ada", 3, 91, 30}; },
+     "player 1: more points than its plays times its best round"},
+    {"PointsOfAFourByteNumber", [](RawPacket& p) { p.players[1] = {"Bob", 999, 4294967295u, 32767}; },
+     "player 2: more points than its plays times its best round"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, MalformedPacket, ::testing::ValuesIn(kBadCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The edges a door's figures reach are taken: every round at the best, and
+// a record's most plays.
+TEST_F(PacketTest, TheLargestFiguresADoorWritesAreTaken) {
+  RawPacket raw;
+  raw.players = {{"Ada", 3, 90, 30}, {"Bob", 999, 999u * 32767u, 32767}};
+  const league::PacketRead read = league::ReadPacket(raw.Bytes(key));
+  ASSERT_TRUE(std::holds_alternative<league::Packet>(read));
+  EXPECT_EQ(std::get<league::Packet>(read).standing.players, raw.players);
+}
+
+// In the bytes of a damaged file, every packet that is still whole is
+// found, wherever it lies; a header alone or a packet cut short is not.
+TEST_F(PacketTest, PacketsStillWholeAreFoundAnywhereInDamagedBytes) {
+  RawPacket second;
+  second.sequence = 8;
+  const std::string one = RawPacket{}.Bytes(key);
+  const std::string two = second.Bytes(key);
+  const std::string bytes = "junk" + one + std::string("QLXLEAG\x1a", 8) + "\x01" + two +
+                            one.substr(0, one.size() / 2);
+  const std::vector<league::Packet> found = league::PacketsFoundIn(bytes);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].bytes, one);
+  EXPECT_EQ(found[1].bytes, two);
+  EXPECT_TRUE(league::PacketsFoundIn(one.substr(0, one.size() - 1)).empty());
+  EXPECT_TRUE(league::PacketsFoundIn("").empty());
+}
 
 TEST_F(PacketTest, EveryShortenedPacketIsNoPacket) {
   const std::string bytes = RawPacket{}.Bytes(key);

@@ -92,6 +92,9 @@ const WrongLine kWrongLines[] = {
     {"MemberWithBadId", "Member = b#2 " + kKeyB + " Two", "a member's board id"},
     // The whole file's own member line for b1 comes after it, at line 6.
     {"MemberTwice", "Member = b1 " + kKeyB + " Again", "board b1 is a member twice", 6},
+    // Two boards with one key: either could sign in the other's name.
+    {"MembersWithOneKey", "Member = b2 " + kKeyA + " Two",
+     "board b1 has the public key of board b2: each board has a key of its own", 6},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, AWrongLine, ::testing::ValuesIn(kWrongLines),
@@ -130,6 +133,25 @@ const Incomplete kIncomplete[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, AnIncompleteFile, ::testing::ValuesIn(kIncomplete),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Editors that save UTF-8 may put a byte-order mark first: it is no part
+// of the first setting. Anywhere else it is what it is, a wrong name.
+TEST(LeagueSettings, AByteOrderMarkAtTheStartIsPassedOver) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const league::LeagueSettings plain = league::ParseSettings(kWhole);
+  const league::LeagueSettings marked = league::ParseSettings(mark + kWhole.substr(kWhole.find('\n') + 1));
+  EXPECT_EQ(marked.league, plain.league);
+  EXPECT_EQ(marked.board, plain.board);
+  EXPECT_EQ(marked.members.size(), plain.members.size());
+  EXPECT_EQ(league::BoardIdOf(mark + "Board = 2:250/10\n"), "2:250/10");
+  EXPECT_EQ(league::SecretKeyPathOf(mark + "SecretKey = board.key\n"), "board.key");
+  try {
+    league::ParseSettings("League = L\n" + mark + "Board = b1\n");
+    FAIL() << "a mark inside the file taken";
+  } catch (const league::LeagueError& error) {
+    EXPECT_NE(std::string(error.what()).find("QLEAGUE.CFG line 2: "), std::string::npos) << error.what();
+  }
+}
 
 TEST(LeagueSettings, ABoardStillJoiningHasItsKeyPathAndIdWithoutTheRest) {
   EXPECT_EQ(league::SecretKeyPathOf(""), "QLEAGUE.KEY");

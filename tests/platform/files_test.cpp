@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
@@ -22,13 +23,18 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/error.h"
+#include "platform/event_wait.h"
+#include "platform/file_faults.h"
 #include "platform/signals.h"
 #include "support/child_run.h"
+#include "support/step_wait.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -720,9 +726,10 @@ TEST(FileLockTest, SecondLockWaitsForTheFirst) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
-// A door hung up by its board while another node holds the lock stops
-// waiting at once, without the lock.
-TEST(FileLockTest, AHangUpSignalEndsTheWait) {
+// A lock wait in a child while this process holds the lock: once the child
+// is seen waiting, a hang-up signal ends its wait at once, without the lock.
+void ExpectAHangUpToEndTheWait(const std::function<void(const std::string&)>& take,
+                               bool (*seenWaiting)(pid_t, int), int signal) {
   TempDir dir;
   const std::string path = dir.File("QLEXOR.LCK");
   int locked[2];
@@ -735,9 +742,11 @@ TEST(FileLockTest, AHangUpSignalEndsTheWait) {
     char mark = 0;
     if (read(locked[0], &mark, 1) != 1) _exit(2);
     try {
-      platform::FileLock second(path);
+      take(path);
     } catch (const platform::HangupWhileWaiting&) {
       _exit(LockIsFree(path) ? 3 : 0);  // the parent's lock still stands
+    } catch (...) {
+      _exit(4);
     }
     _exit(1);  // got the lock
   }
@@ -745,8 +754,8 @@ TEST(FileLockTest, AHangUpSignalEndsTheWait) {
   ASSERT_EQ(write(locked[1], "L", 1), 1);
   close(locked[0]);
   close(locked[1]);
-  ASSERT_TRUE(testsupport::WaitUntilWaitingInFcntl(child));
-  kill(child, SIGTERM);
+  ASSERT_TRUE(seenWaiting(child, 10));
+  kill(child, signal);
   int status = 0;
   pid_t ended = 0;
   for (int i = 0; i < 2000 && ended == 0; ++i) {
@@ -757,6 +766,130 @@ TEST(FileLockTest, AHangUpSignalEndsTheWait) {
   if (ended == 0) waitpid(child, &status, 0);
   EXPECT_NE(ended, 0) << "the wait went on until the lock was let go";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// A door hung up by its board while another node holds the lock stops
+// waiting at once, without the lock.
+TEST(FileLockTest, AHangUpSignalEndsTheWait) {
+  ExpectAHangUpToEndTheWait([](const std::string& path) { platform::FileLock second(path); },
+                            testsupport::WaitUntilWaitingInFcntl, SIGTERM);
+}
+
+// A wait that moves a hand-driven clock by its whole time-out instead of
+// sleeping, after doing what the test has it do at that call.
+class ClockMovingWait final : public platform::EventWait {
+ public:
+  explicit ClockMovingWait(platform::ManualClock& clock) : stepper_(clock) {}
+  void Wait(std::span<const int>, std::chrono::milliseconds timeout) override {
+    atCall(++calls);
+    stepper_.Advance(timeout.count());
+    moved += timeout;
+  }
+  std::function<void(int)> atCall = [](int) {};
+  int calls = 0;
+  std::chrono::milliseconds moved{0};
+
+ private:
+  testsupport::ClockStepper stepper_;
+};
+
+// A lock held by a process that hangs costs a patient waiter its patience
+// and no more, even across midnight.
+TEST(FileLockTest, AWaitWithPatienceGivesUpWhenItsTimeIsUp) {
+  TempDir dir;
+  const std::string path = dir.File("QLEAGUE.LCK");
+  const platform::FileLock stuck(path);
+  for (const double second : {0.0, 59.5}) {
+    SCOPED_TRACE(second);
+    platform::ManualClock clock(platform::LocalTime{2026, 3, 14, 23, 59, static_cast<int>(second),
+                                                    second - static_cast<int>(second)});
+    ClockMovingWait wait(clock);
+    EXPECT_THROW(platform::FileLock(path, {clock, wait, std::chrono::milliseconds(1000)}),
+                 platform::LockStillHeld);
+    EXPECT_EQ(wait.moved, std::chrono::milliseconds(1000));
+    EXPECT_FALSE(LockIsFree(path)) << "still the other's";
+  }
+}
+
+TEST(FileLockTest, AWaitWithPatienceTakesTheLockOnceItIsLetGo) {
+  TempDir dir;
+  const std::string path = dir.File("QLEAGUE.LCK");
+  auto other = std::make_unique<platform::FileLock>(path);
+  platform::ManualClock clock(platform::LocalTime{2026, 3, 14, 12, 0, 0, 0.0});
+  ClockMovingWait wait(clock);
+  wait.atCall = [&](int call) {
+    if (call == 3) other.reset();
+  };
+  {
+    const platform::FileLock lock(path, {clock, wait, std::chrono::milliseconds(1000)});
+    EXPECT_EQ(wait.calls, 3);
+    EXPECT_LT(wait.moved, std::chrono::milliseconds(1000));
+    EXPECT_FALSE(LockIsFree(path));
+  }
+  EXPECT_TRUE(LockIsFree(path));
+  // A free lock is taken without a wait.
+  const platform::FileLock again(path, {clock, wait, std::chrono::milliseconds(1000)});
+  EXPECT_EQ(wait.calls, 3);
+}
+
+// The patient wait sleeps in the event wait, and a hang-up wakes it at once:
+// long before its patience is out, without the lock.
+TEST(FileLockTest, AHangUpSignalEndsAWaitWithPatienceAtOnce) {
+  ExpectAHangUpToEndTheWait(
+      [](const std::string& path) {
+        platform::SystemClock clock;
+        platform::PollWait wait;
+        platform::FileLock second(path, {clock, wait, std::chrono::minutes(10)});
+      },
+      testsupport::WaitUntilWaitingInPoll, SIGHUP);
+}
+
+int killAtStep = 0;
+int stepsSeen = 0;
+
+int KillAtTheChosenStep(platform::FileStep) {
+  if (++stepsSeen == killAtStep) raise(SIGKILL);
+  return 0;
+}
+
+constexpr int kStepNeverReached = 200;
+
+// A new file that others look at as soon as it is there (a secret key, a
+// mailer's busy flag naming its process) appears with its whole content or
+// not at all, wherever the process making it is killed.
+TEST(NewFileTest, AppearsWholeOrNotAtAllWhereverItsMakerIsKilled) {
+  int step = 1;
+  for (;; ++step) {
+    TempDir dir;
+    const std::string flag = dir.File("00010002.bsy");
+    const int code = testsupport::ErrorInChild([&] {
+      killAtStep = step;
+      stepsSeen = 0;
+      platform::testseam::SetFaultHook(KillAtTheChosenStep);
+      platform::CreateNewFile(flag, "4242\n", platform::NewFileAccess::kShared);
+      if (stepsSeen < step) _exit(kStepNeverReached);
+    });
+    if (code == kStepNeverReached) break;
+    SCOPED_TRACE("step " + std::to_string(step));
+    EXPECT_EQ(code, -SIGKILL);
+    const std::set<std::string> names = Names(dir.path());
+    EXPECT_TRUE(names.empty() || (names == std::set<std::string>{"00010002.bsy"} &&
+                                  dir.Read("00010002.bsy") == "4242\n"))
+        << (names.empty() ? "" : *names.begin() + ": \"" + dir.Read(*names.begin()) + "\"");
+  }
+  EXPECT_GT(step, 1) << "no step was tried";
+}
+
+TEST(NewFileTest, ANameTakenIsLeftAsItIs) {
+  TempDir dir;
+  dir.Write("QLEAGUE.KEY", "theirs");
+  EXPECT_FALSE(platform::CreateNewFile(dir.File("QLEAGUE.KEY"), "mine", platform::NewFileAccess::kOwnerOnly));
+  EXPECT_EQ(dir.Read("QLEAGUE.KEY"), "theirs");
+  EXPECT_TRUE(platform::CreateNewFile(dir.File("KEY2"), "mine", platform::NewFileAccess::kOwnerOnly));
+  EXPECT_EQ(dir.Read("KEY2"), "mine");
+  struct stat info {};
+  ASSERT_EQ(stat(dir.File("KEY2").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 }  // namespace

@@ -82,19 +82,29 @@ bool ProcessRuns(pid_t pid) {
   return state != "Z" && state != "X";
 }
 
-bool WaitsInFcntl(pid_t pid) {
+// Whether process pid is blocked in the system call `number` now.
+static bool WaitsInSystemCall(pid_t pid, long number) {
   std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
-  std::string number;
-  return (syscall >> number) && number == std::to_string(SYS_fcntl);
+  std::string current;
+  return (syscall >> current) && current == std::to_string(number);
 }
 
-bool WaitUntilWaitingInFcntl(pid_t pid, int seconds) {
+bool WaitsInFcntl(pid_t pid) { return WaitsInSystemCall(pid, SYS_fcntl); }
+
+bool WaitsInPoll(pid_t pid) { return WaitsInSystemCall(pid, SYS_ppoll); }
+
+// Waits up to `seconds` until `now` holds for process pid.
+static bool WaitUntil(pid_t pid, int seconds, bool (*now)(pid_t)) {
   for (int i = 0; i < seconds * 1000; ++i) {
-    if (WaitsInFcntl(pid)) return true;
+    if (now(pid)) return true;
     usleep(1000);
   }
   return false;
 }
+
+bool WaitUntilWaitingInFcntl(pid_t pid, int seconds) { return WaitUntil(pid, seconds, WaitsInFcntl); }
+
+bool WaitUntilWaitingInPoll(pid_t pid, int seconds) { return WaitUntil(pid, seconds, WaitsInPoll); }
 
 OtherNodesLock::OtherNodesLock(const std::string& path)
     : fd_(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {

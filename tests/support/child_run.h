@@ -61,6 +61,10 @@ class OtherNodesLock {
 
 // Whether process pid is blocked in fcntl(2) now: waiting for a file lock.
 bool WaitsInFcntl(pid_t pid);
+// Whether process pid is asleep in ppoll(2) now: the event wait.
+bool WaitsInPoll(pid_t pid);
+// Waits up to `seconds` until it is.
+bool WaitUntilWaitingInPoll(pid_t pid, int seconds = 10);
 // Waits up to `seconds` until it does.
 bool WaitUntilWaitingInFcntl(pid_t pid, int seconds = 10);
 

@@ -43,6 +43,8 @@ void ClockStepper::Advance(long long milliseconds) {
 
 void StepWait::Wait(std::span<const int> handles, std::chrono::milliseconds timeout) {
   ++calls_;
+  // A wait that watches nothing is a pause: keys do not end it.
+  if (handles.empty()) return Step(timeout.count());
   if (keys_.KeyDue() || AnyInput(handles)) return;
   long long step = timeout.count();
   const long long untilKey = keys_.UntilNextKey();

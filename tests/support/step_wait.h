@@ -29,8 +29,9 @@ class ClockStepper {
 
 // Moves the clock instead of sleeping: up to the time-out, or to the next
 // due key when that comes first; returns at once (clock unmoved) when a key
-// is due or bytes wait on one of the handles. A wait for room to send is not
-// ended by keys: it moves the clock by its time-out.
+// is due or bytes wait on one of the handles. A wait that watches nothing (a
+// pause, a wait for another process's lock) and a wait for room to send are
+// not ended by keys: they move the clock by their time-out.
 class StepWait final : public platform::EventWait {
  public:
   StepWait(platform::ManualClock& clock, ScriptedKeyboard& keys) : stepper_(clock), keys_(keys) {}
