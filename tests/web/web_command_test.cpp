@@ -13,6 +13,7 @@
 #include "league/exchange.h"
 #include "league/settings.h"
 #include "platform/error.h"
+#include "platform/event_wait.h"
 #include "records/bulletins.h"
 #include "records/high_score.h"
 #include "records/standings.h"
@@ -81,7 +82,8 @@ TEST_F(WebWord, GivesTheLeaguesTableWhenCallersSeeTheLeague) {
   boards[0].name = "Lakeside";
   testsupport::PrepareLeagueDirectory(dir.path(), "Lake League", boards[0], boards);
   PlayedMonth();
-  league::Exchange(clock, league::LoadSettings());
+  platform::PollWait wait;  // nothing holds the league's lock
+  league::Exchange(clock, wait, league::LoadSettings());
   fs::create_directory(dir.File("www"));
   const league::WordAnswer answer = Answer("WEB www");
   EXPECT_EQ(answer.exitStatus, 0) << answer.text;
