@@ -80,8 +80,8 @@ std::string DoorUsage() {
          "  qlexor LOCAL           a game at the console, with QLEXOR.CFG\n"
          "  qlexor NEW             start the month's statistics afresh\n"
          "  qlexor LEAGUE | JOIN   the league's exchange (timed event) | the board's keys\n"
-         "  qlexor CHECK CONFIG /FD ...  what a session would find here; writes nothing\n"
-         "  qlexor WEB DIRECTORY   the standings as DIRECTORY/index.html and standings.json\n"
+         "  qlexor CHECK CONFIG    what a session would find here, writing nothing\n"
+         "  qlexor WEB DIR         the standings as DIR/index.html and DIR/standings.json\n"
          "\n"
          "The configuration's first line names the drop file; its name picks the kind:\n" +
          KindLines() +
