@@ -111,12 +111,8 @@ class ReaderComesBack final : public platform::EventWait {
   ReaderComesBack(testsupport::StepWait& inner, testsupport::MemoryLine& line,
                   std::chrono::milliseconds after)
       : inner_(inner), line_(line), after_(after) {}
-  void Wait(std::span<const int> handles, std::chrono::milliseconds timeout) override {
-    inner_.Wait(handles, timeout);
-    Look();
-  }
-  void WaitToSend(int handle, std::chrono::milliseconds timeout) override {
-    inner_.WaitToSend(handle, timeout);
+  void WaitOn(std::span<platform::Watched> watched, std::chrono::milliseconds timeout) override {
+    inner_.WaitOn(watched, timeout);
     Look();
   }
 
