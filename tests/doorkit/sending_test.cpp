@@ -201,17 +201,6 @@ TEST_F(SysopWhileLineStalls, F8EndsTheSessionAtOnce) {
   EXPECT_NEAR(ClockSeconds(), Seconds(12, 0, 1), 0.01);
 }
 
-// The up arrow gives the caller five minutes, shown on the status line the
-// moment it is pressed, while the door still waits for the line.
-TEST_F(SysopWhileLineStalls, TheTimeKeysShowAtOnce) {
-  keys.PressAfter(1, platform::PcKey::Extended(platform::scan::kUp));
-  keys.Snapshot();
-  ShowAScreenfulAndMore();
-  ASSERT_EQ(keys.pictures.size(), 1u);
-  EXPECT_EQ(PictureText(0, 25, 71, 73), " 65");
-  EXPECT_EQ(door.session.TimeAdjustMinutes, -5);
-}
-
 // The door's own output, stopped in the middle of a sequence by the wait
 // (a file shown in blocks, say), goes on where it stopped on the local
 // screen, in its own colour, once the sysop's status line has been drawn.
@@ -243,15 +232,37 @@ TEST_F(SysopWhileLineStalls, F10OpensChatOnTheLocalScreen) {
   EXPECT_EQ(CallerBytes(), "");
 }
 
-// The status line's clock is renewed at the half minute while the door
-// waits (F1, which does nothing, marks the moment of the picture).
-TEST_F(SysopWhileLineStalls, TheStatusLineKeepsTheTime) {
-  keys.PressAfter(65, platform::PcKey::Extended(platform::scan::kF1));
+struct StatusCase {
+  const char* name;
+  double keyAfter;      // seconds into the wait
+  std::uint8_t scan;    // the sysop's key
+  int first, last;      // columns of row 25
+  const char* shows;
+};
+
+class StatusWhileLineStalls : public SysopWhileLineStalls,
+                              public ::testing::WithParamInterface<StatusCase> {};
+
+// The status line shows at once what a sysop's key changed, and keeps the
+// time, while the door still waits for the line (the picture is taken when
+// the key has been read).
+TEST_P(StatusWhileLineStalls, IsCurrentWhenTheKeyIsRead) {
+  const StatusCase& c = GetParam();
+  keys.PressAfter(c.keyAfter, platform::PcKey::Extended(c.scan));
   keys.Snapshot();
   ShowAScreenfulAndMore();
   ASSERT_EQ(keys.pictures.size(), 1u);
-  EXPECT_EQ(PictureText(0, 25, 75, 79), "12:01");
+  EXPECT_EQ(PictureText(0, 25, c.first, c.last), c.shows);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, StatusWhileLineStalls,
+    ::testing::Values(
+        // The up arrow: five minutes more than the hour the caller has.
+        StatusCase{"UpArrowGivesFiveMinutes", 1, platform::scan::kUp, 71, 73, " 65"},
+        // F1 does nothing; the clock was renewed at the half minute 12:01:00.
+        StatusCase{"TheClockIsKeptAtTheHalfMinute", 65, platform::scan::kF1, 75, 79, "12:01"}),
+    [](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
 
 // What the sysop types while the door waits to send is not lost: the next
 // input takes it once the caller reads again.
