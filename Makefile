@@ -36,6 +36,8 @@ DEB_PACKAGES     := dpkg-dev
 # validates. The tests build the Debian package too.
 TEST_PACKAGES    := $(PROGRAM_PACKAGES) $(DEB_PACKAGES) libgtest-dev libvterm-dev tmux \
                     faketime clang-14 libclang-rt-14-dev binkd chromium tidy
+# The benchmarks count the system calls of the doors they measure.
+BENCH_PACKAGES   := strace
 
 .PHONY: all deps program-deps deb-deps node-deps configure build programs fuzz-build \
         test test-long fuzz play bench install deb clean
@@ -126,6 +128,7 @@ play: programs
 	cd $(BUILD)/demo && ../qlexor LOCAL
 
 bench: build
+	$(call install-missing,$(BENCH_PACKAGES))
 	cmake --build $(BUILD) --target benchmarks -j $(JOBS)
 	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done; true
 

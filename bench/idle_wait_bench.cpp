@@ -1,70 +1,60 @@
-// How much CPU a door burns while it waits for a key: ReadInput waits 10
-// seconds for a caller who types nothing, on a pseudo-terminal line, with
-// the real clock and the real event wait. The goal is under 1% of a core.
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
+// What a door costs while its caller sits at the game screen and types
+// nothing: the real program on a pseudo-terminal line (its COM1), measured
+// from outside over QL_BENCH_SECONDS (60): its CPU time (milliseconds a
+// minute and the share of a core), how often it wakes up, and, in a second
+// stretch as long with strace attached, its system calls a second and
+// which they are. The goal: at most 0.5 wake-ups a second.
 #include <chrono>
 #include <cstdio>
-#include <string>
+#include <thread>
 
-#include "doorkit/caller_line.h"
 #include "bench/idle_door.h"
-#include "doorkit/door.h"
-#include "doorkit/input.h"
-#include "platform/clock.h"
-#include "platform/event_wait.h"
-#include "platform/keyboard.h"
-#include "platform/local_console.h"
-#include "platform/serial_line.h"
+#include "bench/system_calls.h"
 
 namespace {
 
-double CpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
+using SteadyClock = std::chrono::steady_clock;
 
-// The far end of the caller's line: a pseudo-terminal master held open.
-int OpenCallerEnd(std::string& slaveName) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return -1;
-  slaveName = ptsname(master);
-  return master;
-}
+struct Sample {
+  double cpu;
+  double wakeUps;
+  SteadyClock::time_point when;
+};
+
+Sample SampleOf(pid_t pid) { return {bench::CpuSecondsOf(pid), bench::WakeUpsOf(pid), SteadyClock::now()}; }
 
 }  // namespace
 
 int main() {
-  std::string slaveName;
-  const int master = OpenCallerEnd(slaveName);
-  if (master < 0) {
-    std::perror("pseudo-terminal");
+  bench::IdleDoor idle;
+  if (!idle.ready()) {
+    std::fprintf(stderr, "idle_wait: the board never came\n%s", idle.Log().c_str());
     return 1;
   }
-  setenv("GATEWERKS_COM1", slaveName.c_str(), 1);
-
-  bench::IdleDoor idle;
-  doorkit::Door& door = idle.door;
-
-  constexpr int kWaitSeconds = 10;
-  const double cpuBefore = CpuSeconds();
-  const auto wallBefore = std::chrono::steady_clock::now();
-  const doorkit::InputResult typed = doorkit::ReadInput(
-      door.screen, door.keys, {.maxLength = 1, .timeoutSeconds = kWaitSeconds, .returnAtMax = 1});
-  const double wall =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
-  const double cpu = CpuSeconds() - cpuBefore;
-
-  std::printf(
-      "idle_wait: ReadInput waited %.2f s wall for a key (result \"%s\"), "
-      "CPU %.4f s = %.3f%% of a core (goal: under 1%%)\n",
-      wall, typed.end == doorkit::InputEnd::kTimedOut ? "timed out" : typed.InputText.c_str(), cpu,
-      100.0 * cpu / wall);
-  close(master);
+  // The door settles into its key wait.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const int seconds = bench::MeasureSeconds();
+  const Sample before = SampleOf(idle.pid());
+  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  const Sample after = SampleOf(idle.pid());
+  const double wall = std::chrono::duration<double>(after.when - before.when).count();
+  const double cpu = after.cpu - before.cpu;
+  std::printf("idle_wait: one door at the game screen over %.0f s: CPU %.2f ms a minute = %.4f%% of "
+              "a core; %.2f wake-ups a second (goal: at most 0.5)\n",
+              wall, 60000.0 * cpu / wall, 100.0 * cpu / wall, (after.wakeUps - before.wakeUps) / wall);
+  if (!bench::CanCountSystemCalls()) {
+    std::printf("idle_wait: no strace (%s): system calls not counted\n", bench::kStrace);
+    return 0;
+  }
+  bench::SyscallCount count(idle.pid());
+  const auto start = SteadyClock::now();
+  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  const bench::Calls calls = count.Finish();
+  const double traced = std::chrono::duration<double>(SteadyClock::now() - start).count();
+  std::printf("idle_wait: %.2f system calls a second:", static_cast<double>(bench::Total(calls)) / traced);
+  for (const auto& [name, n] : calls) {
+    if (name != "total") std::printf(" %s %.2f", name.c_str(), static_cast<double>(n) / traced);
+  }
+  std::printf("\n");
   return 0;
 }

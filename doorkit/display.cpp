@@ -293,7 +293,8 @@ void ClearScreen(const Screen& screen, int background) {
   const std::string clear =
       ColourSequence(screen, kBrightWhite, FoldBackground(background)).Joined() +
       screen.texts.EscText + "[2J";
-  SendToCaller(screen.caller, screen.flags.AnsiTerminal ? clear : std::string(1, kFormFeed));
+  // The local screen first, as every output does: a caller's line that
+  // takes nothing holds the door at the send, not the sysop's screen.
   screen.console.screen().MoveCursor(1, 1);
   if (screen.flags.AnsiTerminal) {
     screen.console.Write(clear + screen.texts.LineEnd);
@@ -302,6 +303,7 @@ void ClearScreen(const Screen& screen, int background) {
     screen.console.Refresh();
   }
   screen.statusBar.Redraw();
+  SendToCaller(screen.caller, screen.flags.AnsiTerminal ? clear : std::string(1, kFormFeed));
 }
 
 void CLREOL(const Screen& screen, int row, int column, int background) {

@@ -2,13 +2,15 @@
 
 namespace doorkit {
 
-DoorParts::DoorParts(const DoorServices& services, KeyWaitWatch& watch, StatusBar& statusBar)
+DoorParts::DoorParts(const DoorServices& services, KeyWaitWatch& watch, StatusBar& statusBar,
+                     SendingWatch& sending)
     : console(services.console),
       line(services.line),
       clock(services.clock),
       wait(services.wait),
       times{clock, session, input},
-      output{line, wait, clock, session.LocalMode, [this] { return SessionLimitPassed(times); }},
+      output{line, clock, session.LocalMode,
+             [this] { return startUp.SessionEnding || SessionLimitPassed(times); }, sending},
       screen{console, output, cursor, texts,
              TerminalFlags{session.AnsiTerminal, session.ColourAllowed, session.LocalMode,
                            session.ScreenDisplay},

@@ -4,8 +4,8 @@
 // session record and the door's records, each with one owner; and the
 // roles the kit's operations take, made once over those parts: the
 // session's clock, the output to the caller, the screen and the key input.
-// The watch of a key wait and the status bar come from whoever wires the
-// door (doorkit/door.h).
+// The watch of a key wait, the status bar and what serves the door while
+// it waits to send come from whoever wires the door (doorkit/door.h).
 #pragma once
 
 #include "doorkit/caller_line.h"
@@ -31,7 +31,8 @@ struct DoorServices {
 
 class DoorParts {
  public:
-  DoorParts(const DoorServices& services, KeyWaitWatch& watch, StatusBar& statusBar);
+  DoorParts(const DoorServices& services, KeyWaitWatch& watch, StatusBar& statusBar,
+            SendingWatch& sending);
   DoorParts(const DoorParts&) = delete;
   DoorParts& operator=(const DoorParts&) = delete;
 

@@ -7,10 +7,14 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <optional>
 #include <string>
 
+#include "doorkit/session_end.h"
 #include "dropfiles/player_name.h"
 #include "platform/command_line.h"
+#include "platform/keys.h"
 
 namespace doorkit {
 
@@ -36,6 +40,9 @@ struct StartUpValues {
   // door took as its FOSSIL driver's line), or a DOOR32.SYS puts him there.
   bool StandardIoLine = false;
   bool SessionStarted = false;
+  // The session's end is under way (its words, the drop file back, the
+  // port closed): the door's waits serve the sysop and the limits no more.
+  bool SessionEnding = false;
   bool AskCharset = false;  // find out whether the caller's terminal shows UTF-8
   // The player's name: the real name the drop file gives, or its handle.
   dropfiles::PlayerNameSource PlayerName = dropfiles::PlayerNameSource::kRealName;
@@ -65,12 +72,23 @@ struct InputState {
   std::uint16_t KeyCode = 0;          // character in the low byte, scan code in the high
   int NowMinute = 0;                  // minutes since midnight at UpdateTimes (+1440 past it)
   int MinutesInDoor = 0;
+  // The 30-second mark of the clock now is handled (the status line
+  // renewed); false again once the clock has left it and at each input.
+  bool HalfMinuteHandled = false;
+  // What a wait for the caller's line leaves for the next key wait: an
+  // end of the session that came meanwhile (the sysop's F8, say), and the
+  // sysop's keys that are typing, not commands (chat's text, ESC).
+  std::optional<SessionEnd> PendingEnd;
+  std::deque<platform::PcKey> HeldLocalKeys;
 };
 
 // The sysop's side of the local console.
 struct SysopConsole {
   bool HelpBarShown = false;
   bool ChatActive = false;
+  // The sysop's commands running inside a wait for the caller's line (chat,
+  // the shell): what they show queues behind the waiting text.
+  int CommandsWhileSending = 0;
 };
 
 // A run-time error that is being handled (code 0 when none).

@@ -159,6 +159,7 @@ void NoFossilDriver(DoorParts& door) {
 }  // namespace
 
 void EndSession(DoorParts& door, SessionEnd end) {
+  door.startUp.SessionEnding = true;
   switch (end) {
     case SessionEnd::kNotStarted:
       return;
@@ -198,6 +199,7 @@ void DoorExit(DoorParts& door, std::string_view answer) {
 }
 
 void ErrorTrap(DoorParts& door, int errorCode, int locationNumber, std::string_view detail) {
+  door.startUp.SessionEnding = true;
   const std::string_view message = platform::ErrorMessage(errorCode);
   TellCaller(door, StopText(door, errorCode));
   ClearLocalWindow(door.console);
@@ -214,6 +216,7 @@ void ErrorTrap(DoorParts& door, int errorCode, int locationNumber, std::string_v
 }
 
 void EndWithoutSession(DoorParts& door, std::string_view reason, std::string_view callerReason) {
+  door.startUp.SessionEnding = true;
   TellCaller(door, "Sorry, " + DoorName(door) + " cannot start: " + std::string(callerReason));
   LogNote(door, reason);
   if (door.line.IsOpen()) CloseCallersPort(door.output);

@@ -99,21 +99,25 @@ std::optional<SessionEnd> ShowPlainText(const Screen& screen, const KeyInput& ke
 // A caller's key that stops a display: Q, X or a blank, either case.
 bool IsStopKey(int ch) { return ch == 'Q' || ch == 'q' || ch == 'X' || ch == 'x' || ch == ' '; }
 
-// One check for a stop: a caller's stop key, or any local key.
-bool StopRequested(const KeyInput& keys) {
-  if (!keys.localMode && IsStopKey(keys.line.ReadChar())) return true;
-  return keys.keyboard().ReadKey().has_value();
+// One check for a stop: a caller's stop key, or any local key; each looked
+// at when `looks` says so.
+bool StopRequested(const KeyInput& keys, const Looks& looks = {}) {
+  if (!keys.localMode && looks.line && IsStopKey(keys.line.ReadChar())) return true;
+  return NextLocalKey(keys, looks.keyboard).has_value();
 }
 
 // Waits (through the event wait, with the carrier and time limits watched)
 // until the caller types a stop key or a local key is pressed; or gives
 // why the session ends meanwhile.
 std::optional<SessionEnd> WaitForStopKey(const KeyInput& keys) {
-  for (;;) {
-    if (StopRequested(keys)) return std::nullopt;
-    if (!keys.localMode && keys.line.CarrierLost()) return SessionEnd::kCarrierLost;
+  for (Looks looks;;) {
+    if (StopRequested(keys, looks)) return std::nullopt;
+    if (CarrierGone(keys, looks)) return SessionEnd::kCarrierLost;
     if (const auto end = keys.watch.CheckTime(keys.state.LastKeySeconds)) return end;
-    if (!WaitForKeys(keys, kPassLimit)) return SessionEnd::kCarrierLost;
+    const std::optional<Looks> woken =
+        WaitForKeys(keys, UntilSecondsAhead(keys.clock, SecondsToDeadline(keys)));
+    if (!woken) return SessionEnd::kCarrierLost;
+    looks = *woken;
   }
 }
 

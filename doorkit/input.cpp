@@ -18,7 +18,6 @@ namespace doorkit {
 
 namespace {
 
-constexpr int kStatusRefreshSeconds = 30;
 constexpr std::size_t kMostWrappedLines = 20;
 constexpr int kLastTypingColumn = 79;
 
@@ -49,8 +48,7 @@ class LineEditor {
   // The wrapped lines joined.
   std::string Joined() const;
   std::optional<InputResult> Pass();
-  void RefreshOnHalfMinute();
-  std::optional<SessionEnd> WatchCarrier() const;
+  std::optional<SessionEnd> WatchTime();
   PassKeys ReadKeys();
   void EraseLastCharacter();
   void BringBackWrappedLine();
@@ -60,6 +58,7 @@ class LineEditor {
   // Typed text in the echo colours (markup off).
   void Echo(std::string text, int lineFeeds = 0);
   bool TimedOut() const;
+  int SecondsToTimeOut() const;
   [[nodiscard]] bool WaitForNextPass();
   int Length() const { return static_cast<int>(text_.size() + wrappedTotal_); }
 
@@ -71,7 +70,7 @@ class LineEditor {
   std::size_t wrappedTotal_ = 0;
   int startColumn_ = 1;
   std::int32_t startSeconds_ = 0;
-  bool halfMinuteHandled_ = false;
+  Looks looks_;  // what the next pass looks at
 };
 
 void LineEditor::Begin() {
@@ -94,11 +93,8 @@ std::string LineEditor::Joined() const {
 
 std::optional<InputResult> LineEditor::Pass() {
   InputState& state = keys_.state;
-  if (const auto end = keys_.watch.CheckTime(state.LastKeySeconds)) {
-    return InputResult::Ending(*end);
-  }
-  RefreshOnHalfMinute();
-  if (const auto end = WatchCarrier()) return InputResult::Ending(*end);
+  if (const auto end = WatchTime()) return InputResult::Ending(*end);
+  if (CarrierGone(keys_, looks_)) return InputResult::Ending(SessionEnd::kCarrierLost);
   const PassKeys keys = ReadKeys();
   if (keys.Is(platform::kBackspace)) {
     EraseLastCharacter();
@@ -113,41 +109,34 @@ std::optional<InputResult> LineEditor::Pass() {
     if (effect.sessionEnd) return InputResult::Ending(*effect.sessionEnd);
   }
   if (TimedOut()) return InputResult{InputEnd::kTimedOut};
-  // More keys may be waiting: only an idle pass sleeps.
-  if (!keys.Any() && !WaitForNextPass()) return InputResult::Ending(SessionEnd::kCarrierLost);
+  if (keys.Any()) {
+    // More keys may be waiting: only an idle pass sleeps.
+    looks_ = Looks{};
+  } else if (!WaitForNextPass()) {
+    return InputResult::Ending(SessionEnd::kCarrierLost);
+  }
   return std::nullopt;
 }
 
-// Every 30 seconds of the clock the watch renews the times and the status line.
-void LineEditor::RefreshOnHalfMinute() {
-  if (SecondsNow(keys_.clock) % kStatusRefreshSeconds != 0) {
-    halfMinuteHandled_ = false;
-    return;
-  }
-  if (halfMinuteHandled_) return;
-  halfMinuteHandled_ = true;
-  keys_.watch.HalfMinute();
-}
-
-// Loss of carrier, polled or noted by the line as an event, ends the session.
-// A hang-up signal does so in a local session too: the sysop's terminal went.
-std::optional<SessionEnd> LineEditor::WatchCarrier() const {
-  const bool lost = keys_.localMode
-                        ? keys_.line.HungUp()
-                        : keys_.line.CarrierLost() || keys_.line.CarrierEventPending();
-  if (lost) return SessionEnd::kCarrierLost;
+// The limits, and every 30 seconds of the clock the times and the status
+// line renewed by the watch; the times just renewed may end the session at
+// once.
+std::optional<SessionEnd> LineEditor::WatchTime() {
+  std::int32_t& lastKey = keys_.state.LastKeySeconds;
+  if (const auto end = keys_.watch.CheckTime(lastKey)) return end;
+  if (RefreshOnHalfMinute(keys_)) return keys_.watch.CheckTime(lastKey);
   return std::nullopt;
 }
 
 PassKeys LineEditor::ReadKeys() {
   PassKeys keys;
-  if (!keys_.localMode) {
+  if (!keys_.localMode && looks_.line) {
     keys.remote = keys_.line.ReadChar();
     // A FOSSIL line's "*" is noise of the driver.
     if (keys_.standardIoLine && keys.remote == '*') keys.remote = 0;
     if (keys.remote != 0) keys_.state.KeyCode = static_cast<std::uint16_t>(keys.remote);
   }
-  keys.local = keys_.keyboard().ReadKey();
+  keys.local = NextLocalKey(keys_, looks_.keyboard);
   return keys;
 }
 
@@ -237,12 +226,24 @@ bool LineEditor::TimedOut() const {
          platform::SecondsBetween(startSeconds_, SecondsNow(keys_.clock)) > request_.timeoutSeconds;
 }
 
-// Sleeps until a key or caller byte comes, at most until the next whole
-// second of the clock (every limit falls on one) and never past 100 ms.
-// False when the caller's line was given up meanwhile.
+// The whole seconds from the current one to the first that is past the
+// time-out; a long way off without one.
+int LineEditor::SecondsToTimeOut() const {
+  if (request_.timeoutSeconds == 0) return kClockLookSeconds;
+  const std::int32_t elapsed = platform::SecondsBetween(startSeconds_, SecondsNow(keys_.clock));
+  return static_cast<int>(std::clamp<std::int64_t>(
+      std::int64_t{request_.timeoutSeconds} + 1 - elapsed, 1, kClockLookSeconds));
+}
+
+// Sleeps until a key or caller byte comes, or the next deadline: the
+// session's (every limit falls on a whole second of the clock) or the
+// time-out's. False when the caller's line was given up meanwhile.
 bool LineEditor::WaitForNextPass() {
-  const auto toNextSecond = CoveringMilliseconds(1.0 - keys_.clock.Now().fraction);
-  return WaitForKeys(keys_, std::min(kPassLimit, toNextSecond));
+  const int seconds = std::min(SecondsToDeadline(keys_), SecondsToTimeOut());
+  const std::optional<Looks> looks = WaitForKeys(keys_, UntilSecondsAhead(keys_.clock, seconds));
+  if (!looks) return false;
+  looks_ = *looks;
+  return true;
 }
 
 // A press-ENTER prompt: on an ANSI terminal on the window's last row, the
@@ -286,6 +287,7 @@ InputResult PromptOnLastRow(const Screen& screen, const KeyInput& keys, LastRowP
 InputResult ReadInput(const Screen& screen, const KeyInput& keys, const InputRequest& request) {
   screen.console.screen().ShowCursor(true);
   keys.state.LastKeySeconds = SecondsNow(keys.clock);
+  keys.state.HalfMinuteHandled = false;
   LineEditor editor(screen, keys, request);
   ShowText(screen, {.text = request.prompt, .foreground = request.promptForeground,
                     .background = request.promptBackground, .row = request.row,

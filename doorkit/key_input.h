@@ -26,14 +26,22 @@ struct KeyEffect {
   std::optional<SessionEnd> sessionEnd;   // the key (or a chat or shell it opened) ends the session
 };
 
+// The status line is renewed at each 30-second mark of the clock.
+inline constexpr int kHalfMinuteSeconds = 30;
+
 // What acts on a key wait from outside it.
 class KeyWaitWatch {
  public:
   virtual ~KeyWaitWatch() = default;
   // Before every look for keys: the idle limit since `lastKeySeconds`
   // (below 1 it becomes now), the caller's time, the port's renewal in
-  // the idle windows. An ending stops the wait.
+  // the idle windows. An ending stops the wait, and so does an ending that
+  // came while the door waited to send.
   virtual std::optional<SessionEnd> CheckTime(std::int32_t& lastKeySeconds) = 0;
+  // The whole seconds of the clock from the current one to the next at
+  // which CheckTime, with no key meanwhile, has something new to do (the
+  // idle limit, a second of a renewal window); at least 1.
+  virtual int SecondsToNextCheck(std::int32_t lastKeySeconds) const = 0;
   // At each 30-second mark of the clock while keys are awaited.
   virtual void HalfMinute() = 0;
   // A key of the local keyboard: its sysop effect, if any.
@@ -42,7 +50,7 @@ class KeyWaitWatch {
 
 struct KeyInput {
   CallerLine& line;
-  platform::LocalConsole& console;  // its keyboard
+  platform::LocalConsole& console;  // its keyboard, and the screen set aside while the sysop is served
   const platform::Clock& clock;
   platform::EventWait& wait;
   const CallerOutput& output;       // drained before the door sleeps

@@ -16,4 +16,11 @@ namespace doorkit {
 // and, in the idle windows, the port is renewed.
 [[nodiscard]] std::optional<SessionEnd> CheckTime(DoorParts& door, std::int32_t& lastKeySeconds);
 
+// The whole seconds of the clock from the current one to the next at which
+// CheckTime, with no key meanwhile, finds something new: the first second
+// past the idle limit, the next second of a renewal window (the port is
+// renewed on each); at least 1. (The caller's time changes only when the
+// times are renewed, at the key waits' 30-second marks.)
+int SecondsToNextCheck(const DoorParts& door, std::int32_t lastKeySeconds);
+
 }  // namespace doorkit

@@ -1,11 +1,14 @@
 #include "doorkit/waits.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 
+#include "doorkit/session_clock.h"
 #include "platform/clock.h"
 #include "platform/event_wait.h"
+#include "platform/screen_model.h"
 
 namespace doorkit {
 
@@ -51,11 +54,37 @@ bool WaitSeconds(const KeyInput& keys, double seconds, Watch watch,
   }
 }
 
+bool Ended(const platform::Watched& watched) { return watched.hungUp || watched.inputEnded; }
+
+// The sysop's keys while the door waits to send: his commands act now,
+// his typing waits for the next input.
+std::optional<SessionEnd> ServeSysopKeys(const KeyInput& keys) {
+  while (const std::optional<platform::PcKey> key = keys.keyboard().ReadKey()) {
+    if (!key->extended()) {
+      keys.state.HeldLocalKeys.push_back(*key);
+      continue;
+    }
+    keys.state.LastKeySeconds = SecondsNow(keys.clock);
+    keys.state.KeyCode = key->code();
+    if (const auto end = keys.watch.SysopKey(*key).sessionEnd) return end;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::chrono::milliseconds CoveringMilliseconds(double seconds) {
   return std::chrono::milliseconds(
       std::max<long long>(1, std::llround(std::ceil(seconds * 1000.0))));
+}
+
+std::chrono::milliseconds UntilSecondsAhead(const platform::Clock& clock, int seconds) {
+  return CoveringMilliseconds(seconds - clock.Now().fraction);
+}
+
+int SecondsToDeadline(const KeyInput& keys) {
+  const int toMark = kHalfMinuteSeconds - SecondsNow(keys.clock) % kHalfMinuteSeconds;
+  return std::min({kClockLookSeconds, toMark, keys.watch.SecondsToNextCheck(keys.state.LastKeySeconds)});
 }
 
 void PauseSeconds(const KeyInput& keys, double seconds) {
@@ -76,11 +105,66 @@ bool WaitForCaller(const KeyInput& keys, double seconds, const std::function<boo
   return WaitSeconds(keys, seconds, Watch::kCallersLine, done);
 }
 
-bool WaitForKeys(const KeyInput& keys, std::chrono::milliseconds limit) {
-  if (!DrainCallersLine(keys.output)) return false;
-  const int line[] = {keys.localMode ? -1 : keys.line.WaitHandle()};
-  platform::WaitForInput(keys.wait, line, keys.keyboard(), limit);
+Looks SleepOnce(const KeyInput& keys, bool callerInput, int roomHandle, bool keyboard,
+                std::chrono::milliseconds most) {
+  platform::Keyboard& local = keys.keyboard();
+  const int lineHandle = keys.localMode ? -1 : keys.line.WaitHandle();
+  const int keyboardHandle = keyboard ? local.WaitHandle() : -1;
+  std::array<platform::Watched, 3> watched{
+      platform::Watched{.handle = lineHandle, .input = callerInput && !keys.localMode},
+      platform::Watched{.handle = roomHandle, .room = true},
+      platform::Watched{.handle = keyboardHandle, .input = keyboard}};
+  if (keyboard) {
+    if (const auto due = local.PendingTimeout()) most = std::min(most, *due);
+  }
+  keys.wait.WaitOn(watched, most);
+  return Looks{
+      .line = lineHandle < 0 || watched[0].Found() || watched[1].Found(),
+      .keyboard = keyboard && (keyboardHandle < 0 || watched[2].Found() || local.LookDue()),
+      .lineEnded = Ended(watched[0]) || Ended(watched[1])};
+}
+
+std::optional<Looks> WaitForKeys(const KeyInput& keys, std::chrono::milliseconds limit) {
+  if (!SendQueued(keys.output)) return std::nullopt;
+  // An ending that came while the door sent: the next look gives it at once.
+  if (keys.state.PendingEnd) return Looks{};
+  return SleepOnce(keys, true, -1, true, limit);
+}
+
+bool CarrierGone(const KeyInput& keys, const Looks& looks) {
+  CallerLine& line = keys.line;
+  if (line.HungUp()) return true;
+  return !keys.localMode && ((looks.line && line.CarrierLost()) || line.CarrierEventPending());
+}
+
+bool RefreshOnHalfMinute(const KeyInput& keys) {
+  if (SecondsNow(keys.clock) % kHalfMinuteSeconds != 0) {
+    keys.state.HalfMinuteHandled = false;
+    return false;
+  }
+  if (keys.state.HalfMinuteHandled) return false;
+  keys.state.HalfMinuteHandled = true;
+  keys.watch.HalfMinute();
   return true;
+}
+
+std::optional<platform::PcKey> NextLocalKey(const KeyInput& keys, bool lookAtKeyboard) {
+  std::deque<platform::PcKey>& held = keys.state.HeldLocalKeys;
+  if (!held.empty()) {
+    const platform::PcKey key = held.front();
+    held.pop_front();
+    return key;
+  }
+  return lookAtKeyboard ? keys.keyboard().ReadKey() : std::nullopt;
+}
+
+std::optional<SessionEnd> ServeWhileSending(const KeyInput& keys, const Looks& looks) {
+  platform::ScreenModel& screen = keys.console.screen();
+  const platform::WritingState writing = screen.SetAsideWriting();
+  RefreshOnHalfMinute(keys);
+  const std::optional<SessionEnd> end = looks.keyboard ? ServeSysopKeys(keys) : std::nullopt;
+  screen.ResumeWriting(writing);
+  return end;
 }
 
 }  // namespace doorkit

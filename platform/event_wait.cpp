@@ -1,12 +1,10 @@
 #include "platform/event_wait.h"
 
 #include <poll.h>
-#include <pthread.h>
-#include <signal.h>
-#include <time.h>
 
 #include <algorithm>
-#include <vector>
+#include <array>
+#include <climits>
 
 #include "platform/signals.h"
 
@@ -14,75 +12,78 @@ namespace platform {
 
 namespace {
 
-// The hang-up signals blocked for the life of one object: between looking
-// at the signal count and sleeping, none can come unseen.
-class HangupSignalsBlocked {
- public:
-  HangupSignalsBlocked() {
-    sigset_t hangups;
-    sigemptyset(&hangups);
-    sigaddset(&hangups, SIGHUP);
-    sigaddset(&hangups, SIGTERM);
-    sigaddset(&hangups, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &hangups, &before_);
-  }
-  ~HangupSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-  HangupSignalsBlocked(const HangupSignalsBlocked&) = delete;
-  HangupSignalsBlocked& operator=(const HangupSignalsBlocked&) = delete;
+// Without a wake handle a signal that comes just before the wait is seen
+// after this at the latest.
+constexpr std::chrono::milliseconds kUnwatchedSignalsPass{100};
 
-  // The mask the thread had before: ppoll sleeps with it, so that a hang-up
-  // signal ends the sleep.
-  const sigset_t* Before() const { return &before_; }
-
- private:
-  sigset_t before_;
-};
-
-timespec AsTimespec(std::chrono::milliseconds timeout) {
-  const auto milliseconds = std::max<std::chrono::milliseconds::rep>(timeout.count(), 0);
-  return timespec{static_cast<time_t>(milliseconds / 1000),
-                  static_cast<long>(milliseconds % 1000) * 1000000L};
+int PollMilliseconds(std::chrono::milliseconds timeout) {
+  return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(timeout.count(), 0, INT_MAX));
 }
 
-// ppoll on the descriptors until one is ready, a hang-up signal comes or
-// the time-out passes; `signalsSeen` is the count of hang-up signals when
-// the last wait ended, and is brought up to date.
-void PollUntil(std::vector<pollfd>& watched, std::chrono::milliseconds timeout, int& signalsSeen) {
-  const HangupSignalsBlocked blocked;
-  // A hang-up since the last wait ended: the caller looks at once.
-  if (HangupSignalCount() == signalsSeen) {
-    const timespec sleepFor = AsTimespec(timeout);
-    ppoll(watched.data(), watched.size(), &sleepFor, blocked.Before());
-  }
-  signalsSeen = HangupSignalCount();
+short EventsOf(const Watched& w) {
+  return static_cast<short>((w.input ? POLLIN : 0) | (w.room ? POLLOUT : 0) | POLLRDHUP);
+}
+
+void Note(Watched& w, short revents) {
+  w.hasInput = w.input && (revents & POLLIN) != 0;
+  w.hasRoom = w.room && (revents & POLLOUT) != 0;
+  w.hungUp = (revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+  w.inputEnded = (revents & POLLRDHUP) != 0;
 }
 
 }  // namespace
 
-void EventWait::WaitToSend(int /*handle*/, std::chrono::milliseconds timeout) { Wait({}, timeout); }
+void EventWait::Wait(std::span<const int> handles, std::chrono::milliseconds timeout) {
+  std::array<Watched, kMostWatched> watched{};
+  const std::size_t count = std::min(handles.size(), watched.size());
+  for (std::size_t i = 0; i < count; ++i) watched[i] = Watched{.handle = handles[i], .input = true};
+  WaitOn(std::span(watched.data(), count), timeout);
+}
+
+void EventWait::WaitToSend(int handle, std::chrono::milliseconds timeout) {
+  Watched watched{.handle = handle, .room = true};
+  WaitOn(std::span(&watched, 1), timeout);
+}
 
 PollWait::PollWait() : signalsSeen_(HangupSignalCount()) {}
 
-void PollWait::Wait(std::span<const int> handles, std::chrono::milliseconds timeout) {
-  std::vector<pollfd> watched;
-  for (int fd : handles) {
-    if (fd >= 0) watched.push_back(pollfd{fd, POLLIN, 0});
+void PollWait::WaitOn(std::span<Watched> watched, std::chrono::milliseconds timeout) {
+  std::array<pollfd, kMostWatched + 1> fds{};
+  std::array<int, kMostWatched> slot{};  // where each watched descriptor is polled; -1 none
+  nfds_t count = 0;
+  for (std::size_t i = 0; i < watched.size() && i < kMostWatched; ++i) {
+    Watched& w = watched[i];
+    w.hasInput = w.hasRoom = w.hungUp = w.inputEnded = false;
+    slot[i] = -1;
+    if (w.handle < 0) continue;
+    slot[i] = static_cast<int>(count);
+    fds[count++] = pollfd{w.handle, EventsOf(w), 0};
   }
-  PollUntil(watched, timeout, signalsSeen_);
-}
-
-void PollWait::WaitToSend(int handle, std::chrono::milliseconds timeout) {
-  std::vector<pollfd> watched;
-  if (handle >= 0) watched.push_back(pollfd{handle, POLLOUT, 0});
-  PollUntil(watched, timeout, signalsSeen_);
+  const int wake = SignalWakeHandle();
+  if (wake >= 0) {
+    fds[count++] = pollfd{wake, POLLIN, 0};
+  } else {
+    timeout = std::min(timeout, kUnwatchedSignalsPass);
+  }
+  // A hang-up since the last wait ended (where no wake handle tells): look at once.
+  if (HangupSignalCount() != signalsSeen_) timeout = std::chrono::milliseconds(0);
+  if (poll(fds.data(), count, PollMilliseconds(timeout)) > 0) {
+    for (std::size_t i = 0; i < watched.size() && i < kMostWatched; ++i) {
+      if (slot[i] >= 0) Note(watched[i], fds[static_cast<std::size_t>(slot[i])].revents);
+    }
+    if (wake >= 0 && (fds[count - 1].revents & POLLIN)) ClearSignalWake();
+  }
+  signalsSeen_ = HangupSignalCount();
 }
 
 void WaitForInput(EventWait& wait, std::span<const int> handles, const Keyboard& keyboard,
                   std::chrono::milliseconds limit) {
-  std::vector<int> watched(handles.begin(), handles.end());
-  watched.push_back(keyboard.WaitHandle());
+  std::array<int, kMostWatched> watched{};
+  const std::size_t count = std::min(handles.size(), watched.size() - 1);
+  std::copy_n(handles.begin(), count, watched.begin());
+  watched[count] = keyboard.WaitHandle();
   const auto due = keyboard.PendingTimeout();
-  wait.Wait(watched, due ? std::min(limit, *due) : limit);
+  wait.Wait(std::span(watched.data(), count + 1), due ? std::min(limit, *due) : limit);
 }
 
 }  // namespace platform

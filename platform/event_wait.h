@@ -1,5 +1,7 @@
-// The one way the programs wait: until a descriptor has input or a time-out
-// passes. Nothing spins; tests replace the wait to move a ManualClock.
+// The one way the programs wait: until a descriptor has input or room to
+// write, hangs up or ends its input, a signal the programs act on comes, or
+// a time-out passes. Nothing spins; tests replace the wait to move a
+// ManualClock.
 #pragma once
 
 #include <chrono>
@@ -9,28 +11,49 @@
 
 namespace platform {
 
+// One descriptor a wait watches, and what the wait found on it.
+struct Watched {
+  int handle = -1;      // negative: nothing is watched here
+  bool input = false;   // wake for bytes to read
+  bool room = false;    // wake for room to write
+  // Found by the wait. A hang-up and the end of the far side's input (a
+  // socket whose peer shut down its sending side) wake every wait.
+  bool hasInput = false;
+  bool hasRoom = false;
+  bool hungUp = false;      // hung up, or an error on the descriptor
+  bool inputEnded = false;  // the far side will send nothing more
+
+  // Whether the wait found anything here.
+  bool Found() const { return hasInput || hasRoom || hungUp || inputEnded; }
+};
+
+// The most descriptors one wait watches.
+inline constexpr std::size_t kMostWatched = 4;
+
 class EventWait {
  public:
   virtual ~EventWait() = default;
-  // Returns when one of the descriptors (negative ones are skipped) has
-  // input or hung up, or when the time-out has passed.
-  virtual void Wait(std::span<const int> handles, std::chrono::milliseconds timeout) = 0;
-  // Returns when the descriptor has room to write (or hung up), or when the
-  // time-out has passed. A wait that watches no descriptors for room (a
-  // test's) sleeps the time-out through Wait.
-  virtual void WaitToSend(int handle, std::chrono::milliseconds timeout);
+  // Sleeps until one of the watched descriptors (at most kMostWatched) has
+  // what it is watched for, hangs up or ends its input, a hang-up signal
+  // comes (or the sysop's terminal changes its size), or the time-out
+  // passes; then says for each what it found. A wait that cannot tell (a
+  // test's) says each has what it is watched for, so that its caller looks.
+  virtual void WaitOn(std::span<Watched> watched, std::chrono::milliseconds timeout) = 0;
+
+  // WaitOn for input on any of the handles (negative ones are skipped).
+  void Wait(std::span<const int> handles, std::chrono::milliseconds timeout);
+  // WaitOn for room to write on the handle.
+  void WaitToSend(int handle, std::chrono::milliseconds timeout);
 };
 
-// ppoll(2) on the descriptors. A SIGHUP or SIGTERM ends the wait early,
-// also one that came after the previous wait and before this one: the
-// hang-up signals are blocked while the wait looks at the count of signals
-// and unblocked only inside ppoll, so none can slip in between. Callers pass
-// short time-outs (at most 100 ms per pass), so no lower limit is applied.
+// poll(2) on the descriptors and on the signals' wake handle (signals.h):
+// a SIGHUP or SIGTERM ends the wait, also one that came after the previous
+// wait and before this one, without a signal mask changed around it.
+// Without a wake handle the wait sleeps no longer than a short pass.
 class PollWait final : public EventWait {
  public:
   PollWait();
-  void Wait(std::span<const int> handles, std::chrono::milliseconds timeout) override;
-  void WaitToSend(int handle, std::chrono::milliseconds timeout) override;
+  void WaitOn(std::span<Watched> watched, std::chrono::milliseconds timeout) override;
 
  private:
   int signalsSeen_;  // hang-up signals counted when the last wait ended

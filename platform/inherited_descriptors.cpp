@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <termios.h>
 
@@ -22,8 +23,26 @@ bool IsTerminal(int fd) {
   return tcgetattr(fd, &tio) == 0;
 }
 
+int SocketOption(int fd, int option) {
+  int value = 0;
+  socklen_t length = sizeof value;
+  return getsockopt(fd, SOL_SOCKET, option, &value, &length) == 0 ? value : -1;
+}
+
+bool Connected(int fd) {
+  sockaddr_storage peer{};
+  socklen_t length = sizeof peer;
+  return getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0;
+}
+
+DescriptorKind KindOfSocket(int fd) {
+  if (SocketOption(fd, SO_TYPE) != SOCK_STREAM) return DescriptorKind::kDatagramSocket;
+  if (SocketOption(fd, SO_ACCEPTCONN) == 1) return DescriptorKind::kListeningSocket;
+  return Connected(fd) ? DescriptorKind::kSocket : DescriptorKind::kUnconnectedSocket;
+}
+
 DescriptorKind KindOfStat(int fd, const struct stat& st) {
-  if (S_ISSOCK(st.st_mode)) return DescriptorKind::kSocket;
+  if (S_ISSOCK(st.st_mode)) return KindOfSocket(fd);
   if (S_ISCHR(st.st_mode) && IsTerminal(fd)) return DescriptorKind::kTerminal;
   return DescriptorKind::kOther;
 }

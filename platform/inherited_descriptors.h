@@ -11,7 +11,18 @@
 
 namespace platform {
 
-enum class DescriptorKind { kNotHandedOver, kSocket, kTerminal, kOther };
+// What a handed-over descriptor is. Only a connected stream socket or a
+// terminal carries a caller; the other sockets are told apart so that the
+// sysop learns what his board handed over.
+enum class DescriptorKind {
+  kNotHandedOver,
+  kSocket,             // a connected stream socket
+  kTerminal,
+  kListeningSocket,    // a socket that waits for connections
+  kUnconnectedSocket,  // a stream socket with no connection
+  kDatagramSocket,     // a socket of messages (UDP, say), not a stream
+  kOther,              // a file, a pipe, a device, a directory
+};
 
 class InheritedDescriptors {
  public:

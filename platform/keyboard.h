@@ -21,6 +21,10 @@ class Keyboard {
   virtual std::optional<std::chrono::milliseconds> PendingTimeout() const {
     return std::nullopt;
   }
+  // True when ReadKey has something to do although no byte came: a
+  // half-read key is waiting for its time-out, or (a terminal) the size
+  // changed. A wait that found nothing on WaitHandle reads keys only then.
+  virtual bool LookDue() const { return PendingTimeout().has_value(); }
 };
 
 // A keyboard with no keys (no local terminal).

@@ -223,6 +223,29 @@ void ScreenModel::ClearWindow() {
   Place(top_, 1);
 }
 
+WritingState ScreenModel::SetAsideWriting() {
+  WritingState state{row_,   column_, wrapPending_,   savedRow_, savedColumn_, top_,
+                     bottom_, attr_,  cursorVisible_, cursorStart_, cursorEnd_, parser_};
+  parser_ = AnsiParser();
+  return state;
+}
+
+void ScreenModel::ResumeWriting(const WritingState& state) {
+  row_ = state.row;
+  column_ = state.column;
+  wrapPending_ = state.wrapPending;
+  savedRow_ = state.savedRow;
+  savedColumn_ = state.savedColumn;
+  top_ = state.top;
+  bottom_ = state.bottom;
+  attr_ = state.attr;
+  cursorVisible_ = state.cursorVisible;
+  cursorStart_ = state.cursorStart;
+  cursorEnd_ = state.cursorEnd;
+  parser_ = state.parser;
+  Touch();
+}
+
 void ScreenModel::ClearScreen() {
   for (int r = 1; r <= kScreenRows; ++r) Blank(r, 1, kScreenColumns);
   Place(1, 1);

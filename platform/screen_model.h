@@ -41,6 +41,20 @@ constexpr bool Blinking(std::uint8_t attr) { return (attr & 0x80) != 0; }
 // The whole screen, row after row (row 1 first).
 using SavedScreen = std::array<Cell, kScreenRows * kScreenColumns>;
 
+// Where a stream of writing stands: the cursor and its pending wrap, the
+// saved cursor, the writing area, the attribute, the cursor's look, and a
+// sequence under way.
+struct WritingState {
+  int row = 1, column = 1;
+  bool wrapPending = false;
+  int savedRow = 1, savedColumn = 1;
+  int top = 1, bottom = kScreenRows;
+  std::uint8_t attr = 0x07;
+  bool cursorVisible = true;
+  int cursorStart = 6, cursorEnd = 7;
+  AnsiParser parser;
+};
+
 class ScreenModel {
  public:
   ScreenModel();
@@ -88,6 +102,12 @@ class ScreenModel {
   // Bells written since construction (the console bell).
   int Bells() const { return bells_; }
   void Bell() { ++bells_; }
+  // Sets the writing under way aside while something else writes on the
+  // screen (which then starts with no sequence under way), and takes it up
+  // again: it goes on as if nothing had come between.
+  WritingState SetAsideWriting();
+  void ResumeWriting(const WritingState& state);
+
   // Changes whenever a cell, the cursor or its shape changes, so a view
   // knows when to redraw.
   std::uint64_t Generation() const { return generation_; }

@@ -95,9 +95,9 @@ class SerialLine {
   // Opens the connection a board handed over as an open descriptor (the
   // socket or terminal a DOOR32.SYS names), as the FOSSIL form opens
   // standard I/O: never closed here, its flags and settings given back at
-  // ClosePort. Error 68, the handle named in its detail, when the
-  // descriptor was not among those handed over, or is no socket or
-  // terminal.
+  // ClosePort. Error 68, the handle and what it is named in its detail,
+  // when the descriptor was not among those handed over, or is neither a
+  // connected stream socket nor a terminal.
   void OpenInherited(int handle);
   void ClosePort();
   // True from a successful OpenPort (port 0 included) to ClosePort.

@@ -3,6 +3,11 @@
 // ends through its orderly exit (drop file written back) at its next step.
 // SIGPIPE is ignored: a broken connection shows as EPIPE on the write.
 // SIGXFSZ is ignored: a file-size limit shows as EFBIG, a full disk.
+//
+// A signal the door acts on also makes the wake handle readable, so that
+// the event wait, which watches it, ends at once, even when the signal
+// came just before the wait began: no signal mask is changed around the
+// wait, and the wait may sleep as long as it likes.
 #pragma once
 
 #include <exception>
@@ -25,6 +30,19 @@ int HangupSignalCount();
 
 // Forgets the signals that came (for tests that send one on purpose).
 void ForgetHangupSignals();
+
+// SIGWINCH, the sysop's terminal taking a new size, is counted too, and
+// passed on to the handler that was there before (the terminal library's).
+void InstallResizeHandler();
+int ResizeSignalCount();
+
+// The descriptor that becomes readable when one of the signals above comes;
+// -1 before a handler is installed, or when the process is held to so few
+// descriptors that it keeps them for its files (a wait must then look
+// again after a short while).
+int SignalWakeHandle();
+// Empties the wake handle once a wait has found it readable.
+void ClearSignalWake();
 
 // Thrown by a wait that a hang-up signal ended (another node's lock, the
 // editor's key): no fault, but the end of what waited. The door program

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "platform/signals.h"
 
 namespace platform {
 namespace {
@@ -82,6 +83,7 @@ struct Terminal::State {
   std::string closingText;  // written after curses has ended
   int drawnRows = 0, drawnColumns = 0;  // the terminal's size as last drawn for
   int cursorRow = 1, cursorColumn = 1;  // where the cursor was last put
+  int resizesSeen = 0;  // resize signals counted when the size was last looked at
 };
 
 Terminal::Terminal() : state_(std::make_unique<State>()) {}
@@ -193,6 +195,10 @@ std::unique_ptr<Terminal> Terminal::OpenOn(int inFd, int outFd, const char* type
   }
   MakeRaw(inFd);
   def_prog_mode();
+  // A new size wakes the door's wait, which then reads the keys (and so
+  // paints the terminal again) at once.
+  InstallResizeHandler();
+  s.resizesSeen = ResizeSignalCount();
   return terminal;
 }
 
@@ -329,9 +335,12 @@ void Terminal::ReadWaitingBytes() {
 std::optional<PcKey> Terminal::ReadKey() {
   State& s = *state_;
   if (s.suspended) return std::nullopt;
-  // The keys are read on every pass of a wait: a terminal that changed its
-  // size meanwhile is painted again at once.
-  if (FollowSize()) RepaintShown();
+  // A terminal that changed its size since the keys were last read is
+  // painted again at once.
+  if (s.resizesSeen != ResizeSignalCount()) {
+    s.resizesSeen = ResizeSignalCount();
+    if (FollowSize()) RepaintShown();
+  }
   ReadWaitingBytes();
   s.decoder.Timeout(SteadyClock::now() - s.lastByte);
   return s.decoder.Next();
@@ -344,6 +353,10 @@ int Terminal::WaitHandle() const {
 std::optional<std::chrono::milliseconds> Terminal::PendingTimeout() const {
   const State& s = *state_;
   return s.decoder.TimeLeft(SteadyClock::now() - s.lastByte);
+}
+
+bool Terminal::LookDue() const {
+  return state_->resizesSeen != ResizeSignalCount() || PendingTimeout().has_value();
 }
 
 void Terminal::Suspend() {

@@ -43,6 +43,7 @@ class Terminal final : public Keyboard {
   std::optional<PcKey> ReadKey() override;
   int WaitHandle() const override;
   std::optional<std::chrono::milliseconds> PendingTimeout() const override;
+  bool LookDue() const override;
 
   // Hands the terminal back in its normal mode (for a shell) and takes it
   // again afterwards, redrawing everything at the next Present.

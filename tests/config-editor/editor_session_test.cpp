@@ -44,7 +44,7 @@ class RecordingDisplay final : public Display {
 // Every scripted key is already queued, so a wait means the script ran out.
 class NoMoreKeys final : public platform::EventWait {
  public:
-  void Wait(std::span<const int>, std::chrono::milliseconds) override {
+  void WaitOn(std::span<platform::Watched>, std::chrono::milliseconds) override {
     throw std::runtime_error("the editor waited for a key the script does not have");
   }
 };

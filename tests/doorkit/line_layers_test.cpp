@@ -84,10 +84,10 @@ class AnsweringWait final : public platform::EventWait {
   AnsweringWait(platform::EventWait& inner, testsupport::MemoryLine& line)
       : inner_(inner), line_(line) {}
   std::string answer;
-  void Wait(std::span<const int> handles, std::chrono::milliseconds timeout) override {
+  void WaitOn(std::span<platform::Watched> watched, std::chrono::milliseconds timeout) override {
     line_.Type(answer);
     answer.clear();
-    inner_.Wait(handles, timeout);
+    inner_.WaitOn(watched, timeout);
   }
 
  private:

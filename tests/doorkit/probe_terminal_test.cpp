@@ -19,12 +19,12 @@ class AnsweringWait final : public platform::EventWait {
       : inner_(inner), line_(line) {}
   void AnswerWith(std::deque<std::string> parts) { parts_ = std::move(parts); }
   bool AllTyped() const { return parts_.empty(); }
-  void Wait(std::span<const int> handles, std::chrono::milliseconds timeout) override {
+  void WaitOn(std::span<platform::Watched> watched, std::chrono::milliseconds timeout) override {
     if (!parts_.empty()) {
       line_.Type(parts_.front());
       parts_.pop_front();
     }
-    inner_.Wait(handles, timeout);
+    inner_.WaitOn(watched, timeout);
   }
 
  private:

@@ -2,10 +2,22 @@
 // caller's line and both screens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "doorkit/caller_line.h"
+#include "doorkit/door.h"
 #include "doorkit/input.h"
+#include "platform/event_wait.h"
+#include "platform/local_console.h"
+#include "platform/serial_line.h"
+#include "support/pty_pair.h"
+#include "support/scripted_keyboard.h"
 #include "platform/keys.h"
 #include "support/input_fixture.h"
 
@@ -219,11 +231,163 @@ TEST_F(ReadInputTest, ThePromptIsShownFirstWithMarkup) {
   EXPECT_EQ(At(5, 8).attr, platform::Attribute(11, 0));
 }
 
-TEST_F(ReadInputTest, WaitingSleepsInTheEventWaitNeverLongerThanATenthOfASecond) {
-  Read(1, 1, 0, 10);
-  // Eleven seconds in passes of at most 100 ms.
-  EXPECT_GE(wait.calls(), 110);
-  EXPECT_LE(wait.calls(), 112);
+// The fixture's wait, noting the clock at the end of each of its sleeps.
+class WakeTimes final : public platform::EventWait {
+ public:
+  WakeTimes(testsupport::StepWait& inner, const platform::Clock& clock) : inner_(inner), clock_(clock) {}
+  void WaitOn(std::span<platform::Watched> watched, std::chrono::milliseconds timeout) override {
+    inner_.WaitOn(watched, timeout);
+    const platform::LocalTime now = clock_.Now();
+    woken.push_back(now.minute * 60 + now.second + now.fraction);
+  }
+  std::vector<double> woken;  // seconds past the hour
+
+ private:
+  testsupport::StepWait& inner_;
+  const platform::Clock& clock_;
+};
+
+class IdleWaitTest : public ReadInputTest {
+ protected:
+  IdleWaitTest() {
+    idle.session = door.session;
+    idle.startUp.SessionStarted = true;
+  }
+  doorkit::InputResult ReadOneKey(std::int32_t timeoutSeconds) {
+    return doorkit::ReadInput(idle.screen, idle.keys,
+                              {.maxLength = 1, .timeoutSeconds = timeoutSeconds, .returnAtMax = 1});
+  }
+  WakeTimes wakes{wait, clock};
+  doorkit::Door idle{doorkit::DoorServices{console, line, clock, wakes}};
+};
+
+struct IdleCase {
+  const char* name;
+  int startSecond;                 // 12:00:ss
+  std::int32_t timeoutSeconds;
+  double keyAfter;                 // seconds until the caller's key; 0: none
+  std::vector<double> wakes;       // seconds past 12:00 at which the door wakes
+  int renewals;
+};
+
+class IdleWaits : public IdleWaitTest, public ::testing::WithParamInterface<IdleCase> {};
+
+// A key wait with nothing to do sleeps until its next deadline: a 30-second
+// mark (the status line), a second of a renewal window (50 to 55 and 110 to
+// 115 seconds idle), the input's time-out, or a look at the clock five
+// seconds on (a clock that was set moves every deadline).
+TEST_P(IdleWaits, WakeOnlyAtTheirDeadlines) {
+  const IdleCase& c = GetParam();
+  SetTime(12, 0, c.startSecond);
+  if (c.keyAfter > 0) keys.PressAfter(c.keyAfter, PcKey::Char('k'));
+  typed = ReadOneKey(c.timeoutSeconds);
+  EXPECT_EQ(typed.end, c.keyAfter > 0 ? doorkit::InputEnd::kText : doorkit::InputEnd::kTimedOut);
+  EXPECT_EQ(wakes.woken, c.wakes);
+  EXPECT_EQ(line.Renewals(), c.renewals);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Deadlines, IdleWaits,
+    ::testing::Values(
+        // More than 20 seconds from 12:00:27: the input times out at 12:00:48.
+        IdleCase{"TimeOut", 27, 20, 0, {30, 35, 40, 45, 48}, 0},
+        // Every second of the first renewal window, then the caller's key.
+        IdleCase{"RenewalWindow", 0, 0, 57, {5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 51, 52, 53, 54, 55, 57}, 6}),
+    [](const ::testing::TestParamInfo<IdleCase>& info) { return std::string(info.param.name); });
+
+// A caller who sits at the game screen typing nothing: the door wakes at
+// most once every two seconds, renews the port on each second of both
+// windows and sends him back at the first second past the idle limit.
+TEST_F(IdleWaitTest, AtTheGameScreenTheDoorWakesAtMostOnceInTwoSeconds) {
+  const doorkit::InputResult result = ReadOneKey(0);
+  EXPECT_EQ(result.Ends(), doorkit::SessionEnd::kIdleLimit);
+  EXPECT_EQ(clock.Now().minute, 5);
+  EXPECT_EQ(clock.Now().second, 1);
+  EXPECT_EQ(line.Renewals(), 12);
+  EXPECT_LE(static_cast<double>(wakes.woken.size()) / 301.0, 0.5);
+}
+
+// The kit's line on a real pseudo-terminal, counted: how often the door
+// reads it and asks it for its carrier.
+class CountedLine final : public doorkit::ForwardingCallerLine {
+ public:
+  using ForwardingCallerLine::ForwardingCallerLine;
+  int ReadChar() override {
+    ++reads;
+    return ForwardingCallerLine::ReadChar();
+  }
+  int CarrierLost() override {
+    ++carrierLooks;
+    return ForwardingCallerLine::CarrierLost();
+  }
+  int reads = 0;
+  int carrierLooks = 0;
+};
+
+// The real wait on the real line, each sleep cut short: one that found
+// nothing moves the hand-driven clock as far as it was to sleep. Before
+// its wait number `typeAt` the caller types "k".
+class QuickPollWait final : public platform::EventWait {
+ public:
+  QuickPollWait(platform::ManualClock& clock, testsupport::PtyPair& caller, int typeAt)
+      : clock_(clock), caller_(caller), typeAt_(typeAt) {}
+  void WaitOn(std::span<platform::Watched> watched, std::chrono::milliseconds timeout) override {
+    if (++waits == typeAt_) caller_.Send("k");
+    inner_.WaitOn(watched, std::min(timeout, std::chrono::milliseconds(200)));
+    const bool found = std::any_of(watched.begin(), watched.end(),
+                                   [](const platform::Watched& w) { return w.Found(); });
+    if (!found) clock_.AdvanceSeconds(static_cast<double>(timeout.count()) / 1000.0);
+  }
+  int waits = 0;
+
+ private:
+  platform::PollWait inner_;
+  platform::ManualClock& clock_;
+  testsupport::PtyPair& caller_;
+  int typeAt_;
+};
+
+struct LineLookCase {
+  const char* name;
+  int typeAt;  // the wait before which the caller types "k"; 0: never
+  const char* typed;
+  int reads;   // of the line, and looks at its carrier
+};
+
+class LineLooks : public ::testing::TestWithParam<LineLookCase> {};
+
+// An idle key wait takes the caller's bytes and his line's end from what
+// its wait found: the line is read, and asked for its carrier, before the
+// first sleep and then only when the wait found something on it.
+TEST_P(LineLooks, TheLineIsReadOnlyWhenTheWaitFoundSomething) {
+  const LineLookCase& c = GetParam();
+  testsupport::PtyPair caller;
+  setenv("GATEWERKS_COM1", caller.slaveName().c_str(), 1);
+  testsupport::ScriptedKeyboard keyboard;
+  platform::LocalConsole console{keyboard};
+  platform::ManualClock clock{platform::LocalTime{2024, 3, 14, 12, 0, 0, 0.0}};
+  QuickPollWait wait{clock, caller, c.typeAt};
+  platform::SerialLine port;
+  doorkit::SerialCallerLine serial(port);
+  CountedLine line(serial);
+  doorkit::Door door{doorkit::DoorServices{console, line, clock, wait}};
+  door.session.TimeLeftAtEntry = door.session.TimeLeftMinutes = 60;
+  door.session.DoorStartMinute = door.session.LogonMinute = 720;
+  door.startUp.SessionStarted = true;
+  line.OpenPort(1, 4, 3, false);
+  const doorkit::InputResult result = doorkit::ReadInput(
+      door.screen, door.keys, {.maxLength = 1, .timeoutSeconds = 12, .returnAtMax = 1});
+  EXPECT_EQ(result.InputText, c.typed);
+  EXPECT_GE(wait.waits, 3);
+  EXPECT_EQ(line.reads, c.reads);
+  EXPECT_EQ(line.carrierLooks, c.reads);
+  line.ClosePort();
+  unsetenv("GATEWERKS_COM1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RealLine, LineLooks,
+    ::testing::Values(LineLookCase{"Idle", 0, "", 1}, LineLookCase{"AKeyAtTheThirdWait", 3, "k", 2}),
+    [](const ::testing::TestParamInfo<LineLookCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

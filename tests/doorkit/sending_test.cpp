@@ -9,6 +9,7 @@
 #include <chrono>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "doorkit/display.h"
 #include "doorkit/exit.h"
@@ -111,12 +112,8 @@ class ReaderComesBack final : public platform::EventWait {
   ReaderComesBack(testsupport::StepWait& inner, testsupport::MemoryLine& line,
                   std::chrono::milliseconds after)
       : inner_(inner), line_(line), after_(after) {}
-  void Wait(std::span<const int> handles, std::chrono::milliseconds timeout) override {
-    inner_.Wait(handles, timeout);
-    Look();
-  }
-  void WaitToSend(int handle, std::chrono::milliseconds timeout) override {
-    inner_.WaitToSend(handle, timeout);
+  void WaitOn(std::span<platform::Watched> watched, std::chrono::milliseconds timeout) override {
+    inner_.WaitOn(watched, timeout);
     Look();
   }
 
@@ -166,6 +163,121 @@ TEST_F(SendingTest, ClosingThePortWaitsForALineThatMoves) {
   doorkit::SendToCaller(door.output, farewell);
   doorkit::CloseCallersPort(door.output);
   EXPECT_EQ(CallerBytes(), farewell);
+}
+
+// The sysop's keys while the door waits for a caller who reads nothing:
+// more than a transmit buffer's worth is shown, so the door waits in
+// SendToCaller, and the sysop presses keys a second into that wait.
+class SysopWhileLineStalls : public SendingTest {
+ protected:
+  SysopWhileLineStalls() {
+    keys.screen = &console.screen();
+    line.ReadNoMoreThan(0);
+    door.input.LastKeySeconds = Seconds(12, 0, 0);
+  }
+  void ShowAScreenfulAndMore() { doorkit::SendToCaller(door.output, std::string(9000, 'x')); }
+  // The rows of the caller's window.
+  static std::vector<platform::Cell> Window(const platform::SavedScreen& screen) {
+    return {screen.begin(), screen.begin() + doorkit::kLastWindowRow * platform::kScreenColumns};
+  }
+  // The characters of a row of the picture taken at a snapshot mark.
+  std::string PictureText(std::size_t picture, int row, int first, int last) const {
+    std::string text;
+    for (int column = first; column <= last; ++column) {
+      text += static_cast<char>(keys.pictures.at(picture)[(row - 1) * platform::kScreenColumns + column - 1].ch);
+    }
+    return text;
+  }
+};
+
+// F8 sends the caller back at once: the wait for the line stops, and the
+// next key wait ends the session with the farewell.
+TEST_F(SysopWhileLineStalls, F8EndsTheSessionAtOnce) {
+  keys.PressAfter(1, platform::PcKey::Extended(platform::scan::kF8));
+  ShowAScreenfulAndMore();
+  EXPECT_NEAR(ClockSeconds(), Seconds(12, 0, 1), 0.01);
+  const auto end = doorkit::ReadInput(door.screen, door.keys, {.maxLength = 1, .returnAtMax = 1}).Ends();
+  EXPECT_EQ(end, doorkit::SessionEnd::kFarewell);
+  EXPECT_NEAR(ClockSeconds(), Seconds(12, 0, 1), 0.01);
+}
+
+// The door's own output, stopped in the middle of a sequence by the wait
+// (a file shown in blocks, say), goes on where it stopped on the local
+// screen, in its own colour, once the sysop's status line has been drawn.
+TEST_F(SysopWhileLineStalls, TheDoorsOutputGoesOnWhereItStopped) {
+  console.Write("\x1b[0;33;40m\x1b[7;");
+  keys.PressAfter(1, platform::PcKey::Extended(platform::scan::kUp));
+  ShowAScreenfulAndMore();
+  console.Write("4fZ");
+  EXPECT_EQ(At(7, 4).ch, 'Z');
+  EXPECT_EQ(At(7, 4).attr, platform::Attribute(doorkit::kBrown, doorkit::kBlack));
+}
+
+// F10 opens chat on the local screen: the sysop types there while the
+// caller's line still takes nothing; chat's text waits behind the rest.
+TEST_F(SysopWhileLineStalls, F10OpensChatOnTheLocalScreen) {
+  doorkit::ShowText(door.screen, {.text = "the game", .row = 5, .column = 10});
+  const platform::SavedScreen game = console.screen().Save();
+  keys.PressAfter(1, platform::PcKey::Extended(platform::scan::kF10));
+  keys.PressText("hi");
+  keys.Snapshot();
+  keys.Press(platform::PcKey::Char(platform::kEscape));
+  keys.PressText("\r");
+  ShowAScreenfulAndMore();
+  ASSERT_EQ(keys.pictures.size(), 1u);
+  EXPECT_EQ(PictureText(0, 1, 1, 26), "Sysop CHAT active at 12:00");
+  EXPECT_EQ(PictureText(0, 3, 1, 2), "hi");
+  EXPECT_TRUE(keys.Empty());
+  EXPECT_EQ(Window(console.screen().Save()), Window(game)) << "the game's screen came back";
+  EXPECT_EQ(CallerBytes(), "");
+}
+
+struct StatusCase {
+  const char* name;
+  double keyAfter;      // seconds into the wait
+  std::uint8_t scan;    // the sysop's key
+  int first, last;      // columns of row 25
+  const char* shows;
+};
+
+class StatusWhileLineStalls : public SysopWhileLineStalls,
+                              public ::testing::WithParamInterface<StatusCase> {};
+
+// The status line shows at once what a sysop's key changed, and keeps the
+// time, while the door still waits for the line (the picture is taken when
+// the key has been read).
+TEST_P(StatusWhileLineStalls, IsCurrentWhenTheKeyIsRead) {
+  const StatusCase& c = GetParam();
+  keys.PressAfter(c.keyAfter, platform::PcKey::Extended(c.scan));
+  keys.Snapshot();
+  ShowAScreenfulAndMore();
+  ASSERT_EQ(keys.pictures.size(), 1u);
+  EXPECT_EQ(PictureText(0, 25, c.first, c.last), c.shows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, StatusWhileLineStalls,
+    ::testing::Values(
+        // The up arrow: five minutes more than the hour the caller has.
+        StatusCase{"UpArrowGivesFiveMinutes", 1, platform::scan::kUp, 71, 73, " 65"},
+        // F1 does nothing; the clock was renewed at the half minute 12:01:00.
+        StatusCase{"TheClockIsKeptAtTheHalfMinute", 65, platform::scan::kF1, 75, 79, "12:01"}),
+    [](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
+
+// What the sysop types while the door waits to send is not lost: the next
+// input takes it once the caller reads again.
+TEST_F(SysopWhileLineStalls, TypedKeysWaitForTheNextInput) {
+  ReaderComesBack comesBack{wait, line, std::chrono::seconds(3)};
+  doorkit::Door sending{doorkit::DoorServices{console, line, clock, comesBack}};
+  sending.session = door.session;
+  sending.startUp.SessionStarted = true;
+  sending.input.LastKeySeconds = Seconds(12, 0, 0);
+  keys.PressAfter(1, platform::PcKey::Char('q'));
+  doorkit::SendToCaller(sending.output, std::string(9000, 'x'));
+  EXPECT_EQ(line.Unwritten().size(), 0u);
+  const doorkit::InputResult typed =
+      doorkit::ReadInput(sending.screen, sending.keys, {.maxLength = 1, .returnAtMax = 1});
+  EXPECT_EQ(typed.InputText, "q");
 }
 
 }  // namespace

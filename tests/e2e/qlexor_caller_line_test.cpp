@@ -1,15 +1,19 @@
 // The caller's line of the real door program as callers and boards meet
 // it, on standard I/O ("/FD") from a DOOR32.SYS: the terminal probe ends on
 // the terminal's answer, the port's renewal in the idle windows leaves the
-// line as it is, and a caller who stops reading cannot hold the node past
-// the session's limits. The door's clock is read from a file the test
-// moves (faketime), so that minutes pass in an instant.
+// line as it is, a caller who stops reading cannot hold the node past the
+// session's limits, and one who ends his input is gone though the door
+// waits to send. The door's clock is read from a file the test moves
+// (faketime), so that minutes pass in an instant. And a caller on a serial
+// line who stops reading while the sysop watches at the console: the
+// sysop's keys act while the door waits for the line.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 #include <vector>
 
+#include "dropfiles/text_drop_file.h"
 #include "support/door_run.h"
 #include "support/game_play.h"
 #include "support/temp_dir.h"
@@ -167,5 +171,95 @@ INSTANTIATE_TEST_SUITE_P(
         // Three minutes, all but gone after 200 seconds; idle only 200.
         StopCase{"TimeLimit", 3, 200}),
     [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
+// Waits until the door has filled the caller's side, which reads nothing:
+// what waits unread has stopped growing for half a second.
+bool LineFull(DoorRun& door) {
+  std::size_t last = 0;
+  auto since = std::chrono::steady_clock::now();
+  return door.WaitFor([&] {
+    const std::size_t unread = door.Unread();
+    if (unread != last || unread == 0) {
+      last = unread;
+      since = std::chrono::steady_clock::now();
+    }
+    return std::chrono::steady_clock::now() - since > 500ms;
+  });
+}
+
+// A caller on TCP with small buffers who stops reading, asks for forty
+// redraws and then shuts down his sending side, the door's output queued:
+// the end of his input ends the session as a loss of carrier although the
+// door waits to send, well before any limit: the board gets its file back
+// with the minutes used, the round is not counted.
+TEST_F(CallerLine, AnEndedInputIsSeenWhileTheDoorWaitsToSend) {
+  testsupport::DoorRunOptions options = Board(DoorLine::kStandardSocket);
+  options.tcp = true;
+  options.sendBuffer = 4096;
+  options.receiveBuffer = 4096;
+  options.fakeTime = "2024-03-14 12:00:00";
+  DoorRun door(options);
+  ASSERT_TRUE(testsupport::BoardReady(door)) << door.screen().Text() << door.Log();
+  door.StopReading();
+  door.Press(std::string(40, 'R'));
+  ASSERT_TRUE(LineFull(door));
+  // A minute and a half has passed for the door when the caller goes.
+  door.SetClock("@2024-03-14 12:01:30");
+  door.ShutDownSending();
+  EXPECT_EQ(door.Exit(10s), 0) << door.Log();
+  EXPECT_EQ(MinutesWrittenBack(), 59) << dir.Read("DOOR32.SYS");
+  EXPECT_EQ(testsupport::PlaysOf(dir.path(), "Ada Caller"), " 0  ") << "the round is not counted";
+}
+
+// The sysop's keys on the xterm of his console.
+const std::string kF8 = "\x1b[19~";
+const std::string kF10 = "\x1b[21~";
+const std::string kUp = "\x1b[A";
+
+// A caller on a serial line (a pseudo-terminal) who stops reading and
+// presses R thirty times: the door's redraws fill his line, and the door
+// waits for it to take more. The sysop at the console is served meanwhile:
+// F10 opens chat on his screen and ESC and ENTER close it again, the up
+// arrow shows five more minutes on the status line, and F8 sends the
+// caller back: the door ends and the board gets its file back. (The door's
+// clock runs from 12:00: the sysop's ESC is told from a key's start by
+// the time that passes after it.)
+TEST(StalledCaller, TheSysopsKeysActWhileTheDoorWaitsToSend) {
+  testsupport::TempDir dir;
+  testsupport::PrepareDoorDirectory(dir.path(), "DOOR.SYS");
+  dir.Write("DOOR.SYS", testsupport::SerialDoorSys(60));
+  DoorRun door({.directory = dir.path(),
+                .arguments = {"QLEXOR.CFG"},
+                .line = DoorLine::kSerialPort,
+                .fakeTime = "2024-03-14 12:00:00",
+                .sysopTerminal = true});
+  ASSERT_TRUE(testsupport::BoardReady(door)) << door.screen().Text() << door.Log();
+  door.StopReading();
+  door.Press(std::string(30, 'R'));
+  ASSERT_TRUE(LineFull(door));
+  const auto sysopSees = [&](const std::string& text) {
+    return door.WaitFor([&] { return door.sysop().Text().find(text) != std::string::npos; });
+  };
+
+  door.PressSysop(kF10);
+  ASSERT_TRUE(sysopSees("Sysop CHAT active at 12:00")) << door.sysop().Text();
+  door.PressSysop("hello");
+  EXPECT_TRUE(sysopSees("hello")) << door.sysop().Text();
+  door.PressSysop("\x1b");
+  ASSERT_TRUE(sysopSees("Sysop CHAT ended at 12:00")) << door.sysop().Text();
+  door.PressSysop("\r");
+  ASSERT_TRUE(sysopSees("Valid Keys")) << "the game's screen came back\n" << door.sysop().Text();
+
+  EXPECT_EQ(door.sysop().RowText(25).substr(70, 3), " 60") << door.sysop().Text();
+  door.PressSysop(kUp);
+  EXPECT_TRUE(door.WaitFor([&] { return door.sysop().RowText(25).substr(70, 3) == " 65"; }))
+      << door.sysop().Text();
+
+  door.PressSysop(kF8);
+  EXPECT_EQ(door.Exit(), 0) << door.Log();
+  const std::vector<std::string> back = dropfiles::DropFileLines::FromText(dir.Read("DOOR.SYS")).lines();
+  ASSERT_GE(back.size(), 19u);
+  EXPECT_EQ(back[18], "65") << "the board gets the caller's minutes with the sysop's five";
+}
 
 }  // namespace

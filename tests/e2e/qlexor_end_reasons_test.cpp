@@ -1,9 +1,10 @@
 // The real door ending on a board's or a host's fault, and leaving its
 // reason: in GWERKS.ERR, on standard error when GWERKS.ERR cannot be
 // written, and in one line to a caller who is already on the line. And a
-// DOOR32.SYS naming a socket handle the door did not inherit: the door
-// takes none of its own descriptors for the caller's line, it stops with
-// error 68 and names the handle.
+// DOOR32.SYS naming a socket handle the door did not inherit, or one that
+// carries no caller: the door takes none of its own descriptors for the
+// caller's line, it stops with error 68, names the handle and says what it
+// found there.
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -155,6 +156,46 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"DiskFullAtTheRoundsEnd", DiskFullAtTheRoundsEnd, true, Log::kStandardError,
               "Gatewerks: ERROR #  61  in Line", "Sorry, Q-Lexor had to stop: Disk Full (error 61)."}),
     [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+
+struct WrongSocket {
+  const char* name;
+  testsupport::HandedSocket handed;
+  const char* what;  // as the log says it
+};
+
+class HandleOfTheWrongKind : public ::testing::TestWithParam<WrongSocket> {};
+
+// A DOOR32.SYS whose handle the board did hand over, but as a socket that
+// carries no caller: one that listens, one never connected, one of
+// datagrams. The door stops with error 68 and the log says what it found.
+TEST_P(HandleOfTheWrongKind, EndsWithError68SayingWhatItIs) {
+  TempDir dir;
+  testsupport::PrepareDoorDirectory(dir.path(), "DOOR32.SYS");
+  const std::string door32 =
+      "2\r\n9\r\n38400\r\nA Board of Today\r\n12\r\nAda Caller\r\nada\r\n30\r\n60\r\n1\r\n1\r\n";
+  dir.Write("DOOR32.SYS", door32);
+  DoorRun door({.directory = dir.path(),
+                .arguments = {"QLEXOR.CFG"},
+                .line = DoorLine::kInheritedSocket,
+                .inheritedHandle = 9,
+                .handed = GetParam().handed});
+  EXPECT_EQ(door.Exit(), 0) << door.Log();
+  const std::string log = dir.Exists("GWERKS.ERR") ? dir.Read("GWERKS.ERR") : "";
+  EXPECT_NE(log.find("Gatewerks: ERROR #  68  in Line"), std::string::npos) << log;
+  EXPECT_NE(log.find(std::string("Gatewerks: DOOR32.SYS socket handle 9 ") + GetParam().what + " ON "),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(dir.Read("DOOR32.SYS"), door32);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sockets, HandleOfTheWrongKind,
+    ::testing::Values(
+        WrongSocket{"Listening", testsupport::HandedSocket::kListening, "is a listening socket, not a connection"},
+        WrongSocket{"Unconnected", testsupport::HandedSocket::kUnconnected, "is a socket with no connection"},
+        WrongSocket{"Datagram", testsupport::HandedSocket::kDatagram,
+                    "is a datagram socket, not a stream connection"}),
+    [](const ::testing::TestParamInfo<WrongSocket>& info) { return std::string(info.param.name); });
 
 // A DOOR32.SYS naming a socket handle nothing was inherited at. The sysop's
 // terminal is standard input and output, so the console's own descriptors

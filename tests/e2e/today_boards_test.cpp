@@ -371,9 +371,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Utf8Caller, SeesTheSameScreenAsTheSysopsConsole) {
   testsupport::TempDir dir;
   testsupport::PrepareDoorDirectory(dir.path(), "DOOR.SYS");
-  std::string doorSys = "COM1:\r\n38400\r\n8\r\n1\r\n38400\r\nY\r\nN\r\nN\r\nN\r\nAda Caller\r\n";
-  for (int line = 11; line <= 52; ++line) doorSys += line == 19 ? "60\r\n" : line == 20 ? "GR\r\n" : "\r\n";
-  dir.Write("DOOR.SYS", doorSys);
+  dir.Write("DOOR.SYS", testsupport::SerialDoorSys(60));
   DoorRun door({.directory = dir.path(),
                 .arguments = {"QLEXOR.CFG", "--utf8"},
                 .line = DoorLine::kSerialPort,

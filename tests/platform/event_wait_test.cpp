@@ -1,9 +1,12 @@
 #include "platform/event_wait.h"
 
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -51,7 +54,7 @@ bool Readable(int fd) {
 }
 
 class PollWaitTest : public ::testing::Test {
- protected:
+ public:
   // Waits on the three pipes (and a closed slot, -1) with the long time-out;
   // true when the wait ended well before the time-out.
   bool WaitEndsEarly() {
@@ -61,6 +64,7 @@ class PollWaitTest : public ::testing::Test {
     return Steady::now() - start < kLong / 2;
   }
 
+ protected:
   Pipe pipes_[3];
   PollWait wait_;
 };
@@ -141,22 +145,28 @@ TEST_F(PollWaitTest, WaitingToSendEndsWhenTheLineHasRoom) {
   EXPECT_TRUE(waitToSendEndsEarly()) << "the far side went away";
 }
 
-TEST_F(PollWaitTest, HangUpSignalEndsTheWait) {
-  InstallHangupHandlers();
-  ForgetHangupSignals();
-  // The signal is sent again and again until the wait has ended, so that it
-  // does not matter whether the first one came before the wait began.
+// A signal sent to the waiting thread again and again until the wait has
+// ended, so that it does not matter whether the first one came before the
+// wait began; true when the wait ended early.
+bool SignalEndsTheWait(PollWaitTest& test, int signal) {
   std::atomic<bool> done{false};
   pthread_t waiter = pthread_self();
   std::thread sender([&] {
     while (!done) {
-      pthread_kill(waiter, SIGHUP);
+      pthread_kill(waiter, signal);
       std::this_thread::sleep_for(20ms);
     }
   });
-  EXPECT_TRUE(WaitEndsEarly());
+  const bool early = test.WaitEndsEarly();
   done = true;
   sender.join();
+  return early;
+}
+
+TEST_F(PollWaitTest, HangUpSignalEndsTheWait) {
+  InstallHangupHandlers();
+  ForgetHangupSignals();
+  EXPECT_TRUE(SignalEndsTheWait(*this, SIGHUP));
   EXPECT_TRUE(HangupSignalled());
   ForgetHangupSignals();
 }
@@ -176,6 +186,103 @@ TEST_F(PollWaitTest, AHangUpSignalJustBeforeTheWaitEndsItAtOnce) {
   wait.Wait({}, 50ms);
   EXPECT_GE(Steady::now() - start, 50ms);
   ForgetHangupSignals();
+}
+
+// Each watched descriptor says what was found on it, and only that: the
+// caller of the wait reads or writes only where something is.
+TEST_F(PollWaitTest, EachDescriptorSaysWhatWasFoundOnIt) {
+  ASSERT_EQ(write(pipes_[0].writeEnd, "x", 1), 1);
+  Watched watched[] = {{.handle = pipes_[0].readEnd, .input = true},
+                       {.handle = pipes_[1].readEnd, .input = true},
+                       {.handle = pipes_[2].writeEnd, .room = true},
+                       {.handle = -1, .input = true}};
+  wait_.WaitOn(watched, kLong);
+  EXPECT_TRUE(watched[0].hasInput);
+  EXPECT_FALSE(watched[1].Found()) << "nothing waits in the second pipe";
+  EXPECT_TRUE(watched[2].hasRoom);
+  EXPECT_FALSE(watched[2].hasInput);
+  EXPECT_FALSE(watched[3].Found());
+}
+
+// The two ends of a connection, as a socket pair or over TCP on the
+// loopback.
+struct Connection {
+  explicit Connection(bool tcp) {
+    if (!tcp) {
+      int pair[2];
+      if (socketpair(AF_UNIX, SOCK_STREAM, 0, pair) == 0) {
+        door = pair[0];
+        caller = pair[1];
+      }
+      return;
+    }
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    caller = socket(AF_INET, SOCK_STREAM, 0);
+    if (bind(listener, reinterpret_cast<sockaddr*>(&address), length) == 0 && listen(listener, 1) == 0 &&
+        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
+        connect(caller, reinterpret_cast<sockaddr*>(&address), length) == 0) {
+      door = accept(listener, nullptr, nullptr);
+    }
+    close(listener);
+  }
+  ~Connection() {
+    close(door);
+    close(caller);
+  }
+  // The door's end takes nothing more: its buffers are full.
+  void FillDoorsSending() const {
+    fcntl(door, F_SETFL, fcntl(door, F_GETFL) | O_NONBLOCK);
+    const std::string block(4096, 'x');
+    while (write(door, block.data(), block.size()) > 0) {
+    }
+  }
+  int door = -1;
+  int caller = -1;
+};
+
+class EndOfInput : public ::testing::TestWithParam<bool> {};
+
+// The door waits for room on a connection whose caller reads nothing and
+// has typed keys the door has not read: those keys do not wake the wait
+// (it does not watch for input), the caller ending his sending does, and
+// says so on the descriptor.
+TEST_P(EndOfInput, EndsAWaitForRoomThoughKeysWaitUnread) {
+  const Connection connection(GetParam());
+  ASSERT_GE(connection.door, 0);
+  ASSERT_EQ(write(connection.caller, "RRRR", 4), 4);
+  connection.FillDoorsSending();
+  PollWait wait;
+  Watched watched[] = {{.handle = connection.door, .room = true}, {.handle = connection.door}};
+  wait.WaitOn(watched, 50ms);
+  EXPECT_FALSE(watched[0].Found() || watched[1].Found()) << "the unread keys woke the wait";
+  std::thread caller([&] {
+    std::this_thread::sleep_for(50ms);
+    shutdown(connection.caller, SHUT_WR);
+  });
+  const auto start = Steady::now();
+  wait.WaitOn(watched, kLong);
+  EXPECT_LT(Steady::now() - start, kLong / 2);
+  caller.join();
+  EXPECT_TRUE(watched[1].inputEnded);
+  EXPECT_FALSE(watched[0].hasRoom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Connections, EndOfInput, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Tcp" : "SocketPair");
+                         });
+
+// The sysop's terminal taking a new size wakes a wait at once, so that the
+// door paints it again without waiting for a key.
+TEST_F(PollWaitTest, AResizeSignalEndsTheWait) {
+  InstallResizeHandler();
+  const int before = ResizeSignalCount();
+  EXPECT_TRUE(SignalEndsTheWait(*this, SIGWINCH));
+  EXPECT_GT(ResizeSignalCount(), before);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // kernel's list of descriptors and (in a child without /proc) without it.
 #include "platform/inherited_descriptors.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -20,7 +22,15 @@
 namespace platform {
 namespace {
 
-// Descriptors of every kind, open before the note is taken.
+sockaddr_in Loopback() {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return address;
+}
+
+// Descriptors of every kind, open before the note is taken; the sockets a
+// board may hand over by mistake among them.
 class Handed : public ::testing::Test {
  protected:
   Handed() {
@@ -29,9 +39,23 @@ class Handed : public ::testing::Test {
     terminal = pty.OpenSlave();
     temp.Write("file", "x");
     file = open(temp.File("file").c_str(), O_RDONLY);
+    sockaddr_in address = Loopback();
+    socklen_t length = sizeof address;
+    listening = socket(AF_INET, SOCK_STREAM, 0);
+    bind(listening, reinterpret_cast<sockaddr*>(&address), length);
+    listen(listening, 1);
+    getsockname(listening, reinterpret_cast<sockaddr*>(&address), &length);
+    tcpCaller = socket(AF_INET, SOCK_STREAM, 0);
+    connect(tcpCaller, reinterpret_cast<sockaddr*>(&address), length);
+    tcpDoor = accept(listening, nullptr, nullptr);
+    unconnected = socket(AF_INET, SOCK_STREAM, 0);
+    datagram = socket(AF_INET, SOCK_DGRAM, 0);
   }
   ~Handed() override {
-    for (int fd : {sockets[0], sockets[1], pipeEnds[0], pipeEnds[1], terminal, file}) close(fd);
+    for (int fd : {sockets[0], sockets[1], pipeEnds[0], pipeEnds[1], terminal, file, listening,
+                   tcpCaller, tcpDoor, unconnected, datagram}) {
+      close(fd);
+    }
   }
   int sockets[2] = {-1, -1};
   int pipeEnds[2] = {-1, -1};
@@ -39,6 +63,11 @@ class Handed : public ::testing::Test {
   int terminal = -1;
   testsupport::TempDir temp;
   int file = -1;
+  int listening = -1;
+  int tcpCaller = -1;
+  int tcpDoor = -1;
+  int unconnected = -1;
+  int datagram = -1;
 };
 
 TEST_F(Handed, EachDescriptorHasTheKindItHadWhenNoted) {
@@ -51,6 +80,10 @@ TEST_F(Handed, EachDescriptorHasTheKindItHadWhenNoted) {
   };
   const Case cases[] = {
       {"socket", sockets[1], DescriptorKind::kSocket},
+      {"TCP connection", tcpDoor, DescriptorKind::kSocket},
+      {"listening TCP socket", listening, DescriptorKind::kListeningSocket},
+      {"unconnected TCP socket", unconnected, DescriptorKind::kUnconnectedSocket},
+      {"UDP socket", datagram, DescriptorKind::kDatagramSocket},
       {"pseudo-terminal", terminal, DescriptorKind::kTerminal},
       {"pipe", pipeEnds[0], DescriptorKind::kOther},
       {"regular file", file, DescriptorKind::kOther},

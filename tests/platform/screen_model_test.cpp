@@ -181,5 +181,31 @@ TEST(ScreenModel, GenerationChangesOnEveryChange) {
   EXPECT_FALSE(changed()) << "a colour alone shows nothing";
 }
 
+// The door's output interrupted in the middle of a sequence (the sysop's
+// status line drawn, chat shown on a whole-screen area) goes on where it
+// stopped, in its own colour, area and cursor; what came between started
+// with no sequence under way.
+TEST(ScreenModel, WritingSetAsideGoesOnWhereItStopped) {
+  ScreenModel screen;
+  screen.SetWindow(1, 23);
+  screen.Write("\x1b[0;34;44m\x1b[5;1");  // blue on blue; the cursor move cut short
+  const WritingState door = screen.SetAsideWriting();
+  screen.SetWindow(1, 25);
+  screen.SetTextAttribute(kBrightWhite);
+  screen.MoveCursor(25, 1);
+  screen.Write("X");
+  screen.ShowCursor(false);
+  screen.ResumeWriting(door);
+  screen.Write("0HY");
+  EXPECT_EQ(screen.At(25, 1).ch, 'X') << "what came between had no sequence under way";
+  EXPECT_EQ(screen.At(25, 1).attr, kBrightWhite);
+  EXPECT_EQ(screen.At(5, 10).ch, 'Y');
+  EXPECT_EQ(screen.At(5, 10).attr, kBlueOnBlue);
+  EXPECT_EQ(screen.WindowBottom(), 23);
+  EXPECT_TRUE(screen.CursorVisible());
+  EXPECT_EQ(screen.CursorRow(), 5);
+  EXPECT_EQ(screen.CursorColumn(), 11);
+}
+
 }  // namespace
 }  // namespace platform

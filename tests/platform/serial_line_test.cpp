@@ -1,7 +1,9 @@
 #include "platform/serial_line.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <termios.h>
@@ -505,22 +507,36 @@ TEST(InheritedLine, ClosingLeavesTheBoardsDescriptorAsItWas) {
 }
 
 // A handle that was not handed over, or is no connection, is refused with
-// error 68 before anything is done to it, the handle named for the log.
-TEST(InheritedLine, OnlyASocketOrTerminalTheProgramWasStartedWithIsTaken) {
+// error 68 before anything is done to it, the handle and what it is named
+// for the log: a socket that listens, one never connected, one of
+// datagrams carry no caller.
+TEST(InheritedLine, OnlyAConnectionOrTerminalTheProgramWasStartedWithIsTaken) {
   int pair[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
   int pipeEnds[2];
   ASSERT_EQ(pipe(pipeEnds), 0);
   const int pipeFlags = fcntl(pipeEnds[0], F_GETFL);
+  const int listening = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listening, 1), 0);
+  const int unconnected = socket(AF_INET, SOCK_STREAM, 0);
+  const int datagram = socket(AF_INET, SOCK_DGRAM, 0);
   SerialLine line(InheritedDescriptors::OpenNow());
   const int own = dup(pair[1]);  // the program's own, opened after it started
   struct Case {
     int handle;
     std::string detail;
   };
+  const auto named = [](int handle) { return "handle " + std::to_string(handle); };
   const Case cases[] = {
-      {own, "handle " + std::to_string(own) + " was not open when the program started"},
-      {pipeEnds[0], "handle " + std::to_string(pipeEnds[0]) + " is not a socket or a terminal"},
+      {own, named(own) + " was not open when the program started"},
+      {pipeEnds[0], named(pipeEnds[0]) + " is not a socket or a terminal"},
+      {listening, named(listening) + " is a listening socket, not a connection"},
+      {unconnected, named(unconnected) + " is a socket with no connection"},
+      {datagram, named(datagram) + " is a datagram socket, not a stream connection"},
   };
   for (const Case& c : cases) {
     try {
@@ -533,7 +549,9 @@ TEST(InheritedLine, OnlyASocketOrTerminalTheProgramWasStartedWithIsTaken) {
     EXPECT_FALSE(line.IsOpen());
   }
   EXPECT_EQ(fcntl(pipeEnds[0], F_GETFL), pipeFlags) << "the refused descriptor is left alone";
-  for (int fd : {pair[0], pair[1], pipeEnds[0], pipeEnds[1], own}) close(fd);
+  for (int fd : {pair[0], pair[1], pipeEnds[0], pipeEnds[1], own, listening, unconnected, datagram}) {
+    close(fd);
+  }
 }
 
 // ---------------------------------------------------------------------------

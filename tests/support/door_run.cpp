@@ -5,6 +5,8 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -14,9 +16,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "support/child_run.h"
 
 namespace testsupport {
 
@@ -76,6 +81,24 @@ void NothingOnStandardIo(int log) {
   dup2(log, STDOUT_FILENO);
 }
 
+void SetBuffer(int fd, int option, int bytes) {
+  if (bytes > 0) setsockopt(fd, SOL_SOCKET, option, &bytes, sizeof bytes);
+}
+
+// A socket of the kind the board handed over by mistake, at the handle.
+void PutHandedSocket(HandedSocket handed, int handle) {
+  if (handed == HandedSocket::kConnection) return;
+  const int fd = socket(AF_INET, handed == HandedSocket::kDatagram ? SOCK_DGRAM : SOCK_STREAM, 0);
+  if (handed == HandedSocket::kListening) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 1) != 0) _exit(121);
+  }
+  dup2(fd, handle);
+  close(fd);
+}
+
 void SetLimit(int resource, long long value) {
   const rlimit limit{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
   if (setrlimit(resource, &limit) != 0) _exit(121);
@@ -90,15 +113,9 @@ DoorRun::DoorRun(DoorRunOptions options)
   if (options_.movableClock) SetClock(ClockWords(options_));
   callerFd_ = pty_.master();
   if (options_.line == DoorLine::kStandardSocket || options_.line == DoorLine::kInheritedSocket) {
-    int pair[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) throw std::runtime_error("socketpair");
-    callerFd_ = pair[0];
-    childEnd_ = pair[1];
-    if (options_.sendBuffer > 0) {
-      setsockopt(childEnd_, SOL_SOCKET, SO_SNDBUF, &options_.sendBuffer, sizeof options_.sendBuffer);
-    }
-    fcntl(callerFd_, F_SETFL, fcntl(callerFd_, F_GETFL) | O_NONBLOCK);
+    OpenSockets();
   }
+  if (options_.unprivileged && geteuid() == 0) CopyProgramForNobody();
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork");
   if (pid_ == 0) RunChild();
@@ -113,6 +130,57 @@ DoorRun::~DoorRun() {
   if (callerFd_ >= 0 && callerFd_ != pty_.master()) close(callerFd_);
   unlink(logPath_.c_str());
   unlink(clockPath_.c_str());
+}
+
+// The caller's end and the door's end of the line: a socket pair, or a TCP
+// connection on the loopback; the buffers set before connecting, so that
+// TCP sizes its window by them.
+void DoorRun::OpenSockets() {
+  int pair[2];
+  if (options_.tcp) {
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    pair[0] = socket(AF_INET, SOCK_STREAM, 0);
+    SetBuffer(pair[0], SO_RCVBUF, options_.receiveBuffer);
+    if (bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(listener, 1) != 0 ||
+        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+        connect(pair[0], reinterpret_cast<sockaddr*>(&address), length) != 0) {
+      throw std::runtime_error("loopback TCP connection");
+    }
+    pair[1] = accept(listener, nullptr, nullptr);
+    close(listener);
+  } else if (socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) {
+    throw std::runtime_error("socketpair");
+  } else {
+    SetBuffer(pair[0], SO_RCVBUF, options_.receiveBuffer);
+  }
+  callerFd_ = pair[0];
+  childEnd_ = pair[1];
+  SetBuffer(childEnd_, SO_SNDBUF, options_.sendBuffer);
+  fcntl(callerFd_, F_SETFL, fcntl(callerFd_, F_GETFL) | O_NONBLOCK);
+}
+
+// Nobody cannot enter a build kept under a private directory (root's home,
+// a checkout made in `mktemp -d`): the program goes into a directory open
+// to everyone, as an installed program is.
+void DoorRun::CopyProgramForNobody() {
+  const std::string program = ProgramPath();
+  programCopy_ = std::make_unique<TempDir>();
+  OpenToEveryone(programCopy_->path());
+  const std::string copy = ProgramPath();
+  std::filesystem::copy_file(program, copy);
+  std::filesystem::permissions(copy, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                         std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                         std::filesystem::perms::others_exec);
+}
+
+std::string DoorRun::ProgramPath() const {
+  if (programCopy_) return programCopy_->File(std::filesystem::path(options_.program).filename());
+  return options_.program.starts_with('/') ? options_.program
+                                           : std::string(QL_BINARY_DIR) + "/" + options_.program;
 }
 
 void DoorRun::StopClockAt(const std::string& time) { SetClock(time); }
@@ -146,6 +214,7 @@ void DoorRun::RunChild() {
         NothingOnStandardIo(log);
       }
       dup2(childEnd_, options_.inheritedHandle);
+      PutHandedSocket(options_.handed, options_.inheritedHandle);
       break;
     case DoorLine::kStandardSocket:
       close(callerFd_);
@@ -184,9 +253,7 @@ void DoorRun::RunChild() {
     setenv("LD_PRELOAD", kFakeTimeLibrary, 1);
     setenv("FAKETIME", ClockWords(options_).c_str(), 1);
   }
-  const std::string program = options_.program.starts_with('/')
-                                  ? options_.program
-                                  : std::string(QL_BINARY_DIR) + "/" + options_.program;
+  const std::string program = ProgramPath();
   std::vector<std::string> words;
   words.push_back(program);
   words.insert(words.end(), options_.arguments.begin(), options_.arguments.end());
@@ -352,6 +419,10 @@ void DoorRun::HangUp() {
     pty_.CloseMaster();
   }
   callerFd_ = -1;
+}
+
+void DoorRun::ShutDownSending() {
+  if (callerFd_ >= 0) shutdown(callerFd_, SHUT_WR);
 }
 
 void DoorRun::Signal(int signal) { kill(pid_, signal); }

@@ -9,11 +9,13 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "support/pty_pair.h"
+#include "support/temp_dir.h"
 #include "support/vterm_screen.h"
 
 namespace testsupport {
@@ -24,6 +26,14 @@ enum class DoorLine {
   kStandardCooked,   // "/FD": a pseudo-terminal left cooked, with echo
   kSysopTerminal,    // "LOCAL": the sysop's own terminal, a pseudo-terminal
   kInheritedSocket,  // a socket the door inherits at `inheritedHandle` (DOOR32.SYS)
+};
+
+// What a kInheritedSocket door finds at its handle.
+enum class HandedSocket {
+  kConnection,   // the caller's connection
+  kListening,    // a TCP socket listening on the loopback
+  kUnconnected,  // a TCP socket never connected
+  kDatagram,     // a UDP socket
 };
 
 struct DoorRunOptions {
@@ -41,17 +51,22 @@ struct DoorRunOptions {
   std::chrono::milliseconds answerDelay{0};
   bool answerInPieces = false;
   int sendBuffer = 0;                  // SO_SNDBUF of the door's socket; 0 the system's
+  int receiveBuffer = 0;               // SO_RCVBUF of the caller's socket; 0 the system's
+  bool tcp = false;                    // the sockets: a TCP connection on the loopback, not a socket pair
   bool readsOnlyTheProbe = false;      // the caller takes nothing more once he has answered it
   std::vector<std::pair<std::string, std::string>> environment;
   std::string program = "qlexor";      // in the build directory, or an absolute path
   int inheritedHandle = 9;             // kInheritedSocket: the door's descriptor
+  HandedSocket handed = HandedSocket::kConnection;
   bool telnetClient = false;           // the caller's side speaks telnet
   bool callerUtf8 = false;             // the caller's terminal reads UTF-8
   bool sysopTerminal = false;          // kSerialPort, kInheritedSocket: standard I/O is the sysop's terminal
   std::string term = "xterm-256color"; // TERM for the program; "" leaves it unset
   long long fileSizeLimit = -1;        // RLIMIT_FSIZE: the disk "fills up" there; -1 none
   int descriptorLimit = -1;            // RLIMIT_NOFILE: descriptors the door may hold; -1 as it is
-  bool unprivileged = false;           // run as nobody when the tests run as root (root ignores permissions)
+  // Run as nobody when the tests run as root (root ignores permissions),
+  // from a copy of the program that nobody can reach wherever the build is.
+  bool unprivileged = false;
 };
 
 class DoorRun {
@@ -70,12 +85,20 @@ class DoorRun {
   void Settle(std::chrono::milliseconds quiet = std::chrono::milliseconds(300));
   // Keys typed at the caller's (or the sysop's) terminal.
   void Press(const std::string& keys);
+  // Keys typed at the sysop's terminal beside a caller's line (sysopTerminal).
+  void PressSysop(const std::string& keys) { sysopPty_.Send(keys); }
 
   // Waits for the program to end; its exit code (-1 killed by a signal, -2
   // still running at the limit).
   int Exit(std::chrono::seconds limit = std::chrono::seconds(20));
   // The caller's end of the line goes away.
   void HangUp();
+  // The caller reads nothing more (a dead link, a full window); what the
+  // door sends waits on the line.
+  void StopReading() { reading_ = false; }
+  // The caller's socket shuts down its sending side: the door's input ends,
+  // while the caller could still read.
+  void ShutDownSending();
   // True when the caller's pseudo-terminal echoes or edits lines: its
   // settings as the door's side has them.
   bool LineCooked() const;
@@ -108,6 +131,9 @@ class DoorRun {
 
  private:
   [[noreturn]] void RunChild();
+  void OpenSockets();
+  void CopyProgramForNobody();
+  std::string ProgramPath() const;
   void Pump(std::chrono::milliseconds wait);
   void Take(const std::string& bytes);
   void Send(std::string_view bytes);
@@ -125,6 +151,7 @@ class DoorRun {
   int childEnd_ = -1;  // the socket end the door gets
   std::string logPath_;
   std::string clockPath_;
+  std::unique_ptr<TempDir> programCopy_;  // where nobody runs the program from
   VtermScreen screen_;
   VtermScreen sysopScreen_{25, 80, VtermScreen::Input::kUtf8};
   int telnetState_ = 0;  // of the caller's telnet: 0 data, 1 after IAC, 2 option, 3 sub, 4 sub IAC

@@ -30,6 +30,14 @@ int Value(char letter) {
 
 }  // namespace
 
+std::string SerialDoorSys(int minutes) {
+  std::string doorSys = "COM1:\r\n38400\r\n8\r\n1\r\n38400\r\nY\r\nN\r\nN\r\nN\r\nAda Caller\r\n";
+  for (int line = 11; line <= 52; ++line) {
+    doorSys += (line == 19 ? std::to_string(minutes) : line == 20 ? "GR" : "") + std::string("\r\n");
+  }
+  return doorSys;
+}
+
 void PrepareDoorDirectory(const std::string& directory, const std::string& dropFileLine) {
   const std::string examples = std::string(QL_SOURCE_DIR) + "/examples/";
   for (const char* name : {"QLEXOR.Dic", "QLEXOR.HLP"}) {

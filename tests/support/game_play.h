@@ -15,6 +15,11 @@ namespace testsupport {
 // first line replaced by `dropFileLine` when it is not empty.
 void PrepareDoorDirectory(const std::string& directory, const std::string& dropFileLine = "");
 
+// A board's 52-line DOOR.SYS for Ada Caller on COM1 at 38400, with ANSI
+// colour and `minutes` left (line 19); the lines the door does not read
+// are empty.
+std::string SerialDoorSys(int minutes);
+
 // The words of the example dictionary.
 std::set<std::string> ExampleDictionary();
 

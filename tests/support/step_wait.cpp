@@ -10,15 +10,29 @@ namespace testsupport {
 
 namespace {
 
-// True when one of the descriptors has input (or hung up) right now.
-bool AnyInput(std::span<const int> handles) {
+// True when one of the descriptors watched for input has some (or hung up)
+// right now.
+bool AnyInput(std::span<const platform::Watched> watched) {
   std::vector<pollfd> fds;
-  for (int h : handles) {
-    if (h >= 0) fds.push_back(pollfd{h, POLLIN, 0});
+  for (const platform::Watched& w : watched) {
+    if (w.handle >= 0 && w.input) fds.push_back(pollfd{w.handle, POLLIN, 0});
   }
   if (fds.empty() || poll(fds.data(), fds.size(), 0) <= 0) return false;
   return std::any_of(fds.begin(), fds.end(),
                      [](const pollfd& p) { return (p.revents & (POLLIN | POLLHUP)) != 0; });
+}
+
+bool WatchesInput(std::span<const platform::Watched> watched) {
+  return std::any_of(watched.begin(), watched.end(), [](const platform::Watched& w) { return w.input; });
+}
+
+// Each descriptor has what it is watched for.
+void SayAllReady(std::span<platform::Watched> watched) {
+  for (platform::Watched& w : watched) {
+    w.hasInput = w.input;
+    w.hasRoom = w.room;
+    w.hungUp = w.inputEnded = false;
+  }
 }
 
 bool SameTime(const platform::LocalTime& a, const platform::LocalTime& b) {
@@ -41,20 +55,15 @@ void ClockStepper::Advance(long long milliseconds) {
   lastSet_ = moved.Now();
 }
 
-void StepWait::Wait(std::span<const int> handles, std::chrono::milliseconds timeout) {
+void StepWait::WaitOn(std::span<platform::Watched> watched, std::chrono::milliseconds timeout) {
   ++calls_;
-  // A wait that watches nothing is a pause: keys do not end it.
-  if (handles.empty()) return Step(timeout.count());
-  if (keys_.KeyDue() || AnyInput(handles)) return;
+  SayAllReady(watched);
+  if (!WatchesInput(watched)) return Step(timeout.count());
+  if (keys_.KeyDue() || AnyInput(watched)) return;
   long long step = timeout.count();
   const long long untilKey = keys_.UntilNextKey();
   if (untilKey > 0 && untilKey < step) step = untilKey;
   Step(step);
-}
-
-void StepWait::WaitToSend(int /*handle*/, std::chrono::milliseconds timeout) {
-  ++calls_;
-  Step(timeout.count());
 }
 
 void StepWait::Step(long long milliseconds) {

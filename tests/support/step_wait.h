@@ -29,14 +29,16 @@ class ClockStepper {
 
 // Moves the clock instead of sleeping: up to the time-out, or to the next
 // due key when that comes first; returns at once (clock unmoved) when a key
-// is due or bytes wait on one of the handles. A wait that watches nothing (a
-// pause, a wait for another process's lock) and a wait for room to send are
-// not ended by keys: they move the clock by their time-out.
+// is due or bytes wait on one of the handles. Keys end only a wait that
+// watches something for input (the scripted keyboard has no descriptor): a
+// wait that watches nothing (a pause, a wait for another process's lock)
+// and a wait for room alone move the clock by their time-out. It cannot
+// tell what is ready, so it says every descriptor has what it was watched
+// for.
 class StepWait final : public platform::EventWait {
  public:
   StepWait(platform::ManualClock& clock, ScriptedKeyboard& keys) : stepper_(clock), keys_(keys) {}
-  void Wait(std::span<const int> handles, std::chrono::milliseconds timeout) override;
-  void WaitToSend(int handle, std::chrono::milliseconds timeout) override;
+  void WaitOn(std::span<platform::Watched> watched, std::chrono::milliseconds timeout) override;
   int calls() const { return calls_; }
   // All the time the clock was moved.
   std::chrono::milliseconds waited() const { return waited_; }
