@@ -780,7 +780,7 @@ TEST(FileLockTest, AHangUpSignalEndsTheWait) {
 class ClockMovingWait final : public platform::EventWait {
  public:
   explicit ClockMovingWait(platform::ManualClock& clock) : stepper_(clock) {}
-  void Wait(std::span<const int>, std::chrono::milliseconds timeout) override {
+  void WaitOn(std::span<platform::Watched>, std::chrono::milliseconds timeout) override {
     atCall(++calls);
     stepper_.Advance(timeout.count());
     moved += timeout;
