@@ -91,7 +91,14 @@ static bool WaitsInSystemCall(pid_t pid, long number) {
 
 bool WaitsInFcntl(pid_t pid) { return WaitsInSystemCall(pid, SYS_fcntl); }
 
-bool WaitsInPoll(pid_t pid) { return WaitsInSystemCall(pid, SYS_ppoll); }
+// The event wait sleeps in poll(2), which the C library makes a ppoll on
+// machines without a poll system call (ARM64).
+bool WaitsInPoll(pid_t pid) {
+#ifdef SYS_poll
+  if (WaitsInSystemCall(pid, SYS_poll)) return true;
+#endif
+  return WaitsInSystemCall(pid, SYS_ppoll);
+}
 
 // Waits up to `seconds` until `now` holds for process pid.
 static bool WaitUntil(pid_t pid, int seconds, bool (*now)(pid_t)) {
