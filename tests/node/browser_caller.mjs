@@ -12,7 +12,7 @@ import http from 'node:http';
 import net from 'node:net';
 import path from 'node:path';
 import { createRequire } from 'node:module';
-import { doorDirectory, launchChromium, outputDirectory, program, sleep, vtermCells } from './support.mjs';
+import { assertDoor32Back, doorDirectory, launchChromium, outputDirectory, program, sleep, vtermCells } from './support.mjs';
 
 const require = createRequire(import.meta.url);
 const pty = require('@lydell/node-pty');
@@ -260,12 +260,7 @@ for (const { name, handover, options } of CASES) {
       // The line closes once all the door sent has come through it.
       await page.waitForFunction(() => window.lineClosed === true, { timeout: 10000 });
       assert.ok(board.sent.includes('Thank you for using'), 'the farewell');
-      // The board's file back as written, but for the minutes left (line 9):
-      // a session of seconds uses at most the minute it runs into.
-      const back = fs.readFileSync(path.join(dir, 'node1', 'door32.sys'), 'latin1').split('\n');
-      const written = door32.split('\n');
-      assert.deepEqual([...back.slice(0, 8), ...back.slice(9)], [...written.slice(0, 8), ...written.slice(9)]);
-      assert.ok(['60', '59'].includes(back[8]), `minutes left: ${back[8]}`);
+      assertDoor32Back(dir, door32);
       const players = fs.readFileSync(path.join(dir, 'QLEXOR.USR'), 'latin1');
       assert.equal(players.slice(0, 10), 'Web Caller');
     } finally {

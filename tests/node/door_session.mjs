@@ -3,12 +3,12 @@
 // from the PC character set into Unicode as the board does, the caller's
 // screen kept by xterm.js, which also answers the door's cursor-position
 // request. One whole session: the probe, a round, Q, the farewell, and the
-// board's DOOR32.SYS back with every line as written.
+// board's DOOR32.SYS back with every line as written but the minutes left.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import fs from 'node:fs';
 import path from 'node:path';
-import { PtyCaller, doorDirectory } from './support.mjs';
+import { PtyCaller, assertDoor32Back, doorDirectory } from './support.mjs';
 
 test('a caller on a node-pty pseudo-terminal plays a round and goes back to the board', async () => {
   const { dir, door32 } = doorDirectory(['2', '0', '38400', 'A Node Board', '7', 'Node Caller', 'nodey', '30', '60', '1', '1']);
@@ -32,8 +32,7 @@ test('a caller on a node-pty pseudo-terminal plays a round and goes back to the 
   const { exitCode } = await caller.exit;
   assert.equal(exitCode, 0);
   assert.ok(caller.bytes.includes('Thank you for using'), 'the farewell');
-  // A session shorter than a minute changes nothing the board wrote.
-  assert.equal(fs.readFileSync(path.join(dir, 'node1', 'door32.sys'), 'latin1'), door32);
+  assertDoor32Back(dir, door32);
   const players = fs.readFileSync(path.join(dir, 'QLEXOR.USR'), 'latin1');
   assert.equal(players.slice(0, 11), 'Node Caller');
   assert.equal(players.slice(44, 48), ' 1  ');

@@ -80,6 +80,18 @@ export function doorDirectory(door32) {
   return { dir, door32: door32.join('\n') };
 }
 
+// The board's DOOR32.SYS of `doorDirectory` back as written, but for the
+// minutes left (line 9): a session of seconds uses at most the minute it
+// runs into, so 60 may come back as 59.
+export function assertDoor32Back(dir, written) {
+  const back = fs.readFileSync(path.join(dir, 'node1', 'door32.sys'), 'latin1').split('\n');
+  const lines = written.split('\n');
+  const butMinutes = (all) => [...all.slice(0, 8), ...all.slice(9)];
+  assert.deepEqual(butMinutes(back), butMinutes(lines));
+  const left = Number(lines[8]);
+  assert.ok([String(left), String(left - 1)].includes(back[8]), `minutes left: ${back[8]}`);
+}
+
 // A caller as a board that runs its doors through node-pty hands it over:
 // the door on a pseudo-terminal with /FD, its bytes turned from the PC
 // character set into Unicode as the board does, the screen kept by
