@@ -187,7 +187,7 @@ void DoorRun::RunChild() {
   const std::string program = options_.program.starts_with('/')
                                   ? options_.program
                                   : std::string(QL_BINARY_DIR) + "/" + options_.program;
-  std::vector<std::string> words;
+  std::vector<std::string> words = options_.launcher;
   words.push_back(program);
   words.insert(words.end(), options_.arguments.begin(), options_.arguments.end());
   std::vector<char*> argv;
