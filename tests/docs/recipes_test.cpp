@@ -21,8 +21,7 @@ namespace {
 
 using testsupport::ReadFile;
 using testsupport::RunCommand;
-
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+using testsupport::ShellQuoted;
 
 std::string SourceFile(const std::string& name) { return ReadFile(std::string(QL_SOURCE_DIR) + "/" + name); }
 
@@ -109,12 +108,12 @@ std::string Complaint(const Snippet& snippet, const testsupport::TempDir& dir) {
   testsupport::WriteFile(file, snippet.text);
   std::string command;
   if (snippet.format == "hjson") {
-    command = "node " + Quoted(std::string(QL_SOURCE_DIR) + "/tests/node/hjson_check.mjs") + " " +
-              Quoted(file);
+    command = "node " + ShellQuoted(std::string(QL_SOURCE_DIR) + "/tests/node/hjson_check.mjs") + " " +
+              ShellQuoted(file);
   } else if (snippet.format == "toml") {
-    command = "python3 -c 'import sys, tomllib; tomllib.load(open(sys.argv[1], \"rb\"))' " + Quoted(file);
+    command = "python3 -c 'import sys, tomllib; tomllib.load(open(sys.argv[1], \"rb\"))' " + ShellQuoted(file);
   } else if (snippet.format == "sh") {
-    command = "sh -n " + Quoted(file);
+    command = "sh -n " + ShellQuoted(file);
   } else if (snippet.format == "ini") {
     return ReadIni(snippet.text).error;
   } else {

@@ -20,6 +20,7 @@ namespace {
 using testsupport::DoorLine;
 using testsupport::DoorRun;
 using testsupport::RunCommand;
+using testsupport::ShellQuoted;
 
 struct ArmBoard {
   const char* arch;     // Debian's name
@@ -30,8 +31,6 @@ struct ArmBoard {
 };
 
 std::string Build(const ArmBoard& b) { return std::string(QL_FOREIGN_BUILD_PREFIX) + b.arch; }
-
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 class ArmBoards : public ::testing::TestWithParam<ArmBoard> {
  protected:
@@ -62,10 +61,10 @@ TEST_P(ArmBoards, ProgramsAreMadeForTheArchitectureAndTellTheirVersion) {
   const ArmBoard& b = GetParam();
   for (const char* program : {"qlexor", "qlconfig"}) {
     const std::string path = Build(b) + "/" + program;
-    const testsupport::CommandResult header = RunCommand("readelf -h '" + path + "'");
+    const testsupport::CommandResult header = RunCommand("readelf -h " + ShellQuoted(path));
     EXPECT_NE(header.output.find(b.machine), std::string::npos) << program << "\n" << header.output;
     const testsupport::CommandResult version =
-        RunCommand(Quoted(qemu) + " -cpu " + b.cpu + " " + Quoted(path) + " --version");
+        RunCommand(ShellQuoted(qemu) + " -cpu " + b.cpu + " " + ShellQuoted(path) + " --version");
     EXPECT_EQ(version.exitCode, 0) << version.output;
     EXPECT_EQ(version.output, std::string(program) + " (Q-Lexor) 1.4\n");
   }

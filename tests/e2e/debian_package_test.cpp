@@ -22,9 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::ReadFile;
 using testsupport::RunCommand;
+using testsupport::ShellQuoted;
 using testsupport::TempDir;
-
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 std::string SourceFile(const std::string& name) {
   return ReadFile(std::string(QL_SOURCE_DIR) + "/" + name);
@@ -68,7 +67,7 @@ std::set<std::string> DependedOn(const std::string& depends) {
 // The shared libraries a program is linked with (its NEEDED entries).
 std::vector<std::string> NeededLibraries(const std::string& program) {
   std::vector<std::string> needed;
-  for (const std::string& line : Lines(OutputOf("readelf -d " + Quoted(program)))) {
+  for (const std::string& line : Lines(OutputOf("readelf -d " + ShellQuoted(program)))) {
     const std::size_t open = line.find("(NEEDED)");
     const std::size_t start = line.find('[');
     if (open != std::string::npos && start != std::string::npos) {
@@ -82,7 +81,7 @@ std::vector<std::string> NeededLibraries(const std::string& program) {
 // without their architecture ("libc6" for libc.so.6).
 std::map<std::string, std::set<std::string>> PackagesHolding(const std::set<std::string>& libraries) {
   std::string patterns;
-  for (const std::string& library : libraries) patterns += " " + Quoted("*/" + library);
+  for (const std::string& library : libraries) patterns += " " + ShellQuoted("*/" + library);
   std::map<std::string, std::set<std::string>> holders;
   for (const std::string& line : Lines(OutputOf("dpkg -S" + patterns))) {
     const std::size_t colon = line.find(": ");
@@ -101,7 +100,7 @@ std::map<std::string, std::set<std::string>> PackagesHolding(const std::set<std:
 // "" (and a failure) when it makes none.
 std::string MakePackage(const std::string& build, const std::string& out) {
   const testsupport::CommandResult made = RunCommand(
-      "cpack -G DEB --config " + Quoted(build + "/CPackConfig.cmake") + " -B " + Quoted(out) + " 2>&1");
+      "cpack -G DEB --config " + ShellQuoted(build + "/CPackConfig.cmake") + " -B " + ShellQuoted(out) + " 2>&1");
   EXPECT_EQ(made.exitCode, 0) << made.output;
   std::vector<std::string> debs;
   if (fs::is_directory(out)) {
@@ -118,12 +117,12 @@ TEST(DebianPackage, UnpackedItHoldsBothProgramsAndWhatTheyNeed) {
   const std::string deb = MakePackage(QL_BINARY_DIR, work.File("out"));
   ASSERT_FALSE(deb.empty());
   const std::string root = work.File("root");
-  OutputOf("dpkg-deb -x " + Quoted(deb) + " " + Quoted(root));
+  OutputOf("dpkg-deb -x " + ShellQuoted(deb) + " " + ShellQuoted(root));
 
   // Both programs start from the unpacked tree, in the version the package
   // carries: a game's programs, in /usr/games.
-  const std::string version = OutputOf("dpkg-deb -f " + Quoted(deb) + " Version");
-  EXPECT_EQ(OutputOf("dpkg-deb -f " + Quoted(deb) + " Section"), "games");
+  const std::string version = OutputOf("dpkg-deb -f " + ShellQuoted(deb) + " Version");
+  EXPECT_EQ(OutputOf("dpkg-deb -f " + ShellQuoted(deb) + " Section"), "games");
   EXPECT_EQ(OutputOf(root + "/usr/games/qlexor --version"), "qlexor (Q-Lexor) " + version);
   EXPECT_EQ(OutputOf(root + "/usr/games/qlconfig --version"), "qlconfig (Q-Lexor) " + version);
 
@@ -153,17 +152,17 @@ TEST(DebianPackage, UnpackedItHoldsBothProgramsAndWhatTheyNeed) {
   }
   // The copyright, and the changelog (compressed) of the package's version.
   EXPECT_EQ(ReadFile(root + "/usr/share/doc/qlexor/copyright"), SourceFile("packaging/copyright"));
-  OutputOf("gzip -dc " + Quoted(root + "/usr/share/doc/qlexor/changelog.gz") + " >" +
-           Quoted(work.File("changelog")));
-  EXPECT_EQ(OutputOf("dpkg-parsechangelog -l " + Quoted(work.File("changelog")) + " -S Version"),
+  OutputOf("gzip -dc " + ShellQuoted(root + "/usr/share/doc/qlexor/changelog.gz") + " >" +
+           ShellQuoted(work.File("changelog")));
+  EXPECT_EQ(OutputOf("dpkg-parsechangelog -l " + ShellQuoted(work.File("changelog")) + " -S Version"),
             version);
 
   // Made for this machine, and depending on the package of every library
   // either program loads.
-  EXPECT_EQ(OutputOf("dpkg-deb -f " + Quoted(deb) + " Architecture"),
+  EXPECT_EQ(OutputOf("dpkg-deb -f " + ShellQuoted(deb) + " Architecture"),
             OutputOf("dpkg --print-architecture"));
   const std::set<std::string> depends =
-      DependedOn(OutputOf("dpkg-deb -f " + Quoted(deb) + " Depends"));
+      DependedOn(OutputOf("dpkg-deb -f " + ShellQuoted(deb) + " Depends"));
   std::set<std::string> loaded;
   for (const char* program : {"qlexor", "qlconfig"}) {
     for (const std::string& library : NeededLibraries(root + "/usr/games/" + program)) {
@@ -181,7 +180,7 @@ TEST(DebianPackage, UnpackedItHoldsBothProgramsAndWhatTheyNeed) {
   // And apt, which checks those dependencies, would install it here.
   if (RunCommand("command -v apt-get").exitCode == 0) {
     const testsupport::CommandResult simulated =
-        RunCommand("apt-get -s -o Debug::NoLocking=1 install " + Quoted(deb) + " 2>&1");
+        RunCommand("apt-get -s -o Debug::NoLocking=1 install " + ShellQuoted(deb) + " 2>&1");
     EXPECT_EQ(simulated.exitCode, 0) << simulated.output;
   }
 }
@@ -202,10 +201,10 @@ TEST_P(Lintian, FindsNothingToSay) {
   TempDir work;
   const std::string deb = MakePackage(build, work.File("out"));
   ASSERT_FALSE(deb.empty());
-  if (!arch.empty()) EXPECT_EQ(OutputOf("dpkg-deb -f " + Quoted(deb) + " Architecture"), arch);
+  if (!arch.empty()) EXPECT_EQ(OutputOf("dpkg-deb -f " + ShellQuoted(deb) + " Architecture"), arch);
   // Its notes as well as its errors and warnings fail the check.
   const testsupport::CommandResult checked =
-      RunCommand("lintian --fail-on error,warning,info --display-info " + Quoted(deb) + " 2>/dev/null");
+      RunCommand("lintian --fail-on error,warning,info --display-info " + ShellQuoted(deb) + " 2>/dev/null");
   EXPECT_EQ(checked.exitCode, 0) << checked.output;
   EXPECT_EQ(checked.output, "");
 }

@@ -23,9 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::ReadFile;
 using testsupport::RunCommand;
+using testsupport::ShellQuoted;
 using testsupport::WriteFile;
-
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
   const std::size_t at = text.find(from);
@@ -58,8 +57,8 @@ testsupport::CommandResult Verify(const std::string& dir, const std::string& man
                                   const std::string& service, const std::string& timer) {
   WriteFile(dir + "/qlexor-league.service", service);
   WriteFile(dir + "/qlexor-league.timer", timer);
-  return RunCommand("MANPATH=" + Quoted(manuals) + " systemd-analyze verify " +
-                    Quoted(dir + "/qlexor-league.service") + " " + Quoted(dir + "/qlexor-league.timer") +
+  return RunCommand("MANPATH=" + ShellQuoted(manuals) + " systemd-analyze verify " +
+                    ShellQuoted(dir + "/qlexor-league.service") + " " + ShellQuoted(dir + "/qlexor-league.timer") +
                     " 2>&1");
 }
 
@@ -161,8 +160,8 @@ class CronEvent : public TimedEvent {
   // directory the sysop wrote into it.
   int RunLine(const CronLine& line) {
     const std::string command = Replaced(line.command, "/home/bbs/doors/qlexor", door());
-    return RunCommand("env -i PATH=" + Quoted(work.File("bin") + ":/usr/bin:/bin") + " /bin/sh -c " +
-                      Quoted(command) + " 2>&1")
+    return RunCommand("env -i PATH=" + ShellQuoted(work.File("bin") + ":/usr/bin:/bin") + " /bin/sh -c " +
+                      ShellQuoted(command) + " 2>&1")
         .exitCode;
   }
 };
@@ -175,7 +174,7 @@ TEST_F(CronEvent, EveryFiveMinutesAsTheBoardsUserWithTheInstalledProgram) {
   EXPECT_EQ(line.user, "bbs");
   EXPECT_NE(line.command.find(prefix.File("games/qlexor") + " LEAGUE"), std::string::npos)
       << line.command;
-  EXPECT_EQ(RunCommand("sh -n -c " + Quoted(line.command)).exitCode, 0) << line.command;
+  EXPECT_EQ(RunCommand("sh -n -c " + ShellQuoted(line.command)).exitCode, 0) << line.command;
 }
 
 TEST_F(CronEvent, AFailedExchangeLeavesItsReasonInTheSystemLog) {
@@ -193,7 +192,7 @@ TEST_F(CronEvent, AnExchangeThatWorksLogsNothing) {
   WriteFile(door() + "/QLEXOR.CFG", ReadFile(std::string(QL_SOURCE_DIR) + "/examples/QLEXOR.CFG"));
   WriteFile(door() + "/QLEAGUE.CFG", "Board = 1:1/1\n");
   const testsupport::CommandResult join =
-      RunCommand("cd " + Quoted(door()) + " && " + Quoted(prefix.File("games/qlexor")) + " JOIN");
+      RunCommand("cd " + ShellQuoted(door()) + " && " + ShellQuoted(prefix.File("games/qlexor")) + " JOIN");
   ASSERT_EQ(join.exitCode, 0) << join.output;
   std::smatch member;
   ASSERT_TRUE(std::regex_search(join.output, member, std::regex("Member = [^\n]*\n"))) << join.output;
