@@ -23,6 +23,9 @@ endif
 # The ARM architectures `make test` builds for and runs under qemu.
 FOREIGN_ARCHES := arm64 armhf
 ifneq ($(ARCH),$(NATIVE_ARCH))
+ifeq ($(wildcard cmake/cross/$(ARCH).cmake),)
+$(error ARCH=$(ARCH): cross builds are made for $(FOREIGN_ARCHES) (cmake/cross/<arch>.cmake))
+endif
 BUILD        ?= build-$(ARCH)
 CMAKE_FLAGS  += -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/cross/$(ARCH).cmake
 # The C++ run-time libraries of the architecture too, where dpkg-shlibdeps
