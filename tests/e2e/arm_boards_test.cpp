@@ -71,13 +71,15 @@ TEST_P(ArmBoards, ProgramsAreMadeForTheArchitectureAndTellTheirVersion) {
 }
 
 // DOOR32.SYS lines 1 and 2 say standard I/O, where the board's
-// pseudo-terminal is; the caller has 60 minutes.
+// pseudo-terminal is; the caller has 60 minutes. The board names it in
+// small letters, as most do, so the door looks for it through the
+// directory's entries.
 const std::string kDoor32Sys =
     "2\r\n0\r\n38400\r\nA Pi Board\r\n12\r\nAda Caller\r\nada\r\n30\r\n60\r\n1\r\n1\r\n";
 
 TEST_P(ArmBoards, TheDoorServesOneWholeSessionAndGivesTheDropFileBack) {
   testsupport::PrepareDoorDirectory(dir.path(), "DOOR32.SYS");
-  dir.Write("DOOR32.SYS", kDoor32Sys);
+  dir.Write("door32.sys", kDoor32Sys);
   DoorRun door({.directory = dir.path(),
                 .arguments = {"QLEXOR.CFG", "/FD"},
                 .line = DoorLine::kStandardCooked,
@@ -104,7 +106,7 @@ TEST_P(ArmBoards, TheDoorServesOneWholeSessionAndGivesTheDropFileBack) {
   // line as the board wrote it.
   std::string back = kDoor32Sys;
   back.replace(back.find("\r\n60\r\n") + 2, 2, "58");
-  EXPECT_EQ(dir.Read("DOOR32.SYS"), back);
+  EXPECT_EQ(dir.Read("door32.sys"), back);
   // The round counted under the caller's name, worth what the letters dealt
   // are worth: one play today, the best round and the month's points that
   // round's total.

@@ -201,7 +201,9 @@ TEST_P(Lintian, FindsNothingToSay) {
   TempDir work;
   const std::string deb = MakePackage(build, work.File("out"));
   ASSERT_FALSE(deb.empty());
-  if (!arch.empty()) EXPECT_EQ(OutputOf("dpkg-deb -f " + ShellQuoted(deb) + " Architecture"), arch);
+  if (!arch.empty()) {
+    EXPECT_EQ(OutputOf("dpkg-deb -f " + ShellQuoted(deb) + " Architecture"), arch);
+  }
   // Its notes as well as its errors and warnings fail the check.
   const testsupport::CommandResult checked =
       RunCommand("lintian --fail-on error,warning,info --display-info " + ShellQuoted(deb) + " 2>/dev/null");

@@ -88,7 +88,9 @@ TEST_P(Units, SystemdAnalyzeJudgesThem) {
       Verify(work.path(), prefix.File("share/man"), c.service(Example("qlexor-league.service")),
              c.timer(Example("qlexor-league.timer")));
   EXPECT_EQ(verdict.exitCode == 0, c.accepted) << verdict.output;
-  if (c.accepted) EXPECT_EQ(verdict.output, "");
+  if (c.accepted) {
+    EXPECT_EQ(verdict.output, "");
+  }
 }
 
 const auto kAsInstalled = [](const std::string& text) { return text; };
