@@ -65,7 +65,7 @@ std::string HelpText() {
          "  -h, --help     this text\n"
          "  --version      the version\n"
          "\n"
-         "See the qlconfig(1) manual page.\n";
+         "See the qlconfig(6) manual page.\n";
 }
 
 std::string VersionText() { return "qlconfig (Q-Lexor) 1.4\n"; }

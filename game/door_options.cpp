@@ -95,9 +95,9 @@ std::string DoorUsage() {
          "  --alias           the player is known by the caller's handle from the drop\n"
          "                    file, not the real name (boards whose callers use handles)\n"
          "  -h, --help, --version   this text; the version\n"
-         "The door entry of each board: qlexor(1), and boards.md, installed as\n"
-         "PREFIX/share/doc/qlexor/boards.md (/usr/local/share/doc/qlexor/boards.md by\n"
-         "default; docs/boards.md in the source tree).\n";
+         "The door entry of each board: qlexor(6), and boards.md, installed as\n"
+         "/usr/share/doc/qlexor/boards.md by the package, PREFIX/share/doc/qlexor/boards.md\n"
+         "by make install (docs/boards.md in the source tree); the examples beside it.\n";
 }
 
 }  // namespace game

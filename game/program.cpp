@@ -83,7 +83,7 @@ std::optional<doorkit::SessionEnd> StartSession(Game& game) {
 // A caller whose terminal cannot show ANSI is sent back.
 doorkit::SessionEnd RefuseWithoutAnsi(Game& game) {
   game.message.foreground = doorkit::kWhite;
-  game.message.text = "Sorry, Q-Lexor requires ANSI graphic capabilites";
+  game.message.text = "Sorry, Q-Lexor requires ANSI graphic capabilities";
   game.message.lineFeeds = 0;
   const doorkit::Screen& screen = game.door.screen;
   doorkit::Show(screen, game.message);

@@ -36,8 +36,9 @@ void KeepOwner(int fd, const struct stat& old) {
   struct stat mine {};
   if (fstat(fd, &mine) != 0) ThrowErrno(errno);
   if (mine.st_uid == old.st_uid && mine.st_gid == old.st_gid) return;
-  if (fchown(fd, old.st_uid, old.st_gid) == 0) return;
-  if (mine.st_gid != old.st_gid) (void)fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  if (fchown(fd, old.st_uid, old.st_gid) == 0 || mine.st_gid == old.st_gid) return;
+  // Where even the group may not be given, the file keeps the door's.
+  [[maybe_unused]] const int groupGiven = fchown(fd, static_cast<uid_t>(-1), old.st_gid);
 }
 
 // Writes the whole content into a temporary file beside `target`, synced to

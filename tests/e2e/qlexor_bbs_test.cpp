@@ -148,7 +148,7 @@ TEST_F(QlexorBbs, ACallerWithoutAnsiIsRefusedInPlainText) {
   door.Press("\r");
   EXPECT_EQ(door.Exit(), 0);
   const std::string& bytes = door.bytes();
-  EXPECT_NE(bytes.find("Sorry, Q-Lexor requires ANSI graphic capabilites"), std::string::npos);
+  EXPECT_NE(bytes.find("Sorry, Q-Lexor requires ANSI graphic capabilities"), std::string::npos);
   EXPECT_NE(bytes.find("Thank you for using"), std::string::npos);
   EXPECT_EQ(bytes.substr(0, 8), "\x1b[6n\x1b[6n");
   EXPECT_EQ(bytes.find('\x1b', 8), std::string::npos) << bytes;

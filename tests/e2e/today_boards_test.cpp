@@ -190,7 +190,7 @@ TEST_P(BoardShapes, TheDoorServesTheLineAndGivesTheMinutesBack) {
                 .telnetClient = b.telnetClient});
   if (b.minutesBack == nullptr) {
     ASSERT_TRUE(door.WaitFor([&] {
-      return door.bytes().find("requires ANSI graphic capabilites") != std::string::npos;
+      return door.bytes().find("requires ANSI graphic capabilities") != std::string::npos;
     })) << door.bytes() << door.Log();
     door.Press("\r");
     EXPECT_EQ(door.Exit(), 0) << door.Log();

@@ -33,6 +33,9 @@ struct CommandResult {
   std::string output;
 };
 CommandResult RunCommand(const std::string& shellCommand);
+// A word of a shell command that is exactly `text`, whatever it holds: in
+// single quotes, each single quote of it written '\''.
+std::string ShellQuoted(const std::string& text);
 
 // The names in a directory (not "." and "..").
 std::set<std::string> Names(const std::string& directory);

@@ -254,7 +254,7 @@ void DoorRun::RunChild() {
     setenv("FAKETIME", ClockWords(options_).c_str(), 1);
   }
   const std::string program = ProgramPath();
-  std::vector<std::string> words;
+  std::vector<std::string> words = options_.launcher;
   words.push_back(program);
   words.insert(words.end(), options_.arguments.begin(), options_.arguments.end());
   std::vector<char*> argv;

@@ -56,6 +56,9 @@ struct DoorRunOptions {
   bool readsOnlyTheProbe = false;      // the caller takes nothing more once he has answered it
   std::vector<std::pair<std::string, std::string>> environment;
   std::string program = "qlexor";      // in the build directory, or an absolute path
+  // Words the program is started through, before its path: an emulator and
+  // its options for a program built for another processor.
+  std::vector<std::string> launcher;
   int inheritedHandle = 9;             // kInheritedSocket: the door's descriptor
   HandedSocket handed = HandedSocket::kConnection;
   bool telnetClient = false;           // the caller's side speaks telnet
