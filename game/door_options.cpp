@@ -65,8 +65,8 @@ DoorOptions ParseDoorOptions(int argc, char** argv) {
 
 std::string DoorVersion() { return "qlexor (Q-Lexor) 1.4\n"; }
 
-// Short enough that a 25-row terminal still shows how to start the door
-// once the whole text has been printed.
+// Every line fits an 80-column terminal; the ways to start the door come
+// first, the options and where the recipes are after them.
 std::string DoorUsage() {
   return "Usage: qlexor CONFIG [/FD] [/nn] [options]\n"
          "       qlexor LOCAL | qlexor CONFIG LOCAL | qlexor NEW | qlexor CHECK\n"
@@ -95,9 +95,9 @@ std::string DoorUsage() {
          "  --alias           the player is known by the caller's handle from the drop\n"
          "                    file, not the real name (boards whose callers use handles)\n"
          "  -h, --help, --version   this text; the version\n"
-         "The door entry of each board: qlexor(6), and boards.md, installed as\n"
-         "/usr/share/doc/qlexor/boards.md by the package, PREFIX/share/doc/qlexor/boards.md\n"
-         "by make install (docs/boards.md in the source tree); the examples beside it.\n";
+         "The door entry of each board: qlexor(6), and /usr/share/doc/qlexor/boards.md\n"
+         "(the package), PREFIX/share/doc/qlexor/boards.md (make install) or\n"
+         "docs/boards.md (the source tree), with the examples beside it.\n";
 }
 
 }  // namespace game

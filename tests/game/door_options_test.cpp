@@ -59,7 +59,7 @@ TEST(DoorOptions, WordsAndOptions) {
 
 TEST(DoorOptions, TheUsageNamesEveryCommandLineKindAndOption) {
   const std::string usage = game::DoorUsage();
-  for (const char* part : {"qlexor QLEXOR.CFG /FD", "qlexor LOCAL", "qlexor NEW", "qlexor LEAGUE | JOIN", "qlexor CHECK", "DOOR32.SYS",
+  for (const char* part : {"qlexor QLEXOR.CFG /FD", "qlexor LOCAL", "qlexor NEW", "qlexor LEAGUE | JOIN", "qlexor CHECK", "qlexor WEB", "DOOR32.SYS",
                            "DORINFOx.DEF", "GTUSER.BBS", "--telnet", "--utf8", "--charset=auto",
                            "--help", "--version", "--alias", "GATEWERKS_COMn",
                            "share/doc/qlexor/boards.md", "docs/boards.md"}) {
