@@ -35,6 +35,9 @@ DEB_PACKAGES     := dpkg-dev
 # Debian package too.
 TEST_PACKAGES    := $(PROGRAM_PACKAGES) $(DEB_PACKAGES) libgtest-dev libvterm-dev tmux \
                     faketime clang-14 libclang-rt-14-dev binkd
+# The benchmarks count the door's system calls (directory listings, fsyncs)
+# with strace.
+BENCH_PACKAGES   := strace
 
 .PHONY: all deps program-deps deb-deps node-deps configure build programs fuzz-build \
         test test-long fuzz play bench install deb clean
@@ -125,6 +128,7 @@ play: programs
 	cd $(BUILD)/demo && ../qlexor LOCAL
 
 bench: build
+	$(call install-missing,$(BENCH_PACKAGES))
 	cmake --build $(BUILD) --target benchmarks -j $(JOBS)
 	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done; true
 

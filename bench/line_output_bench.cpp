@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "bench/session.h"
+#include "bench/trace.h"
 #include "support/door_run.h"
 #include "support/game_play.h"
 #include "support/temp_dir.h"
@@ -29,7 +30,6 @@ namespace {
 constexpr int kRedraws = 20;
 constexpr int kRounds = 5;
 constexpr auto kIdleTime = std::chrono::seconds(3);
-constexpr const char* kStrace = "/usr/bin/strace";
 
 
 // A field of /proc/<pid>/io ("syscw", "wchar").
@@ -51,7 +51,7 @@ struct Cost {
   double seconds = 0;  // of the clock on the wall
 };
 
-using Calls = std::map<std::string, long long>;
+using bench::Calls;
 using SteadyClock = std::chrono::steady_clock;
 
 Cost Measure(testsupport::DoorRun& door, const std::function<void()>& stretch) {
@@ -64,52 +64,6 @@ Cost Measure(testsupport::DoorRun& door, const std::function<void()>& stretch) {
           door.CpuSeconds() - cpuBefore,
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()};
 }
-
-// strace counting a process's system calls from attach to Finish.
-class SyscallCount {
- public:
-  explicit SyscallCount(pid_t pid) : output_(std::string(P_tmpdir) + "/line_output_bench.strace") {
-    tracer_ = fork();
-    if (tracer_ == 0) {
-      execl(kStrace, "strace", "-c", "-q", "-p", std::to_string(pid).c_str(), "-o",
-            output_.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    // Attached once the process names its tracer.
-    for (int i = 0; i < 500 && TracerOf(pid) == 0; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  }
-  // Detaches; the calls by name, and "total".
-  Calls Finish() {
-    kill(tracer_, SIGINT);
-    waitpid(tracer_, nullptr, 0);
-    Calls calls;
-    std::ifstream in(output_);
-    for (std::string line; std::getline(in, line);) {
-      std::istringstream words(line);
-      std::string w[6];
-      int n = 0;
-      while (n < 6 && words >> w[n]) ++n;
-      // "% time  seconds  usecs/call  calls  [errors]  syscall"
-      if (n < 5 || w[0].find_first_not_of("0123456789.") != std::string::npos) continue;
-      calls[w[n - 1]] = std::stoll(w[3]);
-    }
-    unlink(output_.c_str());
-    return calls;
-  }
-
- private:
-  static int TracerOf(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(in, line);) {
-      if (line.rfind("TracerPid:", 0) == 0) return std::stoi(line.substr(10));
-    }
-    return 0;
-  }
-  std::string output_;
-  pid_t tracer_ = -1;
-};
 
 // Presses R and waits until the redraw has come whole.
 void Redraw(testsupport::DoorRun& door) {
@@ -125,11 +79,11 @@ struct Traced {
 };
 
 Traced Trace(pid_t pid, const std::function<void()>& stretch) {
-  SyscallCount count(pid);
+  bench::Attached count(pid, std::string(P_tmpdir) + "/line_output_bench.strace", {"-c"});
   const auto start = SteadyClock::now();
   stretch();
   const double seconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
-  return {count.Finish(), seconds};
+  return {bench::CallsOfSummary(count.Finish()), seconds};
 }
 
 long long Total(const Calls& calls) { return calls.count("total") ? calls.at("total") : 0; }
@@ -177,7 +131,7 @@ int main() {
     std::fprintf(stderr, "line_output: the board never came\n%s", door.Log().c_str());
     return 1;
   }
-  const bool traced = access(kStrace, X_OK) == 0;
+  const bool traced = bench::CanTrace();
   auto redraws = [&] {
     for (int i = 0; i < kRedraws; ++i) Redraw(door);
   };
