@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/directory_names.h"
 #include "platform/error.h"
 #include "platform/text.h"
 
@@ -69,16 +70,9 @@ bool IsProgramAt(const std::string& path) {
 // does not depend on the order in which the directory lists its entries.
 std::optional<std::string> FindIgnoringCase(const std::string& directory,
                                             const std::string& name) {
-  DIR* dir = opendir(directory.c_str());
-  if (!dir) return std::nullopt;
-  const std::string wanted = UpperCase(name);
-  std::vector<std::string> matches;
-  while (const dirent* entry = readdir(dir)) {
-    if (UpperCase(entry->d_name) == wanted) matches.emplace_back(entry->d_name);
-  }
-  closedir(dir);
-  std::sort(matches.begin(), matches.end());
-  for (const std::string& match : matches) {
+  const std::optional<std::vector<std::string>> matches = NamesIgnoringCase(directory, name);
+  if (!matches) return std::nullopt;
+  for (const std::string& match : *matches) {
     if (!IsProgramAt(JoinPath(directory, match))) return match;
   }
   return std::nullopt;
