@@ -1,12 +1,13 @@
 // The Debian package as `make deb` makes it, unpacked into a temporary root
 // the way dpkg puts it on a host: both programs start from there, the manual
 // pages, the examples and the board recipes are in their places, and the
-// package depends on the package of every library the programs load, so
-// that dpkg -i can install it here.
+// package depends on the package of every library the programs load (linked,
+// or loaded when first needed), so that dpkg -i can install it here.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -76,6 +77,20 @@ std::vector<std::string> NeededLibraries(const std::string& program) {
   return needed;
 }
 
+// The shared libraries a program names in its text, by soname: those it
+// links, and those it loads itself when it first needs them (curses,
+// libsodium), which its NEEDED entries do not show.
+std::set<std::string> LibrariesNamedIn(const std::string& program) {
+  static const std::regex soname(R"(lib[A-Za-z0-9_+-]*\.so\.[0-9]+)");
+  std::set<std::string> named;
+  const std::string text = OutputOf("strings -a " + Quoted(program));
+  for (auto match = std::sregex_iterator(text.begin(), text.end(), soname);
+       match != std::sregex_iterator(); ++match) {
+    named.insert(match->str());
+  }
+  return named;
+}
+
 // The installed packages that hold each of the libraries, by library name,
 // without their architecture ("libc6" for libc.so.6).
 std::map<std::string, std::set<std::string>> PackagesHolding(const std::set<std::string>& libraries) {
@@ -139,6 +154,7 @@ TEST(DebianPackage, UnpackedItHoldsBothProgramsAndWhatTheyNeed) {
     for (const std::string& library : NeededLibraries(root + "/usr/bin/" + program)) {
       loaded.insert(library);
     }
+    loaded.merge(LibrariesNamedIn(root + "/usr/bin/" + program));
   }
   const auto holders = PackagesHolding(loaded);
   for (const std::string& library : loaded) {
