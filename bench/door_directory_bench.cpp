@@ -139,7 +139,7 @@ bool DiskWorkOfSession(const testsupport::TempDir& dir, DiskWork& work) {
   Readings listings{}, syncs{};
   const bool played = PlayMarked(door, [&](Mark mark) {
     const std::string trace = traced.Text();
-    listings[mark] = bench::Listings(trace);
+    listings[mark] = bench::Listings(trace, dir.path());
     syncs[mark] = bench::CallsNamed(trace, "fsync") + bench::CallsNamed(trace, "fdatasync");
   });
   work.listings = StretchesOf(listings);
@@ -157,7 +157,7 @@ void Report(const char* what, const Figures& cpu, const Figures* plain) {
 
 void ReportDiskWork(const char* what, const DiskWork& work) {
   for (int s = 0; s < kStretches; ++s) {
-    std::printf("door_directory: %s, %s: the directory listed %.0f times, %.0f fsync/fdatasync calls\n",
+    std::printf("door_directory: %s, %s: %.0f listings of the door directory, %.0f fsync/fdatasync calls\n",
                 what, kStretchNames[s], work.listings[s], work.syncs[s]);
   }
 }

@@ -94,13 +94,14 @@ inline Calls CallsOfSummary(const std::string& summary) {
 }
 
 // A trace of the calls named, from the program's start: a script that runs
-// the program under strace, to be started in its place, and what the trace
-// holds so far (strace writes each call as it ends).
+// the program under strace (each descriptor shown with its path), to be
+// started in its place, and what the trace holds so far (strace writes each
+// call as it ends).
 class TracedProgram {
  public:
   TracedProgram(const std::string& program, const std::string& calls)
       : script_(dir_.File("traced")), output_(dir_.File("trace")) {
-    dir_.Write("traced", "#!/bin/sh\nexec " + std::string(kStrace) + " -qq -o " + output_ +
+    dir_.Write("traced", "#!/bin/sh\nexec " + std::string(kStrace) + " -qq -y -o " + output_ +
                              " -e trace=" + calls + " " + program + " \"$@\"\n");
     chmod(script_.c_str(), 0755);
   }
@@ -123,13 +124,16 @@ inline int CallsNamed(const std::string& trace, const std::string& name) {
   return count;
 }
 
-// How many times a trace lists a directory to its end: the getdents64
-// calls that find nothing more.
-inline int Listings(const std::string& trace) {
+// How many times a trace (with paths) lists a directory to its end: the
+// getdents64 calls on it that find nothing more.
+inline int Listings(const std::string& trace, const std::string& directory) {
   int count = 0;
   std::istringstream lines(trace);
   for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("getdents64(", 0) == 0 && line.ends_with("= 0")) ++count;
+    if (line.rfind("getdents64(", 0) == 0 && line.find("<" + directory + ">") != std::string::npos &&
+        line.ends_with("= 0")) {
+      ++count;
+    }
   }
   return count;
 }
