@@ -1,6 +1,6 @@
 // What idle doors hold in memory: doors started as a board starts them
-// ("/FD" on a pseudo-terminal), each waiting at its first game screen for a
-// key. For one door, its private dirty memory (what no other process can
+// ("/FD" on a pseudo-terminal) in a door directory where the door has run
+// before, each waiting at its first game screen for a key. For one door, its private dirty memory (what no other process can
 // share with it; goal: at most 250 kB), its proportional set size (Pss:
 // shared pages divided among their sharers) and where the private dirty
 // memory lies; for 64 such doors of one board, the sum of their Pss (goal:
@@ -88,6 +88,11 @@ void ReportOne(pid_t pid) {
 int main() {
   testsupport::TempDir dir;
   bench::PrepareDoorDirectory(dir);
+  // A door has run there before, as on a board: the game's files are made.
+  if (!IdleDoor(dir)) {
+    std::fprintf(stderr, "door_memory: the first door never showed its board\n");
+    return 1;
+  }
   std::vector<std::unique_ptr<testsupport::DoorRun>> doors;
   for (int i = 0; i < kDoors; ++i) {
     doors.push_back(IdleDoor(dir));

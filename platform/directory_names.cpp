@@ -1,6 +1,5 @@
 #include "platform/directory_names.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <pthread.h>
@@ -110,15 +109,10 @@ struct Listing {
 
 // The names of an open directory; false when it cannot be read.
 bool ReadNames(int directory, Listing& listing) {
-  DIR* dir = fdopendir(dup(directory));
-  if (dir == nullptr) return false;
   ++readings;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string_view name = entry->d_name;
+  return ForEachEntry(directory, [&](std::string_view name) {
     if (name != "." && name != "..") listing.Of(name).emplace_back(name);
-  }
-  closedir(dir);
-  return true;
+  });
 }
 
 class Listings {

@@ -161,13 +161,13 @@ std::string AbsolutePath(std::string_view path) {
 
 std::string FollowLinks(std::string path) {
   for (int hop = 0; hop <= kMaxLinks; ++hop) {
-    std::string target(PATH_MAX, '\0');
-    const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+    char buffer[PATH_MAX];  // written only where the name is a link
+    const ssize_t length = readlink(path.c_str(), buffer, sizeof buffer);
     if (length < 0) {
       if (errno == EINVAL || errno == ENOENT) return path;
       ThrowErrno(errno);
     }
-    target.resize(static_cast<std::size_t>(length));
+    const std::string target(buffer, static_cast<std::size_t>(length));
     if (target.empty()) ThrowErrno(ENOENT);
     path = target.front() == '/' ? target : JoinPath(DirectoryOf(path), target);
   }

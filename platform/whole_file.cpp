@@ -103,7 +103,7 @@ std::string ReadWholeFile(std::string_view path) {
   struct stat info {};
   if (fstat(file.get(), &info) != 0) ThrowErrno(errno);
   if (info.st_size > kWholeFileLimit) throw RuntimeError(errc::kFileAccessError);
-  return ReadAll(file.get(), kWholeFileLimit);
+  return ReadAll(file.get(), kWholeFileLimit, static_cast<std::size_t>(info.st_size));
 }
 
 void ReplaceFile(std::string_view path, std::string_view bytes) {
