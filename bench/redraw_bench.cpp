@@ -2,10 +2,11 @@
 // the floor: a process that reads the same key from a pseudo-terminal and
 // writes the same bytes back in one call. The door runs as a board starts it
 // ("/FD" on a pseudo-terminal: no sysop sees its screen), and on COM1 with
-// the sysop's terminal showing the local screen. Per redraw, the median of
-// kRounds rounds of kRedraws redraws: the door's CPU time, the bytes it
-// sends, and the ratio to the floor's (goal: under 2 without a sysop's
-// screen).
+// the sysop's terminal showing the local screen. Door and floor take turns,
+// kRounds rounds of kRedraws redraws each; per redraw, the medians of the
+// door's CPU time and the floor's, and of the ratio of the two in each pair
+// of rounds (goal: under 2 without a sysop's screen); and the bytes a
+// redraw sends.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -26,8 +27,8 @@
 
 namespace {
 
-constexpr int kRedraws = 50;
-constexpr int kRounds = 7;
+constexpr int kRedraws = 20;
+constexpr int kRounds = 15;
 
 double CpuSecondsOf(pid_t pid) {
   std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
@@ -41,11 +42,13 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// Presses R and waits for `length` more bytes: the whole redraw.
+// Presses R and waits for `length` more bytes: the whole redraw (and not
+// for the line to stay quiet after it, which would count the door's idle
+// waiting too).
 void Redraw(testsupport::DoorRun& door, std::size_t length) {
   const std::size_t until = door.bytes().size() + length;
   door.Press("R");
-  door.WaitFor([&] { return door.bytes().size() >= until; });
+  door.WaitUntil([&] { return door.bytes().size() >= until; });
 }
 
 // The bytes of one redraw, once the door has settled at its board.
@@ -57,16 +60,11 @@ std::string RedrawBytes(testsupport::DoorRun& door) {
   return door.bytes().substr(before);
 }
 
-// The door's median CPU per redraw; the bytes of a redraw into `bytes`.
-double DoorCpuPerRedraw(testsupport::DoorRun& door, std::string& bytes) {
-  bytes = RedrawBytes(door);
-  std::vector<double> rounds;
-  for (int round = 0; round < kRounds; ++round) {
-    const double before = door.CpuSeconds();
-    for (int i = 0; i < kRedraws; ++i) Redraw(door, bytes.size());
-    rounds.push_back((door.CpuSeconds() - before) / kRedraws);
-  }
-  return Median(rounds);
+// The door's CPU per redraw over kRedraws of them.
+double DoorCpuPerRedraw(testsupport::DoorRun& door, std::size_t length) {
+  const double before = door.CpuSeconds();
+  for (int i = 0; i < kRedraws; ++i) Redraw(door, length);
+  return (door.CpuSeconds() - before) / kRedraws;
 }
 
 // The floor: a process on the slave of a pseudo-terminal that waits for a
@@ -101,38 +99,53 @@ void Drain(testsupport::PtyPair& pty, std::size_t length) {
   }
 }
 
-double FloorCpuPerRedraw(const std::string& bytes) {
-  testsupport::PtyPair pty;
-  const int slave = pty.OpenSlave();
-  const pid_t pid = fork();
-  if (pid == 0) AnswerKeys(slave, bytes);
-  close(slave);
-  std::vector<double> rounds;
-  for (int round = 0; round < kRounds; ++round) {
-    const double before = CpuSecondsOf(pid);
-    for (int i = 0; i < kRedraws; ++i) {
-      pty.Send("R");
-      Drain(pty, bytes.size());
-    }
-    rounds.push_back((CpuSecondsOf(pid) - before) / kRedraws);
+class Floor {
+ public:
+  explicit Floor(const std::string& bytes) : length_(bytes.size()) {
+    const int slave = pty_.OpenSlave();
+    pid_ = fork();
+    if (pid_ == 0) AnswerKeys(slave, bytes);
+    close(slave);
   }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  return Median(rounds);
-}
+  ~Floor() {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  // Its CPU per answer over kRedraws keys.
+  double CpuPerAnswer() {
+    const double before = CpuSecondsOf(pid_);
+    for (int i = 0; i < kRedraws; ++i) {
+      pty_.Send("R");
+      Drain(pty_, length_);
+    }
+    return (CpuSecondsOf(pid_) - before) / kRedraws;
+  }
 
-// The door's cost per redraw beside the floor's.
+ private:
+  testsupport::PtyPair pty_;
+  std::size_t length_;
+  pid_t pid_ = -1;
+};
+
+// The door's cost per redraw beside the floor's, in rounds taken by turns
+// so that both meet the same load on the host.
 bool Report(const char* what, testsupport::DoorRun& door, bool goal) {
   if (!testsupport::BoardReady(door)) {
     std::fprintf(stderr, "redraw: no board %s\n%s", what, door.Log().c_str());
     return false;
   }
-  std::string bytes;
-  const double cpu = DoorCpuPerRedraw(door, bytes);
-  const double floor = FloorCpuPerRedraw(bytes);
-  std::printf("redraw: %s: %zu bytes a redraw, door CPU %.3f ms, floor %.3f ms, %.2f x the floor%s\n",
-              what, bytes.size(), 1000 * cpu, 1000 * floor, cpu / floor,
-              goal ? " (goal: under 2)" : "");
+  const std::string bytes = RedrawBytes(door);
+  Floor floor(bytes);
+  std::vector<double> doorRounds, floorRounds, ratios;
+  for (int round = 0; round < kRounds; ++round) {
+    doorRounds.push_back(DoorCpuPerRedraw(door, bytes.size()));
+    floorRounds.push_back(floor.CpuPerAnswer());
+    ratios.push_back(doorRounds.back() / floorRounds.back());
+  }
+  std::printf("redraw: %s: %zu bytes a redraw, door CPU %.3f ms, floor %.3f ms (medians of %d "
+              "rounds of %d), %.2f x the floor%s\n",
+              what, bytes.size(), 1000 * Median(doorRounds), 1000 * Median(floorRounds), kRounds,
+              kRedraws, Median(ratios), goal ? " (goal: under 2)" : "");
   return true;
 }
 

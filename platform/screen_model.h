@@ -41,6 +41,10 @@ constexpr bool Blinking(std::uint8_t attr) { return (attr & 0x80) != 0; }
 // The whole screen, row after row (row 1 first).
 using SavedScreen = std::array<Cell, kScreenRows * kScreenColumns>;
 
+// True for a text ScreenModel::PutText may write: no ESC and none of the
+// controls the console acts on (IsConsoleControl); every byte a glyph.
+bool IsPlainText(std::string_view text);
+
 class ScreenModel {
  public:
   ScreenModel();
@@ -54,6 +58,10 @@ class ScreenModel {
   // row filled to its end does not scroll the area.
   // Sequences may be split across calls.
   void Write(std::string_view bytes);
+  // Writes glyphs at the cursor in the current attribute, as Write does with
+  // a text that holds no ESC and none of the controls it acts on (the
+  // caller checks with IsPlainText): no sequence to parse.
+  void PutText(std::string_view glyphs);
   // Ends the line: column 1 of the next row, scrolling at the area's end.
   void LineEnd();
 
