@@ -2,12 +2,12 @@
 // in one directory, or years of old bulletins beside the game's files. The
 // door is started as a board starts it ("/FD" on a pseudo-terminal, the
 // caller's terminal answering at once) in a door directory as the examples
-// make it, and in the same directory with 2,000 other files. Per stretch,
-// the median of the runs: the door's CPU time to its first game screen, for
-// the key that ends a round (the seventh letter to the results, with the
-// player file, the champion, the lists and the bulletins written) and for
-// the key that brings the next board. Goal: each within 1.3 times its
-// figure in the plain directory. Where strace is installed, one more run
+// make it, and in the same directory with 2,000 other files, sessions in
+// the two taken by turns. Per stretch, the medians of the runs: the door's
+// CPU time to its first game screen, for the key that ends a round (the
+// seventh letter to the results, with the player file, the champion, the
+// lists and the bulletins written) and for the key that brings the next
+// board. Goal: each within 1.3 times its figure in the plain directory. Where strace is installed, one more run
 // counts what each stretch does with the disk: the times it lists the door
 // directory, and its fsync and fdatasync calls.
 #include <algorithm>
@@ -110,16 +110,31 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// The median CPU time of each stretch over the runs; false when a session
+// The CPU time of each stretch in both directories, sessions taken by turns
+// so that both meet the same load on the host: the medians of each, and of
+// the ratio of the two in each pair of sessions. False when a session
 // failed.
-bool MedianCpu(const testsupport::TempDir& dir, Figures& median) {
-  std::array<std::vector<double>, kStretches> runs;
+struct Compared {
+  Figures plain{}, crowded{}, ratio{};
+};
+
+bool CompareCpu(const testsupport::TempDir& plainDir, const testsupport::TempDir& crowdedDir,
+                Compared& compared) {
+  std::array<std::vector<double>, kStretches> plain, crowded, ratios;
   for (int run = 0; run < kRuns; ++run) {
-    Figures cpu{};
-    if (!CpuOfSession(dir, cpu)) return false;
-    for (int s = 0; s < kStretches; ++s) runs[s].push_back(cpu[s]);
+    Figures a{}, b{};
+    if (!CpuOfSession(plainDir, a) || !CpuOfSession(crowdedDir, b)) return false;
+    for (int s = 0; s < kStretches; ++s) {
+      plain[s].push_back(a[s]);
+      crowded[s].push_back(b[s]);
+      ratios[s].push_back(b[s] / a[s]);
+    }
   }
-  for (int s = 0; s < kStretches; ++s) median[s] = Median(runs[s]);
+  for (int s = 0; s < kStretches; ++s) {
+    compared.plain[s] = Median(plain[s]);
+    compared.crowded[s] = Median(crowded[s]);
+    compared.ratio[s] = Median(ratios[s]);
+  }
   return true;
 }
 
@@ -147,11 +162,12 @@ bool DiskWorkOfSession(const testsupport::TempDir& dir, DiskWork& work) {
   return played;
 }
 
-void Report(const char* what, const Figures& cpu, const Figures* plain) {
+void Report(const Compared& cpu) {
   for (int s = 0; s < kStretches; ++s) {
-    std::printf("door_directory: %s, %s: CPU %.2f ms", what, kStretchNames[s], 1000 * cpu[s]);
-    if (plain) std::printf(" = %.2f x the plain directory's (goal: under 1.3)", cpu[s] / (*plain)[s]);
-    std::printf("\n");
+    std::printf("door_directory: %s: CPU %.2f ms in the plain directory, %.2f ms beside 2,000 "
+                "other files (medians of %d sessions each, taken by turns): %.2f x (goal: under "
+                "1.3)\n",
+                kStretchNames[s], 1000 * cpu.plain[s], 1000 * cpu.crowded[s], kRuns, cpu.ratio[s]);
   }
 }
 
@@ -168,16 +184,15 @@ int main() {
   testsupport::TempDir plain, crowded;
   for (const testsupport::TempDir* dir : {&plain, &crowded}) bench::PrepareDoorDirectory(*dir);
   AddOtherFiles(crowded);
-  Figures plainCpu{}, crowdedCpu{};
   // A first session makes the game's files, as on a board where the door has run.
   Figures unused{};
+  Compared cpu;
   if (!CpuOfSession(plain, unused) || !CpuOfSession(crowded, unused) ||
-      !MedianCpu(plain, plainCpu) || !MedianCpu(crowded, crowdedCpu)) {
+      !CompareCpu(plain, crowded, cpu)) {
     std::fprintf(stderr, "door_directory: a session did not go as played\n");
     return 1;
   }
-  Report("plain directory", plainCpu, nullptr);
-  Report("2,000 other files", crowdedCpu, &plainCpu);
+  Report(cpu);
   if (!bench::CanTrace()) return 0;
   DiskWork plainWork, crowdedWork;
   if (!DiskWorkOfSession(plain, plainWork) || !DiskWorkOfSession(crowded, crowdedWork)) {
