@@ -27,14 +27,7 @@ constexpr const char* kKeyFileComment =
   X(crypto_sign_keypair) X(crypto_sign_seed_keypair) X(crypto_sign_ed25519_sk_to_pk)    \
   X(crypto_sign_detached) X(crypto_sign_verify_detached) X(crypto_generichash)
 
-struct Sodium {
-  QL_SODIUM_NAMES(QL_LOADED_MEMBER)
-};
-
-bool FindAll(const platform::LoadedLibrary& library, Sodium& table, std::string& why) {
-  QL_SODIUM_NAMES(QL_LOADED_FIND)
-  return true;
-}
+QL_LOADED_TABLE(Sodium, QL_SODIUM_NAMES)
 
 // libsodium loaded and made ready once, before its first use; nullptr when
 // it cannot be.

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <functional>
 #include <utility>
 
 #include "platform/file_descriptor.h"
@@ -115,11 +114,15 @@ bool ReadNames(int directory, Listing& listing) {
   });
 }
 
+// A question a listing answers.
+using Query = std::vector<std::string> (Listing::*)(std::string_view) const;
+
 class Listings {
  public:
-  // Answers `ask` from the directory's listing, kept or made; false when
-  // the directory cannot be read.
-  bool Ask(const std::string& directory, const std::function<void(const Listing&)>& ask);
+  // The answer of the directory's listing, kept or made, to `query` of
+  // `argument`; nothing when the directory cannot be read.
+  std::optional<std::vector<std::string>> Ask(const std::string& directory, Query query,
+                                              std::string_view argument);
   void Enter() { ++scopes_; }
   void Leave();
   // A forked child shares the parent's inotify instance: were it to read
@@ -256,25 +259,22 @@ bool Listings::Fresh(const std::string& directory, Listing& fresh) {
   return true;
 }
 
-bool Listings::Ask(const std::string& directory,
-                   const std::function<void(const Listing&)>& ask) {
+std::optional<std::vector<std::string>> Listings::Ask(const std::string& directory, Query query,
+                                                      std::string_view argument) {
   struct stat info {};
-  if (stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+  if (stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
   ApplyChanges(nullptr);
-  if (const Listing* kept = Kept(info.st_dev, info.st_ino)) {
-    ask(*kept);
-    return true;
-  }
+  if (const Listing* kept = Kept(info.st_dev, info.st_ino)) return (kept->*query)(argument);
   Listing fresh;
-  if (!Fresh(directory, fresh)) return false;
-  ask(fresh);
+  if (!Fresh(directory, fresh)) return std::nullopt;
+  std::vector<std::string> answer = (fresh.*query)(argument);
   // Without a watch even the door's own changes would go unseen.
   if (fresh.watch >= 0 && (fresh.reportsAll || scopes_ > 0)) {
     Keep(std::move(fresh));
   } else {
     Unwatch(fresh.watch);
   }
-  return true;
+  return answer;
 }
 
 void Listings::Leave() {
@@ -289,20 +289,12 @@ void Listings::Leave() {
 
 std::optional<std::vector<std::string>> NamesIgnoringCase(const std::string& directory,
                                                           std::string_view name) {
-  std::vector<std::string> found;
-  if (!TheListings().Ask(directory, [&](const Listing& l) { found = l.IgnoringCase(name); })) {
-    return std::nullopt;
-  }
-  return found;
+  return TheListings().Ask(directory, &Listing::IgnoringCase, name);
 }
 
 std::optional<std::vector<std::string>> NamesStartingWith(const std::string& directory,
                                                           std::string_view prefix) {
-  std::vector<std::string> found;
-  if (!TheListings().Ask(directory, [&](const Listing& l) { found = l.StartingWith(prefix); })) {
-    return std::nullopt;
-  }
-  return found;
+  return TheListings().Ask(directory, &Listing::StartingWith, prefix);
 }
 
 KeepListings::KeepListings() { TheListings().Enter(); }

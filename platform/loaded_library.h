@@ -9,11 +9,7 @@
 // as the library's header declares it:
 //
 //   #define SODIUM_NAMES(X) X(sodium_init) X(crypto_sign_detached)
-//   struct Sodium { SODIUM_NAMES(QL_LOADED_MEMBER) };
-//   bool FindAll(const platform::LoadedLibrary& library, Sodium& table, std::string& why) {
-//     SODIUM_NAMES(QL_LOADED_FIND)
-//     return true;
-//   }
+//   QL_LOADED_TABLE(Sodium, SODIUM_NAMES)
 //   static const std::optional<Sodium> sodium =
 //       platform::LoadTable<Sodium>(QL_SODIUM_LIBRARY, FindAll, why);
 #pragma once
@@ -52,6 +48,17 @@ class LoadedLibrary {
 // the library has none of that name.
 #define QL_LOADED_FIND(name) \
   if (!::platform::FindName(library, #name, table.name, why)) return false;
+// The table `Table` of the names NAMES(X) lists, and FindAll, which fills it
+// from a library (false, the missing name in `why`, when one is missing).
+#define QL_LOADED_TABLE(Table, NAMES)                                                     \
+  struct Table {                                                                          \
+    NAMES(QL_LOADED_MEMBER)                                                               \
+  };                                                                                      \
+  [[maybe_unused]] bool FindAll(const ::platform::LoadedLibrary& library, Table& table,   \
+                                std::string& why) {                                       \
+    NAMES(QL_LOADED_FIND)                                                                 \
+    return true;                                                                          \
+  }
 
 template <typename T>
 bool FindName(const LoadedLibrary& library, const char* name, T*& address, std::string& why) {

@@ -37,14 +37,7 @@ using SteadyClock = std::chrono::steady_clock;
   X(def_prog_mode) X(reset_prog_mode) X(setcchar) X(mvwadd_wch) X(curs_set) X(beep)        \
   X(LINES) X(COLS) X(COLORS) X(COLOR_PAIRS) X(stdscr) X(curscr)
 
-struct Curses {
-  QL_CURSES_NAMES(QL_LOADED_MEMBER)
-};
-
-bool FindAll(const LoadedLibrary& library, Curses& table, std::string& why) {
-  QL_CURSES_NAMES(QL_LOADED_FIND)
-  return true;
-}
+QL_LOADED_TABLE(Curses, QL_CURSES_NAMES)
 
 // The curses library, loaded the first time it is asked for; nothing when
 // it cannot be (the reason in `why`).

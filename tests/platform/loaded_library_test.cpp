@@ -18,22 +18,10 @@ namespace {
 constexpr const char* kMathLibrary = "libm.so.6";
 
 #define MATH_NAMES(X) X(cos) X(hypot)
-struct Mathematics {
-  MATH_NAMES(QL_LOADED_MEMBER)
-};
-bool FindAll(const platform::LoadedLibrary& library, Mathematics& table, std::string& why) {
-  MATH_NAMES(QL_LOADED_FIND)
-  return true;
-}
+QL_LOADED_TABLE(Mathematics, MATH_NAMES)
 
 #define MISSING_NAMES(X) X(cos) X(ql_no_such_function)
-struct WithAMissingName {
-  MISSING_NAMES(QL_LOADED_MEMBER)
-};
-bool FindAll(const platform::LoadedLibrary& library, WithAMissingName& table, std::string& why) {
-  MISSING_NAMES(QL_LOADED_FIND)
-  return true;
-}
+QL_LOADED_TABLE(WithAMissingName, MISSING_NAMES)
 
 TEST(LoadedLibrary, ItsFunctionsAreFoundByNameAndCalled) {
   std::string why;
