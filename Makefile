@@ -65,7 +65,8 @@ DEB_PACKAGES     := dpkg-dev file
 TEST_PACKAGES    := $(PROGRAM_PACKAGES) $(DEB_PACKAGES) libgtest-dev libvterm-dev tmux \
                     faketime clang-14 libclang-rt-14-dev binkd chromium tidy lintian systemd \
                     python3 qemu-user-static $(foreach a,$(FOREIGN_ARCHES),libfaketime:$(a))
-# The benchmarks count the system calls of the doors they measure.
+# The benchmarks count the door's system calls (directory listings, fsyncs,
+# wake-ups) with strace.
 BENCH_PACKAGES   := strace
 
 .PHONY: all deps program-deps deb-deps node-deps configure build programs foreign-programs \

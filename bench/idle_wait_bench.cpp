@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "bench/idle_door.h"
-#include "bench/system_calls.h"
+#include "bench/trace.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ int main() {
   std::printf("idle_wait: one door at the game screen over %.0f s: CPU %.2f ms a minute = %.4f%% of "
               "a core; %.2f wake-ups a second (goal: at most 0.5)\n",
               wall, 60000.0 * cpu / wall, 100.0 * cpu / wall, (after.wakeUps - before.wakeUps) / wall);
-  if (!bench::CanCountSystemCalls()) {
+  if (!bench::CanTrace()) {
     std::printf("idle_wait: no strace (%s): system calls not counted\n", bench::kStrace);
     return 0;
   }

@@ -20,7 +20,7 @@
 #include <thread>
 
 #include "bench/session.h"
-#include "bench/system_calls.h"
+#include "bench/trace.h"
 #include "support/door_run.h"
 #include "support/game_play.h"
 #include "support/temp_dir.h"
@@ -30,6 +30,7 @@ namespace {
 constexpr int kRedraws = 20;
 constexpr int kRounds = 5;
 constexpr auto kIdleTime = std::chrono::seconds(3);
+
 
 // A field of /proc/<pid>/io ("syscw", "wchar").
 long long ProcIo(pid_t pid, const std::string& field) {
@@ -51,7 +52,6 @@ struct Cost {
 };
 
 using bench::Calls;
-using bench::SyscallCount;
 using bench::Total;
 using SteadyClock = std::chrono::steady_clock;
 
@@ -80,11 +80,11 @@ struct Traced {
 };
 
 Traced Trace(pid_t pid, const std::function<void()>& stretch) {
-  SyscallCount count(pid);
+  bench::Attached count(pid, std::string(P_tmpdir) + "/line_output_bench.strace", {"-c"});
   const auto start = SteadyClock::now();
   stretch();
   const double seconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
-  return {count.Finish(), seconds};
+  return {bench::CallsOfSummary(count.Finish()), seconds};
 }
 
 // What the waiting door spends a second anyway.
@@ -130,7 +130,7 @@ int main() {
     std::fprintf(stderr, "line_output: the board never came\n%s", door.Log().c_str());
     return 1;
   }
-  const bool traced = bench::CanCountSystemCalls();
+  const bool traced = bench::CanTrace();
   auto redraws = [&] {
     for (int i = 0; i < kRedraws; ++i) Redraw(door);
   };

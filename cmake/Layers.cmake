@@ -10,9 +10,22 @@
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH QL_ROOT)
 
 find_package(PkgConfig REQUIRED)
+include(${CMAKE_CURRENT_LIST_DIR}/LoadedLibraries.cmake)
+# The sysop's terminal; the league's signatures (Ed25519). Both are loaded
+# only by the programs that use them, when they first do.
 pkg_check_modules(NCURSESW REQUIRED IMPORTED_TARGET ncursesw)
-# The league's signatures (Ed25519).
+ql_loaded_library(NCURSESW curses.h newterm)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+ql_loaded_library(SODIUM sodium.h sodium_init)
+
+# The headers of a library loaded when first needed, and its soname as
+# QL_<MODULE>_LIBRARY; the library itself is not linked.
+function(ql_uses_loaded target module)
+  target_include_directories(${target} PRIVATE ${${module}_INCLUDE_DIRS})
+  target_compile_options(${target} PRIVATE ${${module}_CFLAGS_OTHER})
+  target_compile_definitions(${target} PRIVATE QL_${module}_LIBRARY="${QL_${module}_LIBRARY}")
+  target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS})
+endfunction()
 
 # Makes `directory` hold the links given as pairs, a name and the path it
 # stands for, and nothing else: links of an earlier configuration go (the
@@ -61,11 +74,13 @@ endfunction()
 
 # Every layer, each linking the layers it uses.
 function(ql_add_layers)
-  ql_layer(ql_platform platform PkgConfig::NCURSESW)
+  ql_layer(ql_platform platform)
+  ql_uses_loaded(ql_platform NCURSESW)
   ql_layer(ql_dropfiles dropfiles ql_platform)
   ql_layer(ql_doorkit doorkit ql_dropfiles ql_platform)
   ql_layer(ql_records records ql_platform)
-  ql_layer(ql_league league ql_records ql_platform PkgConfig::SODIUM)
+  ql_layer(ql_league league ql_records ql_platform)
+  ql_uses_loaded(ql_league SODIUM)
   ql_layer(ql_web web ql_league ql_records ql_platform)
   ql_layer(ql_game game ql_web ql_league ql_records ql_doorkit ql_dropfiles ql_platform)
   ql_layer(ql_config_editor config-editor ql_platform)

@@ -1,6 +1,7 @@
 #include "doorkit/boxit.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "doorkit/display.h"
 #include "platform/screen_model.h"
@@ -34,8 +35,8 @@ std::string Run(int count, char c) { return std::string(std::max(count, 0), c); 
 // and column 0 continue where the last piece ended.
 void Piece(const Screen& screen, std::string text, int foreground, int background, int row,
            int column) {
-  ShowText(screen, {.text = text, .foreground = foreground, .background = background, .row = row,
-                  .column = column});
+  ShowText(screen, {.text = std::move(text), .foreground = foreground, .background = background,
+                    .row = row, .column = column});
 }
 
 // The shadow colour of what was read: a bright foreground in its dark form,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -26,10 +28,36 @@ constexpr std::array<const char*, 16> kForegroundParts = {
 constexpr std::array<const char*, 8> kBackgroundParts = {"40m", "44m", "42m", "46m",
                                                          "41m", "45m", "43m", "47m"};
 
+void AppendNumber(std::string& text, int number) {
+  char digits[12];
+  const auto end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+  text.append(digits, end);
+}
+
 // ESC "[" row ";" column "f": the caller's cursor to the tracked position.
-std::string PositionSequence(const Screen& screen) {
-  return screen.texts.EscText + "[" + std::to_string(screen.cursor.CursorRow) + ";" +
-         std::to_string(screen.cursor.CursorColumn) + "f";
+void AppendPosition(std::string& text, const Screen& screen) {
+  text += screen.texts.EscText;
+  text += '[';
+  AppendNumber(text, screen.cursor.CursorRow);
+  text += ';';
+  AppendNumber(text, screen.cursor.CursorColumn);
+  text += 'f';
+}
+
+// The table's parts of the colour sequence for (foreground, background),
+// after ESC: a foreground outside 0 to 14 is bright white, a background
+// outside 1 to 7 black.
+struct TableParts {
+  const char* foreground;
+  const char* background;
+  int foregroundColour;
+  int backgroundColour;
+};
+
+TableParts PartsOf(int foreground, int background) {
+  const int fore = (foreground >= 0 && foreground <= 14) ? foreground : 15;
+  const int back = (background >= 1 && background <= 7) ? background : 0;
+  return {kForegroundParts[fore], kBackgroundParts[back], fore, back};
 }
 
 // Removes the first two occurrences of `c` that are still in `visible`.
@@ -92,14 +120,12 @@ int FoldBackground(int background) {
 
 ColourParts ColourSequence(const Screen& screen, int foreground, int background) {
   if (!screen.flags.ColourAllowed) return {screen.texts.EscText + "[1;37;", "40m"};
-  const char* fore = (foreground >= 0 && foreground <= 14) ? kForegroundParts[foreground]
-                                                           : kForegroundParts[15];
-  const char* back = (background >= 1 && background <= 7) ? kBackgroundParts[background]
-                                                          : kBackgroundParts[0];
-  return {screen.texts.EscText + fore, back};
+  const TableParts parts = PartsOf(foreground, background);
+  return {screen.texts.EscText + parts.foreground, parts.background};
 }
 
 void ApplyCase(std::string& text, CaseMode caseMode) {
+  if (caseMode == CaseMode::kAsGiven) return;
   for (char& c : text) {
     if (caseMode == CaseMode::kCapitals && c >= 'a' && c <= 'z') {
       c = static_cast<char>(c - 'a' + 'A');
@@ -226,6 +252,65 @@ void WriteToBothScreens(const Screen& screen, std::string output, bool beep) {
   }
 }
 
+// True for the common output: a text to an ANSI terminal without blink and
+// without markup (no code character in it), whose every byte is a glyph.
+bool IsPlainOutput(const Screen& screen, const ScreenMessage& r) {
+  return screen.flags.AnsiTerminal && r.blink == 0 &&
+         (r.colourCodes != 1 || std::none_of(r.text.begin(), r.text.end(),
+                                             [](char c) { return MarkupColour(c) >= 0; })) &&
+         platform::IsPlainText(r.text);
+}
+
+// The plain output's bytes, built in one string: the position, the colours
+// (none for an empty text, nor where colours are not allowed), the text and
+// the reset. Its cells go on the local screen directly, as those bytes put
+// them there, rather than by parsing the bytes again: the position, the
+// colours from the reset state (ESC "[0;3f;4bm" and ESC "[1;3f;4bm" both
+// give the table's colours), the glyphs, and the attribute the reset
+// leaves. The markup and blink forms, and a text with control bytes, are
+// parsed (WriteToBothScreens). The visible length.
+int ShowPlain(const Screen& screen, const ScreenMessage& r) {
+  ClampAndCentre(screen.cursor, static_cast<int>(r.text.size()), r.centred == 1);
+  const bool coloured = screen.flags.ColourAllowed && !r.text.empty();
+  const TableParts parts = PartsOf(r.foreground, r.background);
+  std::string output;
+  output.reserve(r.text.size() + 32);
+  AppendPosition(output, screen);
+  if (coloured) (output += screen.texts.EscText).append(parts.foreground).append(parts.background);
+  output += r.text;
+  output += kResetSequence;
+  platform::ScreenModel& local = screen.console.screen();
+  local.MoveCursor(screen.cursor.CursorRow, screen.cursor.CursorColumn);
+  local.SetTextAttribute(coloured ? platform::Attribute(parts.foregroundColour,
+                                                        parts.backgroundColour)
+                                  : kResetAttribute);
+  local.PutText(r.text);
+  local.SetTextAttribute(kResetAttribute);
+  screen.console.Refresh();
+  if (!screen.flags.LocalMode) {
+    if (r.beep != 0) output += kBell;
+    SendToCaller(screen.caller, output);
+  }
+  return static_cast<int>(r.text.size());
+}
+
+// Any other output: its two forms built by the markup and blink rules, the
+// bytes parsed into the local screen. The visible length.
+int ShowFormed(const Screen& screen, const ScreenMessage& r) {
+  const TextForms forms = FormsOf(screen, r);
+  ClampAndCentre(screen.cursor, static_cast<int>(forms.visible.size()), r.centred == 1);
+  std::string output = forms.visible;
+  if (screen.flags.AnsiTerminal) {
+    const std::string& text = screen.flags.ColourAllowed ? forms.coloured : forms.visible;
+    output.clear();
+    AppendPosition(output, screen);
+    output += text;
+    output += kResetSequence;
+  }
+  WriteToBothScreens(screen, std::move(output), r.beep != 0);
+  return static_cast<int>(forms.visible.size());
+}
+
 }  // namespace
 
 void ShowText(const Screen& screen, ScreenMessage&& request) { ShowText(screen, request); }
@@ -235,15 +320,7 @@ void ShowText(const Screen& screen, ScreenMessage& request) {
   ApplyCase(request.text, r.caseMode);
   if (r.row != 0) screen.cursor.CursorRow = r.row;
   if (r.column != 0) screen.cursor.CursorColumn = r.column;
-  const TextForms forms = FormsOf(screen, r);
-  const int visibleLength = static_cast<int>(forms.visible.size());
-  ClampAndCentre(screen.cursor, visibleLength, r.centred == 1);
-  std::string output = forms.visible;
-  if (screen.flags.AnsiTerminal) {
-    const std::string& text = screen.flags.ColourAllowed ? forms.coloured : forms.visible;
-    output = PositionSequence(screen) + text + kResetSequence;
-  }
-  WriteToBothScreens(screen, std::move(output), r.beep != 0);
+  const int visibleLength = IsPlainOutput(screen, r) ? ShowPlain(screen, r) : ShowFormed(screen, r);
   screen.cursor.CursorColumn = std::min(screen.cursor.CursorColumn + visibleLength, kLastColumn);
   if (r.lineFeeds != 0) NewLines(screen, 1);
   screen.console.screen().SetTextAttribute(kBrightWhiteOnBlack);

@@ -60,7 +60,8 @@ void TelnetLayer::SendText(std::string_view text) {
 
 void Utf8Layer::SendText(std::string_view text) {
   if (utf8_) return inner_.SendText(platform::ForUnicodeTerminal(text));
-  inner_.SendText(homeAfterClear_ ? platform::HomeAfterClear(text) : std::string(text));
+  if (homeAfterClear_) return inner_.SendText(platform::HomeAfterClear(text));
+  inner_.SendText(text);
 }
 
 }  // namespace doorkit

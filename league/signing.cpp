@@ -2,7 +2,10 @@
 
 #include <sodium.h>
 
+#include <optional>
+
 #include "league/settings.h"
+#include "platform/loaded_library.h"
 #include "platform/text.h"
 #include "platform/text_lines.h"
 
@@ -16,15 +19,43 @@ constexpr std::size_t kShortHashBytes = 4;
 constexpr const char* kKeyFileComment =
     "; Q-Lexor league: this board's secret key. Keep it to yourself.\n";
 
-// libsodium is made ready once, before its first use.
-void Ready() {
-  static const bool ready = sodium_init() >= 0;
-  if (!ready) throw LeagueError("libsodium cannot start");
+// libsodium's functions, found in the library loaded the first time a key,
+// a signature or a fingerprint is asked for: a door of a board in no league
+// never loads it.
+#define QL_SODIUM_NAMES(X)                                                              \
+  X(sodium_init) X(sodium_bin2hex) X(sodium_hex2bin) X(sodium_memzero)                  \
+  X(crypto_sign_keypair) X(crypto_sign_seed_keypair) X(crypto_sign_ed25519_sk_to_pk)    \
+  X(crypto_sign_detached) X(crypto_sign_verify_detached) X(crypto_generichash)
+
+QL_LOADED_TABLE(Sodium, QL_SODIUM_NAMES)
+
+// libsodium loaded and made ready once, before its first use; nullptr when
+// it cannot be.
+const Sodium* LoadedSodium() {
+  static const std::optional<Sodium> sodium = [] {
+    std::string why;
+    std::optional<Sodium> loaded = platform::LoadTable<Sodium>(QL_SODIUM_LIBRARY, FindAll, why);
+    if (loaded && loaded->sodium_init() < 0) loaded.reset();
+    return loaded;
+  }();
+  return sodium ? &*sodium : nullptr;
+}
+
+const Sodium& Ready() {
+  const Sodium* sodium = LoadedSodium();
+  if (sodium == nullptr) throw LeagueError("libsodium cannot start");
+  return *sodium;
+}
+
+// Wipes secret bytes. Only keys made through libsodium hold any, so a key
+// that never was needs nothing but its zeros.
+void Wipe(std::span<std::uint8_t> bytes) {
+  if (const Sodium* sodium = LoadedSodium()) sodium->sodium_memzero(bytes.data(), bytes.size());
 }
 
 std::string Hex(std::span<const std::uint8_t> bytes, bool upper) {
   std::string text(bytes.size() * 2 + 1, '\0');
-  sodium_bin2hex(text.data(), text.size(), bytes.data(), bytes.size());
+  Ready().sodium_bin2hex(text.data(), text.size(), bytes.data(), bytes.size());
   text.pop_back();
   if (upper) {
     for (char& c : text) {
@@ -39,8 +70,8 @@ bool Unhex(std::string_view text, std::span<std::uint8_t> out) {
   if (text.size() != out.size() * 2) return false;
   std::size_t length = 0;
   const char* end = nullptr;
-  return sodium_hex2bin(out.data(), out.size(), text.data(), text.size(), nullptr, &length,
-                        &end) == 0 &&
+  return Ready().sodium_hex2bin(out.data(), out.size(), text.data(), text.size(), nullptr,
+                                &length, &end) == 0 &&
          length == out.size() && end == text.data() + text.size();
 }
 
@@ -58,56 +89,53 @@ std::string FirstValueLine(std::string_view text) {
 
 SecretKey::SecretKey() = default;
 
-SecretKey::~SecretKey() { sodium_memzero(key_.data(), key_.size()); }
+SecretKey::~SecretKey() { Wipe(key_); }
 
-SecretKey::SecretKey(SecretKey&& other) noexcept : key_(other.key_) {
-  sodium_memzero(other.key_.data(), other.key_.size());
-}
+SecretKey::SecretKey(SecretKey&& other) noexcept : key_(other.key_) { Wipe(other.key_); }
 
 SecretKey SecretKey::Generate() {
-  Ready();
+  const Sodium& sodium = Ready();
   SecretKey secret;
   PublicKey unused;
-  crypto_sign_keypair(unused.data(), secret.key_.data());
+  sodium.crypto_sign_keypair(unused.data(), secret.key_.data());
   return secret;
 }
 
 std::optional<SecretKey> SecretKey::FromFileText(std::string_view text) {
-  Ready();
+  const Sodium& sodium = Ready();
   std::array<std::uint8_t, kSeedBytes> seed{};
   if (!Unhex(FirstValueLine(text), seed)) return std::nullopt;
   SecretKey secret;
   PublicKey unused;
-  crypto_sign_seed_keypair(unused.data(), secret.key_.data(), seed.data());
-  sodium_memzero(seed.data(), seed.size());
+  sodium.crypto_sign_seed_keypair(unused.data(), secret.key_.data(), seed.data());
+  Wipe(seed);
   return secret;
 }
 
 PublicKey SecretKey::Public() const {
   PublicKey key;
-  crypto_sign_ed25519_sk_to_pk(key.data(), key_.data());
+  Ready().crypto_sign_ed25519_sk_to_pk(key.data(), key_.data());
   return key;
 }
 
 Signature SecretKey::Sign(std::span<const std::uint8_t> message) const {
-  Ready();
   Signature signature;
-  crypto_sign_detached(signature.data(), nullptr, message.data(), message.size(), key_.data());
+  Ready().crypto_sign_detached(signature.data(), nullptr, message.data(), message.size(),
+                               key_.data());
   return signature;
 }
 
 std::string SecretKey::FileText() const {
   std::string seedText = Hex(std::span(key_).first(kSeedBytes), false);
   std::string text = kKeyFileComment + seedText + "\n";
-  sodium_memzero(seedText.data(), seedText.size());
+  Wipe(std::span(reinterpret_cast<std::uint8_t*>(seedText.data()), seedText.size()));
   return text;
 }
 
 bool Verify(std::span<const std::uint8_t> message, const Signature& signature,
             const PublicKey& key) {
-  Ready();
-  return crypto_sign_verify_detached(signature.data(), message.data(), message.size(),
-                                     key.data()) == 0;
+  return Ready().crypto_sign_verify_detached(signature.data(), message.data(), message.size(),
+                                             key.data()) == 0;
 }
 
 std::string PublicKeyText(const PublicKey& key) { return Hex(key, false); }
@@ -119,18 +147,18 @@ std::optional<PublicKey> ParsePublicKey(std::string_view text) {
 }
 
 std::string Checksum(std::string_view bytes) {
-  Ready();
   std::string sum(kChecksumBytes, '\0');
-  crypto_generichash(reinterpret_cast<unsigned char*>(sum.data()), sum.size(),
-                     reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nullptr, 0);
+  Ready().crypto_generichash(reinterpret_cast<unsigned char*>(sum.data()), sum.size(),
+                             reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                             nullptr, 0);
   return sum;
 }
 
 std::string HashText(std::string_view text) {
-  Ready();
   std::array<std::uint8_t, kHashBytes> hash;
-  crypto_generichash(hash.data(), hash.size(), reinterpret_cast<const unsigned char*>(text.data()),
-                     text.size(), nullptr, 0);
+  Ready().crypto_generichash(hash.data(), hash.size(),
+                             reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+                             nullptr, 0);
   return Hex(hash, true);
 }
 

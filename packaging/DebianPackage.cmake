@@ -29,6 +29,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(QL_DEBIAN_ARCH)
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${QL_DEBIAN_ARCH})
 endif()
+# The programs load curses and libsodium when they first need them, which
+# dpkg-shlibdeps cannot see (cmake/LoadedLibraries.cmake).
+ql_loaded_library_depends(CPACK_DEBIAN_PACKAGE_DEPENDS)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Read by cpack itself: dpkg-shlibdeps is told the package's architecture.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackArchitecture.cmake)

@@ -16,10 +16,6 @@ AnsiEvent ControlEvent(std::uint8_t byte) {
 
 }  // namespace
 
-bool IsConsoleControl(std::uint8_t byte) {
-  return byte == 7 || byte == 8 || byte == 9 || byte == 10 || byte == 13;
-}
-
 void AnsiParser::Push(std::string_view bytes, const Sink& sink) {
   for (char c : bytes) {
     auto byte = static_cast<std::uint8_t>(c);

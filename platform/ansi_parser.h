@@ -55,6 +55,8 @@ class AnsiParser {
 };
 
 // True for the controls the console acts on: BEL, BS, TAB, LF and CR.
-bool IsConsoleControl(std::uint8_t byte);
+constexpr bool IsConsoleControl(std::uint8_t byte) {
+  return byte == 7 || byte == 8 || byte == 9 || byte == 10 || byte == 13;
+}
 
 }  // namespace platform

@@ -1,9 +1,11 @@
 #include "platform/file_descriptor.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/error.h"
@@ -36,21 +38,23 @@ void WriteAll(int fd, std::string_view bytes) {
   }
 }
 
-std::string ReadAll(int fd, std::int64_t limit) {
-  std::string bytes;
-  char buffer[65536];
+std::string ReadAll(int fd, std::int64_t limit, std::size_t expected) {
+  constexpr std::size_t kLeastRoom = 4096;
+  std::string bytes(expected + 1, '\0');  // one more: the end is seen in the same read
+  std::size_t done = 0;
   while (true) {
-    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (done == bytes.size()) bytes.resize(bytes.size() + std::max(bytes.size(), kLeastRoom));
+    const ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
     if (got < 0) {
       if (errno == EINTR) continue;
       ThrowErrno(errno);
     }
-    if (got == 0) return bytes;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-    if (static_cast<std::int64_t>(bytes.size()) > limit) {
-      throw RuntimeError(errc::kFileAccessError);
-    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+    if (static_cast<std::int64_t>(done) > limit) throw RuntimeError(errc::kFileAccessError);
   }
+  bytes.resize(done);
+  return bytes;
 }
 
 int OpenRegularFile(const std::string& path, int flags) {
@@ -61,6 +65,21 @@ int OpenRegularFile(const std::string& path, int flags) {
   const int flagsNow = fcntl(file.get(), F_GETFL);
   if (flagsNow < 0 || fcntl(file.get(), F_SETFL, flagsNow & ~O_NONBLOCK) != 0) ThrowErrno(errno);
   return file.Release();
+}
+
+bool ForEachEntry(int directory, const std::function<void(std::string_view)>& visit) {
+  alignas(dirent64) char buffer[4096];
+  while (true) {
+    const ssize_t got = getdents64(directory, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    for (ssize_t at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+      visit(entry->d_name);
+      at += entry->d_reclen;
+    }
+  }
 }
 
 void SyncOrThrow(int fd) {

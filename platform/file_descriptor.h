@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -41,8 +42,10 @@ int OpenOrThrow(const std::string& path, int flags, mode_t mode = kNewFileMode);
 void WriteAll(int fd, std::string_view bytes);
 
 // The rest of an open file, up to `limit` bytes; a file that turns out
-// longer (one that grows while it is read) is 75.
-std::string ReadAll(int fd, std::int64_t limit);
+// longer (one that grows while it is read) is 75. `expected` is the length
+// the file is thought to have: the text is read straight into a string of
+// that size, and grown only if the file grew.
+std::string ReadAll(int fd, std::int64_t limit, std::size_t expected = 0);
 
 // Opens a file that is to be read as a file. The open never waits (a FIFO
 // nobody writes would hold a blocking open for ever), and only a regular
@@ -52,5 +55,10 @@ int OpenRegularFile(const std::string& path, int flags);
 
 // Syncs a written file to disk (a test's fault first).
 void SyncOrThrow(int fd);
+
+// Calls visit with the name of each entry of an open directory, "." and
+// ".." included, read a few at a time into a small buffer on the stack
+// (opendir's buffer is 32 kB of heap); false when it cannot be read.
+bool ForEachEntry(int directory, const std::function<void(std::string_view)>& visit);
 
 }  // namespace platform

@@ -1,14 +1,17 @@
 #include "platform/inherited_descriptors.h"
 
-#include <dirent.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <termios.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <string_view>
+
+#include "platform/file_descriptor.h"
 
 namespace platform {
 
@@ -60,17 +63,15 @@ int HighestPossible() {
 // false when there is no list to read.
 template <typename Visit>
 bool ListOpen(Visit visit) {
-  DIR* dir = opendir("/proc/self/fd");
-  if (dir == nullptr) return false;
-  const int own = dirfd(dir);
-  while (const dirent* entry = readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    if (name.empty() || name.find_first_not_of("0123456789") != std::string_view::npos) continue;
-    const int fd = std::atoi(entry->d_name);
-    if (fd != own) visit(fd);
-  }
-  closedir(dir);
-  return true;
+  const int own = open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (own < 0) return false;
+  const Descriptor listing(own);
+  return ForEachEntry(own, [&](std::string_view name) {
+    int fd = -1;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), fd);
+    if (error != std::errc() || end != name.data() + name.size() || fd == own) return;
+    visit(fd);
+  });
 }
 
 }  // namespace

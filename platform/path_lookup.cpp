@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/directory_names.h"
 #include "platform/error.h"
 #include "platform/text.h"
 
@@ -69,16 +70,9 @@ bool IsProgramAt(const std::string& path) {
 // does not depend on the order in which the directory lists its entries.
 std::optional<std::string> FindIgnoringCase(const std::string& directory,
                                             const std::string& name) {
-  DIR* dir = opendir(directory.c_str());
-  if (!dir) return std::nullopt;
-  const std::string wanted = UpperCase(name);
-  std::vector<std::string> matches;
-  while (const dirent* entry = readdir(dir)) {
-    if (UpperCase(entry->d_name) == wanted) matches.emplace_back(entry->d_name);
-  }
-  closedir(dir);
-  std::sort(matches.begin(), matches.end());
-  for (const std::string& match : matches) {
+  const std::optional<std::vector<std::string>> matches = NamesIgnoringCase(directory, name);
+  if (!matches) return std::nullopt;
+  for (const std::string& match : *matches) {
     if (!IsProgramAt(JoinPath(directory, match))) return match;
   }
   return std::nullopt;
@@ -167,13 +161,13 @@ std::string AbsolutePath(std::string_view path) {
 
 std::string FollowLinks(std::string path) {
   for (int hop = 0; hop <= kMaxLinks; ++hop) {
-    std::string target(PATH_MAX, '\0');
-    const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+    char buffer[PATH_MAX];  // written only where the name is a link
+    const ssize_t length = readlink(path.c_str(), buffer, sizeof buffer);
     if (length < 0) {
       if (errno == EINVAL || errno == ENOENT) return path;
       ThrowErrno(errno);
     }
-    target.resize(static_cast<std::size_t>(length));
+    const std::string target(buffer, static_cast<std::size_t>(length));
     if (target.empty()) ThrowErrno(ENOENT);
     path = target.front() == '/' ? target : JoinPath(DirectoryOf(path), target);
   }

@@ -53,12 +53,14 @@ static off_t RecordOffset(std::int64_t n, std::size_t length) {
   return static_cast<off_t>((n - 1) * width);
 }
 
-void RecordFile::Read(std::int64_t n, std::span<std::uint8_t> record) const {
-  if (record.size() != length_) throw RuntimeError(errc::kIllegalFunctionCall);
+void RecordFile::Read(std::int64_t n, std::span<std::uint8_t> records) const {
+  if (records.empty() || records.size() % length_ != 0) {
+    throw RuntimeError(errc::kIllegalFunctionCall);
+  }
   const off_t offset = RecordOffset(n, length_);
   std::size_t done = 0;
-  while (done < length_) {
-    const ssize_t got = pread(fd_, record.data() + done, length_ - done,
+  while (done < records.size()) {
+    const ssize_t got = pread(fd_, records.data() + done, records.size() - done,
                               offset + static_cast<off_t>(done));
     if (got < 0) {
       if (errno == EINTR) continue;

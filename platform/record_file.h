@@ -29,8 +29,10 @@ class RecordFile {
   RecordFile& operator=(const RecordFile&) = delete;
 
   std::int64_t RecordCount() const;  // whole records only
-  // Reads record n (1-based); throws 62 past the end of the file.
-  void Read(std::int64_t n, std::span<std::uint8_t> record) const;
+  // Reads record n (1-based), or as many records from n on as `records`
+  // holds (a whole number of them, one call for the lot); throws 62 past
+  // the end of the file.
+  void Read(std::int64_t n, std::span<std::uint8_t> records) const;
   // Writes record n with one write call.
   void Write(std::int64_t n, std::span<const std::uint8_t> record);
 

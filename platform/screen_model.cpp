@@ -5,7 +5,7 @@
 namespace platform {
 namespace {
 
-constexpr std::uint8_t kBel = 7, kBs = 8, kTab = 9, kLf = 10, kCr = 13;
+constexpr std::uint8_t kBel = 7, kBs = 8, kTab = 9, kLf = 10, kCr = 13, kEsc = 27;
 constexpr int kTabStop = 8;
 
 // A tab moves to the next of columns 9, 17, 25, ... without writing, as the
@@ -23,8 +23,36 @@ int Clamp(int value, int low, int high) { return std::clamp(value, low, high); }
 
 ScreenModel::ScreenModel() { cells_.fill(Cell{}); }
 
+bool IsPlainText(std::string_view text) {
+  return std::none_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    return byte == kEsc || IsConsoleControl(byte);
+  });
+}
+
 void ScreenModel::Write(std::string_view bytes) {
   parser_.Push(bytes, [this](const AnsiEvent& event) { Apply(event); });
+}
+
+// As PutGlyph for each, a row's stretch at a time.
+void ScreenModel::PutText(std::string_view glyphs) {
+  while (!glyphs.empty()) {
+    if (wrapPending_) {
+      column_ = 1;
+      LineFeed();
+    }
+    const std::size_t room = static_cast<std::size_t>(kScreenColumns - column_ + 1);
+    const std::size_t count = std::min(room, glyphs.size());
+    Cell* cell = &cells_[Index(row_, column_)];
+    for (std::size_t i = 0; i < count; ++i) cell[i] = Cell{static_cast<std::uint8_t>(glyphs[i]), attr_};
+    glyphs.remove_prefix(count);
+    column_ += static_cast<int>(count);
+    if (column_ > kScreenColumns) {
+      column_ = kScreenColumns;
+      wrapPending_ = true;
+    }
+  }
+  Touch();
 }
 
 void ScreenModel::Apply(const AnsiEvent& event) {

@@ -55,6 +55,10 @@ struct WritingState {
   AnsiParser parser;
 };
 
+// True for a text ScreenModel::PutText may write: no ESC and none of the
+// controls the console acts on (IsConsoleControl); every byte a glyph.
+bool IsPlainText(std::string_view text);
+
 class ScreenModel {
  public:
   ScreenModel();
@@ -68,6 +72,10 @@ class ScreenModel {
   // row filled to its end does not scroll the area.
   // Sequences may be split across calls.
   void Write(std::string_view bytes);
+  // Writes glyphs at the cursor in the current attribute, as Write does with
+  // a text that holds no ESC and none of the controls it acts on (the
+  // caller checks with IsPlainText): no sequence to parse.
+  void PutText(std::string_view glyphs);
   // Ends the line: column 1 of the next row, scrolling at the area's end.
   void LineEnd();
 

@@ -1,6 +1,5 @@
 #include "platform/temporary_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/directory_names.h"
 #include "platform/error.h"
 #include "platform/file_descriptor.h"
 #include "platform/file_faults.h"
@@ -32,10 +32,10 @@ bool AllDigits(std::string_view text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-// The process that made `entry` as a temporary file for the file named
-// `base`, or nothing when `entry` is not one.
-std::optional<pid_t> TemporaryOwner(std::string_view entry, const std::string& base) {
-  const std::string prefix = "." + base + ".";
+// The process that made `entry` as a temporary file of the file whose
+// temporaries start with `prefix` (".NAME."), or nothing when `entry` is not
+// one.
+std::optional<pid_t> TemporaryOwner(std::string_view entry, std::string_view prefix) {
   constexpr std::string_view kSuffix = ".tmp";
   if (entry.size() <= prefix.size() + kSuffix.size()) return std::nullopt;
   if (!entry.starts_with(prefix) || !entry.ends_with(kSuffix)) return std::nullopt;
@@ -117,19 +117,15 @@ void TemporaryFile::RenameOver(const std::string& target) {
 // tried again the next time, so failures are not raised.
 void ClearLeftoversBeside(const std::string& target, LeftoverOwners owners) {
   const std::string directory = DirectoryOf(target);
-  const std::string base = BaseNameOf(target);
-  DIR* dir = opendir(directory.c_str());
-  if (!dir) return;
-  std::vector<std::string> leftovers;
-  while (const dirent* entry = readdir(dir)) {
-    const std::optional<pid_t> owner = TemporaryOwner(entry->d_name, base);
-    if (!owner) continue;
-    if (owners == LeftoverOwners::kAnyProcess || ProcessEnded(*owner)) {
-      leftovers.push_back(JoinPath(directory, entry->d_name));
+  const std::string prefix = "." + BaseNameOf(target) + ".";
+  const std::optional<std::vector<std::string>> candidates = NamesStartingWith(directory, prefix);
+  if (!candidates) return;
+  for (const std::string& entry : *candidates) {
+    const std::optional<pid_t> owner = TemporaryOwner(entry, prefix);
+    if (owner && (owners == LeftoverOwners::kAnyProcess || ProcessEnded(*owner))) {
+      unlink(JoinPath(directory, entry).c_str());
     }
   }
-  closedir(dir);
-  for (const std::string& leftover : leftovers) unlink(leftover.c_str());
 }
 
 void ClearLeftoverTemporaries(std::string_view path, LeftoverOwners owners) {

@@ -1,5 +1,8 @@
 #include "platform/terminal.h"
 
+// Curses' functions, not its macros: each call goes through the library
+// loaded when the first terminal is taken over.
+#define NCURSES_NOMACROS
 #include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -18,11 +21,41 @@
 
 #include "platform/cp437.h"
 #include "platform/signals.h"
+#include "platform/loaded_library.h"
 
 namespace platform {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
+
+// The curses functions and variables the terminal uses, found in the curses
+// library (and the terminfo library it needs) once it is loaded: a door
+// that never has a sysop's terminal never loads them.
+#define QL_CURSES_NAMES(X)                                                                   \
+  X(newterm) X(set_term) X(endwin) X(delscreen) X(tigetstr) X(tiparm) X(resizeterm)         \
+  X(clearok) X(wmove) X(wnoutrefresh) X(doupdate) X(refresh) X(raw) X(noecho) X(nonl)       \
+  X(typeahead) X(leaveok) X(scrollok) X(has_colors) X(start_color) X(init_pair)            \
+  X(def_prog_mode) X(reset_prog_mode) X(setcchar) X(mvwadd_wch) X(curs_set) X(beep)        \
+  X(LINES) X(COLS) X(COLORS) X(COLOR_PAIRS) X(stdscr) X(curscr)
+
+QL_LOADED_TABLE(Curses, QL_CURSES_NAMES)
+
+// The curses library, loaded the first time it is asked for; nothing when
+// it cannot be (the reason in `why`).
+const Curses* LoadCurses(std::string& why) {
+  static std::string reason;
+  static const std::optional<Curses> curses =
+      LoadTable<Curses>(QL_NCURSESW_LIBRARY, FindAll, reason);
+  why = reason;
+  return curses ? &*curses : nullptr;
+}
+
+// The loaded curses: asked for only once a terminal is taken over, which
+// needs it loaded.
+const Curses& curses() {
+  std::string unused;
+  return *LoadCurses(unused);
+}
 
 // PC colour order (blue first) to the terminal's (red first).
 int TerminalColour(int pc) {
@@ -49,7 +82,8 @@ void MakeRaw(int fd) {
 
 // The terminal's "set cursor style" capability (DECSCUSR), if it has one.
 const char* CursorStyleCapability(const char* name) {
-  char* cap = tigetstr(const_cast<char*>(name));
+  const Curses& c = curses();
+  char* cap = c.tigetstr(const_cast<char*>(name));
   return cap == nullptr || cap == reinterpret_cast<char*>(-1) ? nullptr : cap;
 }
 
@@ -92,7 +126,8 @@ namespace {
 
 // True when the current curses terminal can put the cursor anywhere.
 bool CanAddressCursor() {
-  const char* move = tigetstr(const_cast<char*>("cup"));
+  const Curses& c = curses();
+  const char* move = c.tigetstr(const_cast<char*>("cup"));
   return move != nullptr && move != reinterpret_cast<char*>(-1);
 }
 
@@ -103,16 +138,17 @@ bool CanAddressCursor() {
 // nobody can see or play: the ANSI description is taken instead, and VT100
 // after it. When none works the sysop is told on standard error.
 SCREEN* Terminal::NewScreen(const char* type, FILE* out, FILE* in) {
-  if (type != nullptr) return newterm(type, out, in);
+  const Curses& c = curses();
+  if (type != nullptr) return c.newterm(type, out, in);
   for (const char* candidate : {static_cast<const char*>(nullptr), "ansi", "vt100"}) {
     const char* wanted = candidate ? candidate : std::getenv("TERM");
     if (wanted == nullptr || *wanted == '\0') continue;
-    SCREEN* screen = newterm(wanted, out, in);
+    SCREEN* screen = c.newterm(wanted, out, in);
     if (screen == nullptr) continue;
-    set_term(screen);
+    c.set_term(screen);
     if (CanAddressCursor()) return screen;
-    endwin();
-    delscreen(screen);
+    c.endwin();
+    c.delscreen(screen);
   }
   std::fputs("qlexor: no terminal description works for this terminal (TERM): "
              "running without a local display\n", stderr);
@@ -120,23 +156,25 @@ SCREEN* Terminal::NewScreen(const char* type, FILE* out, FILE* in) {
 }
 
 bool Terminal::FollowSize() {
+  const Curses& c = curses();
   State& s = *state_;
   winsize size{};
   if (ioctl(fileno(s.out), TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
     return false;
   }
   if (size.ws_row == s.drawnRows && size.ws_col == s.drawnColumns) return false;
-  set_term(s.screen);
-  resizeterm(size.ws_row, size.ws_col);
+  c.set_term(s.screen);
+  c.resizeterm(size.ws_row, size.ws_col);
   s.drawnRows = size.ws_row;
   s.drawnColumns = size.ws_col;
   s.redrawAll = true;
-  clearok(curscr, TRUE);
+  c.clearok(*c.curscr, TRUE);
   return true;
 }
 
 // Everything drawn last, again, after the terminal changed its size.
 void Terminal::RepaintShown() {
+  const Curses& c = curses();
   State& s = *state_;
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
@@ -144,9 +182,10 @@ void Terminal::RepaintShown() {
     }
   }
   s.redrawAll = false;
-  wmove(stdscr, std::min(s.cursorRow, LINES) - 1, std::min(s.cursorColumn, COLS) - 1);
-  wnoutrefresh(stdscr);
-  doupdate();
+  c.wmove(*c.stdscr, std::min(s.cursorRow, *c.LINES) - 1,
+          std::min(s.cursorColumn, *c.COLS) - 1);
+  c.wnoutrefresh(*c.stdscr);
+  c.doupdate();
 }
 
 std::unique_ptr<Terminal> Terminal::OpenStandard() {
@@ -155,6 +194,12 @@ std::unique_ptr<Terminal> Terminal::OpenStandard() {
 }
 
 std::unique_ptr<Terminal> Terminal::OpenOn(int inFd, int outFd, const char* type) {
+  std::string why;
+  if (LoadCurses(why) == nullptr) {
+    std::fprintf(stderr, "qlexor: %s: running without a local display\n", why.c_str());
+    return nullptr;
+  }
+  const Curses& c = curses();
   EnsureUtf8CharacterType();
   std::unique_ptr<Terminal> terminal(new Terminal());
   State& s = *terminal->state_;
@@ -171,30 +216,32 @@ std::unique_ptr<Terminal> Terminal::OpenOn(int inFd, int outFd, const char* type
   }
   s.screen = NewScreen(type, s.out, s.in);
   if (s.screen == nullptr) return nullptr;  // the destructor closes the files
-  set_term(s.screen);
-  s.drawnRows = LINES;
-  s.drawnColumns = COLS;
-  raw();
-  noecho();
-  nonl();
-  typeahead(-1);  // never cut a redraw short because keys are waiting
-  leaveok(stdscr, FALSE);
-  scrollok(stdscr, FALSE);
-  if (has_colors() && start_color() == OK) {
-    if (COLORS >= 16 && COLOR_PAIRS > 128) s.colourMode = 16;
-    else if (COLORS >= 8 && COLOR_PAIRS >= 64) s.colourMode = 8;
+  c.set_term(s.screen);
+  s.drawnRows = *c.LINES;
+  s.drawnColumns = *c.COLS;
+  c.raw();
+  c.noecho();
+  c.nonl();
+  c.typeahead(-1);  // never cut a redraw short because keys are waiting
+  c.leaveok(*c.stdscr, FALSE);
+  c.scrollok(*c.stdscr, FALSE);
+  if (c.has_colors() && c.start_color() == OK) {
+    if (*c.COLORS >= 16 && *c.COLOR_PAIRS > 128) s.colourMode = 16;
+    else if (*c.COLORS >= 8 && *c.COLOR_PAIRS >= 64) s.colourMode = 8;
   }
   for (int fg = 0; fg < 16 && s.colourMode == 16; ++fg) {
-    for (int bg = 0; bg < 8; ++bg) init_pair(static_cast<short>(1 + fg * 8 + bg), TerminalColour(fg), TerminalColour(bg));
+    for (int bg = 0; bg < 8; ++bg) {
+      c.init_pair(static_cast<short>(1 + fg * 8 + bg), TerminalColour(fg), TerminalColour(bg));
+    }
   }
   for (int fg = 0; fg < 8 && s.colourMode == 8; ++fg) {
     for (int bg = 0; bg < 8; ++bg) {
       short pair = EightColourPair(fg, bg);
-      if (pair != 0) init_pair(pair, TerminalColour(fg), TerminalColour(bg));
+      if (pair != 0) c.init_pair(pair, TerminalColour(fg), TerminalColour(bg));
     }
   }
   MakeRaw(inFd);
-  def_prog_mode();
+  c.def_prog_mode();
   // A new size wakes the door's wait, which then reads the keys (and so
   // paints the terminal again) at once.
   InstallResizeHandler();
@@ -205,12 +252,13 @@ std::unique_ptr<Terminal> Terminal::OpenOn(int inFd, int outFd, const char* type
 Terminal::~Terminal() {
   State& s = *state_;
   if (s.screen != nullptr) {
-    set_term(s.screen);
+    const Curses& c = curses();
+    c.set_term(s.screen);
     if (!s.suspended) {
-      endwin();
+      c.endwin();
       WriteControl(CursorStyleCapability("Se"));
     }
-    delscreen(s.screen);
+    c.delscreen(s.screen);
   }
   if (s.out != nullptr && !s.closingText.empty()) {
     fputs(s.closingText.c_str(), s.out);
@@ -226,10 +274,11 @@ bool Terminal::HasSixteenColours() const { return state_->colourMode == 16; }
 void Terminal::SetClosingText(std::string text) { state_->closingText = std::move(text); }
 
 void Terminal::Present(const ScreenModel& screen) {
+  const Curses& c = curses();
   State& s = *state_;
   if (s.suspended) return;
   FollowSize();
-  set_term(s.screen);
+  c.set_term(s.screen);
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       Cell cell = screen.At(row, column);
@@ -240,8 +289,8 @@ void Terminal::Present(const ScreenModel& screen) {
   }
   s.redrawAll = false;
   ShowCursor(screen);
-  wnoutrefresh(stdscr);
-  doupdate();
+  c.wnoutrefresh(*c.stdscr);
+  c.doupdate();
   SetCursorStyle(screen);
 }
 
@@ -249,11 +298,12 @@ void Terminal::Present(const ScreenModel& screen) {
 // the normal cursor, a blinking block for insert mode). Curses has no call for
 // it, so the sequence goes out after curses has written everything.
 void Terminal::SetCursorStyle(const ScreenModel& screen) {
+  const Curses& c = curses();
   State& s = *state_;
   int style = screen.CursorEnd() - screen.CursorStart() >= 2 ? 1 : 3;
   const char* setStyle = CursorStyleCapability("Ss");
   if (!screen.CursorVisible() || style == s.cursorStyle || setStyle == nullptr) return;
-  WriteControl(tiparm(setStyle, style));
+  WriteControl(c.tiparm(setStyle, style));
   s.cursorStyle = style;
 }
 
@@ -270,7 +320,8 @@ void Terminal::WriteControl(const char* sequence) {
 
 // One cell in its colours; cells beyond a small terminal are left out.
 void Terminal::DrawCell(int row, int column, Cell cell) {
-  if (row > LINES || column > COLS) return;
+  const Curses& c = curses();
+  if (row > *c.LINES || column > *c.COLS) return;
   const State& s = *state_;
   int fg = Foreground(cell.attr), bg = Background(cell.attr);
   attr_t attrs = Blinking(cell.attr) ? A_BLINK : A_NORMAL;
@@ -286,30 +337,33 @@ void Terminal::DrawCell(int row, int column, Cell cell) {
   }
   wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), 0};
   cchar_t glyph;
-  setcchar(&glyph, text, attrs, pair, nullptr);
-  mvwadd_wch(stdscr, row - 1, column - 1, &glyph);  // ERR in the last cell is harmless
+  c.setcchar(&glyph, text, attrs, pair, nullptr);
+  c.mvwadd_wch(*c.stdscr, row - 1, column - 1, &glyph);  // ERR in the last cell is harmless
 }
 
 // The cursor where the model has it: hidden, a line (scan lines 6-7) or a
 // taller block (4-7, insert mode).
 void Terminal::ShowCursor(const ScreenModel& screen) {
+  const Curses& c = curses();
   State& s = *state_;
   bool tall = screen.CursorEnd() - screen.CursorStart() >= 2;
   int visibility = !screen.CursorVisible() ? 0 : tall ? 2 : 1;
   if (visibility != s.cursorVisibility) {
-    curs_set(visibility);
+    c.curs_set(visibility);
     s.cursorVisibility = visibility;
   }
   s.cursorRow = screen.CursorRow();
   s.cursorColumn = screen.CursorColumn();
-  int row = std::min(screen.CursorRow(), LINES), column = std::min(screen.CursorColumn(), COLS);
-  wmove(stdscr, row - 1, column - 1);
+  int row = std::min(screen.CursorRow(), *c.LINES);
+  int column = std::min(screen.CursorColumn(), *c.COLS);
+  c.wmove(*c.stdscr, row - 1, column - 1);
 }
 
 void Terminal::Beep() {
+  const Curses& c = curses();
   if (state_->suspended) return;
-  set_term(state_->screen);
-  beep();
+  c.set_term(state_->screen);
+  c.beep();
 }
 
 // Reads what is waiting without blocking. A terminal that hung up is noted,
@@ -360,27 +414,29 @@ bool Terminal::LookDue() const {
 }
 
 void Terminal::Suspend() {
+  const Curses& c = curses();
   State& s = *state_;
   if (s.suspended) return;
-  set_term(s.screen);
-  endwin();
+  c.set_term(s.screen);
+  c.endwin();
   WriteControl(CursorStyleCapability("Se"));
   if (s.haveSavedInput) tcsetattr(s.inFd, TCSANOW, &s.savedInput);
   s.suspended = true;
 }
 
 void Terminal::Resume() {
+  const Curses& c = curses();
   State& s = *state_;
   if (!s.suspended) return;
-  set_term(s.screen);
+  c.set_term(s.screen);
   s.suspended = false;
-  reset_prog_mode();
+  c.reset_prog_mode();
   MakeRaw(s.inFd);
   s.redrawAll = true;
   s.cursorVisibility = -1;
   s.cursorStyle = -1;
-  clearok(curscr, TRUE);
-  refresh();
+  c.clearok(*c.curscr, TRUE);
+  c.refresh();
 }
 
 }  // namespace platform

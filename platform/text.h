@@ -50,6 +50,11 @@ inline constexpr char kNameStandIn = '?';
 // Letters a to z turned into capitals (other bytes unchanged).
 std::string UpperCase(std::string_view text);
 std::string LowerCase(std::string_view text);
+// True when two texts are equal once both are in capitals.
+bool SameIgnoringCase(std::string_view a, std::string_view b);
+// The order of two texts once both are in capitals, byte by byte: below 0
+// when `a` comes first, 0 when they are the same, above 0 when `b` does.
+int CompareIgnoringCase(std::string_view a, std::string_view b);
 
 // One item of a write-form line: a text (written in double quotes) or a
 // number (written in decimal without a leading blank).

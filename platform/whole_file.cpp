@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/error.h"
 #include "platform/file_descriptor.h"
@@ -52,13 +55,46 @@ void FillTemp(TemporaryFile& temp, std::string_view bytes, const std::optional<s
   SyncOrThrow(temp.fd());
 }
 
-// Makes a finished rename durable; a directory that cannot be synced is no
-// reason to report the replacement as failed.
-void SyncDirectoryOf(const std::string& path) {
-  const int fd = open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
+// Makes finished renames durable: each directory once, whatever the number
+// of files renamed in it. A directory that cannot be synced is no reason to
+// report the replacement as failed.
+void SyncDirectoriesOf(std::span<const std::string> targets) {
+  std::vector<std::string> synced;
+  for (const std::string& target : targets) {
+    const std::string directory = DirectoryOf(target);
+    if (std::find(synced.begin(), synced.end(), directory) != synced.end()) continue;
+    synced.push_back(directory);
+    const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) continue;
+    fsync(fd);
+    close(fd);
+  }
+}
+
+// The file a replacement writes: the path's file at the end of its links,
+// in a directory that is there.
+std::string ReplacementTarget(std::string_view path) {
+  std::string target = FollowLinks(ResolvePath(path));
+  if (!IsDirectory(DirectoryOf(target))) throw RuntimeError(errc::kPathNotFound);
+  return target;
+}
+
+// The new file of a replacement, written whole and synced beside `target`
+// and named there, ready to take its place. An unnamed file leaves nothing
+// behind if the door is killed while writing it; where the file system
+// has none, or it cannot be given a name, a named one is written instead.
+std::unique_ptr<TemporaryFile> NewFileBeside(const std::string& target, std::string_view bytes) {
+  const std::optional<struct stat> old = FileToReplace(target);
+  ClearLeftoversBeside(target, LeftoverOwners::kEndedProcesses);
+  auto temp = std::make_unique<TemporaryFile>();
+  if (temp->OpenUnnamed(target)) {
+    FillTemp(*temp, bytes, old);
+    if (temp->LinkBeside(target)) return temp;
+    temp = std::make_unique<TemporaryFile>();
+  }
+  temp->OpenNamed(target);
+  FillTemp(*temp, bytes, old);
+  return temp;
 }
 
 }  // namespace
@@ -68,30 +104,46 @@ std::string ReadWholeFile(std::string_view path) {
   struct stat info {};
   if (fstat(file.get(), &info) != 0) ThrowErrno(errno);
   if (info.st_size > kWholeFileLimit) throw RuntimeError(errc::kFileAccessError);
-  return ReadAll(file.get(), kWholeFileLimit);
+  return ReadAll(file.get(), kWholeFileLimit, static_cast<std::size_t>(info.st_size));
 }
 
 void ReplaceFile(std::string_view path, std::string_view bytes) {
-  const std::string target = FollowLinks(ResolvePath(path));
-  if (!IsDirectory(DirectoryOf(target))) throw RuntimeError(errc::kPathNotFound);
-  const std::optional<struct stat> old = FileToReplace(target);
-  ClearLeftoversBeside(target, LeftoverOwners::kEndedProcesses);
-  {
-    TemporaryFile temp;
-    if (temp.OpenUnnamed(target)) {
-      FillTemp(temp, bytes, old);
-      if (temp.LinkBeside(target)) {
-        temp.RenameOver(target);
-        SyncDirectoryOf(target);
-        return;
-      }
-    }
+  const FileContent file{path, bytes};
+  ReplaceFiles({&file, 1});
+}
+
+// What a power loss may leave, and why the syncs come where they do:
+// - A new file's data is synced before its name takes the old file's place:
+//   a rename that reached the disk before the data would leave an empty or
+//   torn file under the name.
+// - A rename reaches the disk for certain only when its directory is
+//   synced. Until then a power loss may keep any of the renames since the
+//   last sync, or none; each file is whole either way, old or new. One sync
+//   after the last rename makes all of them durable before the operation
+//   ends, as a sync after each would; what it gives up is an order among
+//   them on the way, which the files replaced together do not need: the
+//   averages list is ranked afresh from the player file at every round's
+//   end, the bulletins are made afresh from the lists and the champion, and
+//   the best-scores list stands on its own.
+// - Files that must reach the disk in order (the month rollover writes the
+//   month stamp only once last month's standings are kept and the new
+//   month's are started) are replaced one call at a time: each is durable
+//   before the next is written.
+void ReplaceFiles(std::span<const FileContent> files) {
+  std::vector<std::string> targets;
+  std::vector<std::unique_ptr<TemporaryFile>> temps;
+  for (const FileContent& file : files) {
+    targets.push_back(ReplacementTarget(file.path));
+    temps.push_back(NewFileBeside(targets.back(), file.bytes));
   }
-  TemporaryFile temp;
-  temp.OpenNamed(target);
-  FillTemp(temp, bytes, old);
-  temp.RenameOver(target);
-  SyncDirectoryOf(target);
+  std::size_t renamed = 0;
+  try {
+    for (; renamed < temps.size(); ++renamed) temps[renamed]->RenameOver(targets[renamed]);
+  } catch (...) {
+    SyncDirectoriesOf(std::span(targets).first(renamed));
+    throw;
+  }
+  SyncDirectoriesOf(targets);
 }
 
 void AppendToFile(std::string_view path, std::string_view bytes) {

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,17 @@ namespace platform {
 std::string ReadWholeFile(std::string_view path);
 inline constexpr std::int64_t kWholeFileLimit = std::int64_t{16} << 20;
 void ReplaceFile(std::string_view path, std::string_view bytes);
+
+// The files one operation replaces together (a round's lists and
+// bulletins), each as ReplaceFile replaces it: every new file is written
+// and synced before any takes its place, so that a failure while they are
+// written leaves all of them as they were; then each takes its place, and
+// each directory is synced once, after the last of them.
+struct FileContent {
+  std::string_view path;
+  std::string_view bytes;
+};
+void ReplaceFiles(std::span<const FileContent> files);
 
 // Appends to a file, creating it when missing (the error log).
 void AppendToFile(std::string_view path, std::string_view bytes);

@@ -1,6 +1,7 @@
 #include "records/bulletins.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/text.h"
 #include "platform/text_lines.h"
@@ -93,6 +94,17 @@ std::string BulletinText(const BulletinContent& content, bool colour) {
   return platform::CrLfLines(lines);
 }
 
+BulletinTexts BulletinsOf(const platform::Clock& clock, int minPlays, const Champion& champion,
+                          std::string averagesText, std::string bestScoresText) {
+  BulletinContent content;
+  content.champion = champion;
+  content.averages = ParseAverages(std::move(averagesText));
+  content.bestScores = ParseBestScores(std::move(bestScoresText));
+  content.minPlays = minPlays;
+  content.updated = clock.Now();
+  return {BulletinText(content, true), BulletinText(content, false)};
+}
+
 void WriteBulletins(const platform::Clock& clock, int minPlays) {
   GameFilesLock lock;
   unlocked::WriteBulletins(clock, minPlays);
@@ -101,14 +113,12 @@ void WriteBulletins(const platform::Clock& clock, int minPlays) {
 namespace unlocked {
 
 void WriteBulletins(const platform::Clock& clock, int minPlays) {
-  BulletinContent content;
-  content.champion = ReadChampion();
-  content.averages = ReadAverages();
-  content.bestScores = ReadBestScores();
-  content.minPlays = minPlays;
-  content.updated = clock.Now();
-  platform::ReplaceFile(kColourBulletin, BulletinText(content, true));
-  platform::ReplaceFile(kPlainBulletin, BulletinText(content, false));
+  const BulletinTexts texts =
+      BulletinsOf(clock, minPlays, ReadChampion(), platform::ReadWholeFile(kAveragesFile),
+                  platform::ReadWholeFile(kBestScoresFile));
+  const platform::FileContent files[] = {{kColourBulletin, texts.colour},
+                                         {kPlainBulletin, texts.plain}};
+  platform::ReplaceFiles(files);
 }
 
 }  // namespace unlocked

@@ -36,8 +36,17 @@ std::string BulletinRule();
 // with the colour codes.
 std::string BulletinText(const BulletinContent& content, bool colour);
 
+// The texts of both bulletins, for the champion and the two lists as their
+// files' texts hold them, updated now.
+struct BulletinTexts {
+  std::string colour;  // "QLEXORG"
+  std::string plain;   // "QLEXOR"
+};
+BulletinTexts BulletinsOf(const platform::Clock& clock, int minPlays, const Champion& champion,
+                          std::string averagesText, std::string bestScoresText);
+
 // Reads "QLEXOR.HI", "QLEXOR.AVG" and "QLEXOR.TOT" and writes "QLEXORG" and
-// then "QLEXOR", each replaced whole.
+// "QLEXOR", replaced together (platform::ReplaceFiles).
 void WriteBulletins(const platform::Clock& clock, int minPlays);
 
 // For use inside an operation that already holds GameFilesLock.

@@ -13,6 +13,7 @@
 // operation under the lock clears or finishes what it left.
 #pragma once
 
+#include "platform/directory_names.h"
 #include "platform/file_lock.h"
 
 namespace records {
@@ -20,13 +21,17 @@ namespace records {
 // Held for one operation on the shared files. Taking it first clears the
 // temporary files of killed replacements and finishes a best-scores list
 // left in "QLEXOR.TMP". A hang-up while waiting for it ends the wait
-// (platform::HangupWhileWaiting).
+// (platform::HangupWhileWaiting). While it is held, what the door learns
+// of the names in a directory is kept (platform::KeepListings): no other
+// node changes the game's files meanwhile, so the directory is listed at
+// most once under the lock, whatever the number of names looked up.
 class GameFilesLock {
  public:
   GameFilesLock();
 
  private:
   platform::FileLock lock_;
+  platform::KeepListings listings_;  // inside the lock: made after it, gone before it
 };
 
 }  // namespace records

@@ -1,5 +1,7 @@
 #include "records/player_file.h"
 
+#include <algorithm>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -70,23 +72,22 @@ PlayerRecord StoredOrNew(std::int64_t number, std::string_view name, std::string
 }  // namespace
 
 std::int64_t ForEachPlayerRecord(const std::function<bool(std::int64_t, RecordView)>& visit) {
-  platform::RecordFile single(kPlayerFile, kPlayerRecordLength);
-  const std::int64_t count = single.RecordCount();
-  platform::RecordFile blocks(kPlayerFile, kPlayerRecordLength * kBlockRecords);
-  std::vector<std::uint8_t> block(kPlayerRecordLength * kBlockRecords);
-  const std::int64_t wholeBlocks = count / kBlockRecords;
-  for (std::int64_t b = 1; b <= wholeBlocks; ++b) {
-    blocks.Read(b, block);
-    for (std::int64_t i = 0; i < kBlockRecords; ++i) {
-      const RecordView record(block.data() + i * static_cast<std::int64_t>(kPlayerRecordLength),
+  platform::RecordFile file(kPlayerFile, kPlayerRecordLength);
+  const std::int64_t count = file.RecordCount();
+  // The records are read a block at a time; the block holds no more than
+  // the file does, so a month of few players takes little memory.
+  std::vector<std::uint8_t> block(static_cast<std::size_t>(std::min(count, kBlockRecords)) *
+                                  kPlayerRecordLength);
+  for (std::int64_t first = 1; first <= count; first += kBlockRecords) {
+    const std::int64_t records = std::min(kBlockRecords, count - first + 1);
+    const std::span<std::uint8_t> bytes(block.data(),
+                                        static_cast<std::size_t>(records) * kPlayerRecordLength);
+    file.Read(first, bytes);
+    for (std::int64_t i = 0; i < records; ++i) {
+      const RecordView record(bytes.data() + i * static_cast<std::int64_t>(kPlayerRecordLength),
                               kPlayerRecordLength);
-      if (!visit((b - 1) * kBlockRecords + i + 1, record)) return count;
+      if (!visit(first + i, record)) return count;
     }
-  }
-  PlayerRecordBytes one{};
-  for (std::int64_t n = wholeBlocks * kBlockRecords + 1; n <= count; ++n) {
-    single.Read(n, one);
-    if (!visit(n, one)) return count;
   }
   return count;
 }

@@ -25,13 +25,17 @@ std::vector<AverageEntry> RankPlayerFile(int minPlays, std::size_t places) {
                        minPlays, places);
 }
 
-// The averages list rebuilt from the player file, and the best-scores list
-// with the round total put in; each file replaced in one step.
-void RewriteLists(const std::vector<BestScoreLine>& bestScores, std::string_view name,
-                  double roundTotal, int minPlays) {
-  platform::ReplaceFile(kAveragesFile, AveragesText(RankPlayerFile(minPlays, kListPlaces)));
-  platform::ReplaceFile(kBestScoresFile,
-                        BestScoresText(InsertBestScore(bestScores, name, roundTotal)));
+// The texts of the two lists: the averages list ranked from the player
+// file, and the best-scores list with the round total put in.
+struct ListTexts {
+  std::string averages;
+  std::string bestScores;
+};
+
+ListTexts NewLists(const std::vector<BestScoreLine>& bestScores, std::string_view name,
+                   double roundTotal, int minPlays) {
+  return {AveragesText(RankPlayerFile(minPlays, kListPlaces)),
+          BestScoresText(InsertBestScore(bestScores, name, roundTotal))};
 }
 
 void DeleteIfPresent(std::string_view path) {
@@ -110,14 +114,28 @@ bool PrepareHighScoreFile(const platform::Clock& clock, std::string_view command
 
 namespace unlocked {
 
+// The lists and the bulletins that show them, replaced together: a
+// round's end waits for the disk once for all four (platform::ReplaceFiles
+// says why no order among them is needed).
 void UpdateLists(const platform::Clock& clock, std::string_view name,
                  std::string_view roundTotal, int minPlays) {
-  RewriteLists(ReadBestScores(), name, platform::LeadingNumber(roundTotal), minPlays);
-  unlocked::WriteBulletins(clock, minPlays);
+  const ListTexts lists =
+      NewLists(ReadBestScores(), name, platform::LeadingNumber(roundTotal), minPlays);
+  const BulletinTexts bulletins =
+      BulletinsOf(clock, minPlays, ReadChampion(), lists.averages, lists.bestScores);
+  const platform::FileContent files[] = {{kAveragesFile, lists.averages},
+                                         {kBestScoresFile, lists.bestScores},
+                                         {kColourBulletin, bulletins.colour},
+                                         {kPlainBulletin, bulletins.plain}};
+  platform::ReplaceFiles(files);
 }
 
+// Each list in a step of its own: in a rollover they are durable before
+// the month stamp is written.
 void StartMonthLists(int minPlays) {
-  RewriteLists(std::vector<BestScoreLine>(kListPlaces), "", 0, minPlays);
+  const ListTexts lists = NewLists(std::vector<BestScoreLine>(kListPlaces), "", 0, minPlays);
+  platform::ReplaceFile(kAveragesFile, lists.averages);
+  platform::ReplaceFile(kBestScoresFile, lists.bestScores);
 }
 
 void MonthRollover(const platform::Clock& clock, std::string_view commandWord, int minPlays) {

@@ -12,10 +12,10 @@
 
 namespace records {
 
-// After a completed round (and at the end of a month rollover, with an empty
-// name and "0"): rewrites the averages list from the player file, inserts
-// the round total into the best-scores list, and writes the bulletins, each
-// file replaced in one step. The lists are written as AveragesText and
+// After a completed round: rewrites the averages list from the player file,
+// inserts the round total into the best-scores list, and writes the
+// bulletins that show them, the four files replaced together
+// (platform::ReplaceFiles). The lists are written as AveragesText and
 // BestScoresText spell them, the best-scores lines already there included:
 // a list written before keeps every score, each under its player's one form
 // of the name. 53 when "QLEXOR.TOT" is missing, 62 when it has fewer than

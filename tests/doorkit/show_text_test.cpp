@@ -7,6 +7,7 @@
 #include "doorkit/display.h"
 #include "doorkit/input.h"
 #include "doorkit/screen_message.h"
+#include "platform/screen_model.h"
 #include "support/door_fixture.h"
 
 namespace {
@@ -247,6 +248,77 @@ TEST_F(ShowTextEffects, BeepRingsOnlyTheCallersBell) {
                            .colourCodes = 1});
   EXPECT_EQ(console.screen().Bells(), 0);
 }
+
+// The local screen shows what the caller's terminal shows: whether a text
+// goes onto the local screen directly (the common output) or through the
+// local interpreter (markup, blink, control bytes), the cells and the
+// cursor are those the caller's bytes make of the screen as it stood.
+struct LocalCase {
+  const char* name;
+  doorkit::ScreenMessage request;
+  bool colour = true;
+};
+
+class LocalScreenFollowsTheBytes : public DoorFixture,
+                                   public ::testing::WithParamInterface<LocalCase> {};
+
+TEST_P(LocalScreenFollowsTheBytes, CellsAndCursorAreWhatTheCallersBytesMake) {
+  SetFlags(true, false, GetParam().colour, true);
+  // A screen with something on it already, in colours of its own.
+  doorkit::ShowText(door.screen, {.text = std::string(200, '\xB0'), .foreground = 13,
+                                  .background = 2, .row = 4, .column = 70});
+  platform::ScreenModel callers;
+  callers.SetWindow(1, doorkit::kLastWindowRow);
+  callers.Restore(console.screen().Save());
+  callers.MoveCursor(console.screen().CursorRow(), console.screen().CursorColumn());
+  ClearCallerBytes();
+  for (int repeat = 0; repeat < 2; ++repeat) {
+    doorkit::ScreenMessage request = GetParam().request;
+    doorkit::ShowText(door.screen, request);
+  }
+  // The caller's terminal starts from the state the last ESC "[0m" left.
+  callers.SetTextAttribute(0x07);
+  callers.Write(CallerBytes());
+  for (int row = 1; row <= doorkit::kLastWindowRow; ++row) {
+    for (int column = 1; column <= platform::kScreenColumns; ++column) {
+      ASSERT_EQ(console.screen().At(row, column), callers.At(row, column))
+          << "row " << row << ", column " << column;
+    }
+  }
+  EXPECT_EQ(console.screen().CursorRow(), callers.CursorRow());
+  EXPECT_EQ(console.screen().CursorColumn(), callers.CursorColumn());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LocalScreenFollowsTheBytes,
+    ::testing::Values(
+        LocalCase{"PlainText", {.text = "Hello", .foreground = 14, .background = 1, .row = 5,
+                                .column = 10, .colourCodes = 1}},
+        LocalCase{"DarkColours", {.text = "dark", .foreground = 4, .background = 6, .row = 6,
+                                  .column = 1}},
+        LocalCase{"BrightWhiteForAnOutOfRangeColour",
+                  {.text = "odd", .foreground = 31, .background = 9, .row = 7, .column = 3}},
+        LocalCase{"EmptyTextOverColouredCells", {.text = "", .row = 4, .column = 75}},
+        LocalCase{"PcCharactersAndLowGlyphs",
+                  {.text = "\x01\xC9\xCD\xBB\x7F\x18\x1A", .foreground = 11, .row = 8,
+                   .column = 40}},
+        LocalCase{"PastTheRowsEndWraps", {.text = std::string(90, '#'), .foreground = 10,
+                                          .row = 9, .column = 20}},
+        LocalCase{"EndingInColumn80", {.text = "edge", .foreground = 2, .row = 10, .column = 77}},
+        LocalCase{"WithALineBreakAfter",
+                  {.text = "then", .foreground = 6, .row = 22, .column = 5, .lineFeeds = 1}},
+        LocalCase{"ColoursNotAllowed",
+                  {.text = "plain", .foreground = 12, .background = 3, .row = 3, .column = 3},
+                  false},
+        LocalCase{"Centred", {.text = "middle", .foreground = 9, .row = 2, .centred = 1}},
+        LocalCase{"Markup", {.text = "Go ^now^ *@dim@", .foreground = 14, .background = 1,
+                             .row = 11, .column = 5, .colourCodes = 1}},
+        LocalCase{"BlinkingBright", {.text = "flash", .foreground = 12, .blink = 1, .row = 12,
+                                     .column = 5}},
+        LocalCase{"BlinkingNormal", {.text = "slow", .foreground = 3, .background = 5,
+                                     .blink = 1, .row = 13, .column = 5}},
+        LocalCase{"ATabInTheText", {.text = "a\tb", .foreground = 7, .row = 14, .column = 5}}),
+    [](const ::testing::TestParamInfo<LocalCase>& info) { return std::string(info.param.name); });
 
 // NewLines: line ends, the extra one past the window's last row.
 struct NewLinesCase {

@@ -2,13 +2,15 @@
 // the way dpkg puts it on a host: both programs start from there, the manual
 // pages, the door's files, the examples, the copyright, the changelog and
 // the board recipes are where Debian's policy puts a game's, and the
-// package depends on the package of every library the programs load, so
-// that dpkg -i can install it here. Debian's own checker, lintian, finds
-// nothing to say about it, nor about the packages made for the ARM boards.
+// package depends on the package of every library the programs load
+// (linked, or loaded when first needed), so that dpkg -i can install it
+// here. Debian's own checker, lintian, finds nothing to say about it, nor
+// about the packages made for the ARM boards.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -75,6 +77,20 @@ std::vector<std::string> NeededLibraries(const std::string& program) {
     }
   }
   return needed;
+}
+
+// The shared libraries a program names in its text, by soname: those it
+// links, and those it loads itself when it first needs them (curses,
+// libsodium), which its NEEDED entries do not show.
+std::set<std::string> LibrariesNamedIn(const std::string& program) {
+  static const std::regex soname(R"(lib[A-Za-z0-9_+-]*\.so\.[0-9]+)");
+  std::set<std::string> named;
+  const std::string text = OutputOf("strings -a " + ShellQuoted(program));
+  for (auto match = std::sregex_iterator(text.begin(), text.end(), soname);
+       match != std::sregex_iterator(); ++match) {
+    named.insert(match->str());
+  }
+  return named;
 }
 
 // The installed packages that hold each of the libraries, by library name,
@@ -168,6 +184,7 @@ TEST(DebianPackage, UnpackedItHoldsBothProgramsAndWhatTheyNeed) {
     for (const std::string& library : NeededLibraries(root + "/usr/games/" + program)) {
       loaded.insert(library);
     }
+    loaded.merge(LibrariesNamedIn(root + "/usr/games/" + program));
   }
   const auto holders = PackagesHolding(loaded);
   for (const std::string& library : loaded) {

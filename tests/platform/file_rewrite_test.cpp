@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <set>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/file_faults.h"
 #include "platform/whole_file.h"
 #include "support/child_run.h"
 #include "support/temp_dir.h"
@@ -133,6 +135,65 @@ TEST_F(ReadOnlyFiles, ARewriteKeepsTheOwnerWhenItCan) {
   ASSERT_EQ(stat(dir.File("QLEXOR").c_str(), &info), 0);
   EXPECT_EQ(info.st_uid, 65534u);
   EXPECT_EQ(info.st_gid, 65534u);
+}
+
+// ---------------------------------------------------------------------------
+// Files replaced together (a round's lists and bulletins)
+
+int writesToFail = 0;
+
+// Fails the data write of the file of that number with an I/O error.
+int FailTheWriteOfOneFile(platform::FileStep step) {
+  return step == platform::FileStep::kWrite && --writesToFail == 0 ? EIO : 0;
+}
+
+class FilesReplacedTogether : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(dir.File("Board"));
+    for (const char* name : {"QLEXOR.AVG", "QLEXOR.TOT", "QLEXORG"}) dir.Write(name, "old");
+    dir.Write("Board/BULL1", "old");
+    fs::create_symlink("Board/BULL1", dir.File("QLEXOR"));
+  }
+  void ReplaceAll() const {
+    const std::string paths[] = {dir.File("QLEXOR.AVG"), dir.File("QLEXOR.TOT"),
+                                 dir.File("QLEXORG"), dir.File("QLEXOR")};
+    const platform::FileContent files[] = {{paths[0], "averages"}, {paths[1], "best scores"},
+                                           {paths[2], "colour"}, {paths[3], "plain"}};
+    platform::ReplaceFiles(files);
+  }
+  TempDir dir;
+};
+
+TEST_F(FilesReplacedTogether, EachTakesItsPlaceThroughItsLinks) {
+  ReplaceAll();
+  EXPECT_EQ(dir.Read("QLEXOR.AVG"), "averages");
+  EXPECT_EQ(dir.Read("QLEXOR.TOT"), "best scores");
+  EXPECT_EQ(dir.Read("QLEXORG"), "colour");
+  EXPECT_TRUE(fs::is_symlink(dir.File("QLEXOR")));
+  EXPECT_EQ(dir.Read("Board/BULL1"), "plain");
+  EXPECT_EQ(Names(dir.path()), (Names_{"Board", "QLEXOR", "QLEXOR.AVG", "QLEXOR.TOT", "QLEXORG"}));
+  EXPECT_EQ(Names(dir.File("Board")), Names_{"BULL1"});
+}
+
+// Every new file is written before any takes its place: a write that fails
+// leaves all of them as they were, the first ones written included, and
+// nothing behind.
+TEST_F(FilesReplacedTogether, AFailedWriteOfAnyOfThemLeavesAllAsTheyWere) {
+  for (int failing = 1; failing <= 4; ++failing) {
+    SCOPED_TRACE(failing);
+    EXPECT_EQ(ErrorInChild([&] {
+                writesToFail = failing;
+                platform::testseam::SetFaultHook(FailTheWriteOfOneFile);
+                ReplaceAll();
+              }),
+              57);
+    for (const char* name : {"QLEXOR.AVG", "QLEXOR.TOT", "QLEXORG", "Board/BULL1"}) {
+      EXPECT_EQ(dir.Read(name), "old") << name;
+    }
+    EXPECT_EQ(Names(dir.path()), (Names_{"Board", "QLEXOR", "QLEXOR.AVG", "QLEXOR.TOT", "QLEXORG"}));
+    EXPECT_EQ(Names(dir.File("Board")), Names_{"BULL1"});
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The file services: case-insensitive names, the error numbers of failures,
 // whole-file replacement that never leaves half a file, DOS text reading,
 // record files and the lock between nodes.
+#include "platform/file_descriptor.h"
 #include "platform/file_entries.h"
 #include "platform/file_lock.h"
 #include "platform/path_lookup.h"
@@ -532,6 +533,27 @@ TEST(WholeFileTest, OnlyARegularFileWithinTheLimitIsRead) {
               platform::errc::kFileAccessError);
   }
   EXPECT_EQ(platform::ReadWholeFile(dir.File("linked.sys")), "COM1:\r\n");
+}
+
+// A file is read straight into a string of the length it is thought to
+// have; the text is the file's, byte for byte, whether that length was
+// right, too short (the file grew since) or too long, and a file past the
+// limit is 75 however it got there.
+TEST(WholeFileTest, TheTextIsTheFilesWhateverLengthWasExpected) {
+  TempDir dir;
+  for (const std::size_t length : {0, 1, 4095, 4096, 4097, 100000}) {
+    std::string bytes(length, 'x');
+    for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<char>('A' + i % 26);
+    dir.Write("FILE", bytes);
+    for (const std::size_t expected : {std::size_t{0}, length / 2, length, length + 10}) {
+      SCOPED_TRACE(std::to_string(length) + " bytes, " + std::to_string(expected) + " expected");
+      platform::Descriptor file(platform::OpenOrThrow(dir.File("FILE"), O_RDONLY));
+      EXPECT_EQ(platform::ReadAll(file.get(), 1 << 20, expected), bytes);
+    }
+  }
+  platform::Descriptor file(platform::OpenOrThrow(dir.File("FILE"), O_RDONLY));
+  EXPECT_EQ(ErrorOf([&] { platform::ReadAll(file.get(), 99999, 0); }),
+            platform::errc::kFileAccessError);
 }
 
 // FileReadable answers at once too, and only for a regular file.

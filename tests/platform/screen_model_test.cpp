@@ -157,6 +157,50 @@ TEST(ScreenModel, WindowAndLineEnd) {
   EXPECT_EQ(screen.At(24, 1).ch, 'S');
 }
 
+// Glyphs put straight into the cells fill them as the interpreter does with
+// the same bytes: from any column, across the end of a row and the end of
+// the writing area, with a wrap left pending or not.
+TEST(ScreenModel, PutTextFillsTheCellsAsWritingTheSameGlyphs) {
+  struct Start {
+    int row, column;
+    bool wrapPending;
+  };
+  const Start starts[] = {{1, 1, false}, {5, 40, false}, {5, 79, false}, {5, 80, false},
+                          {5, 80, true}, {23, 60, false}, {23, 80, true}, {25, 75, false}};
+  for (const Start& start : starts) {
+    for (const std::size_t length : {0, 1, 2, 80, 81, 200}) {
+      SCOPED_TRACE(std::to_string(start.row) + "," + std::to_string(start.column) +
+                   (start.wrapPending ? " pending, " : ", ") + std::to_string(length));
+      std::string glyphs(length, ' ');
+      for (std::size_t i = 0; i < length; ++i) glyphs[i] = static_cast<char>(0x80 + i % 100);
+      ScreenModel written, put;
+      for (ScreenModel* model : {&written, &put}) {
+        model->Write(std::string(2000, '.'));
+        model->SetWindow(1, 23);
+        model->SetTextAttribute(0x1E);
+        model->MoveCursor(start.row, start.column);
+        if (start.wrapPending) model->Write("+");  // in column 80: the wrap waits
+      }
+      ASSERT_EQ(put.WrapPending(), start.wrapPending);
+      ASSERT_TRUE(IsPlainText(glyphs));
+      written.Write(glyphs);
+      put.PutText(glyphs);
+      EXPECT_EQ(put.Save(), written.Save());
+      EXPECT_EQ(put.CursorRow(), written.CursorRow());
+      EXPECT_EQ(put.CursorColumn(), written.CursorColumn());
+      EXPECT_EQ(put.WrapPending(), written.WrapPending());
+    }
+  }
+}
+
+TEST(ScreenModel, PlainTextHoldsNeitherEscNorTheControlsTheConsoleActsOn) {
+  EXPECT_TRUE(IsPlainText(""));
+  EXPECT_TRUE(IsPlainText("Hello \x01\x18\x1A\x7F\xC9\xFF"));
+  for (const char control : {'\x07', '\x08', '\x09', '\x0A', '\x0D', '\x1B'}) {
+    EXPECT_FALSE(IsPlainText(std::string("a") + control + "b")) << static_cast<int>(control);
+  }
+}
+
 TEST(ScreenModel, GenerationChangesOnEveryChange) {
   ScreenModel screen;
   auto last = screen.Generation();

@@ -9,10 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <utility>
 #include <set>
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/directory_names.h"
 #include "platform/whole_file.h"
 #include "records/high_score.h"
 #include "records/player_file.h"
@@ -191,6 +194,35 @@ TEST_F(BoardFiles, ARewriteClearsWhatEndedProcessesLeftOfTheSameFile) {
   platform::ReplaceFile(dir.File("Board/DOOR.SYS"), "COM2:\r\n");
   EXPECT_EQ(dir.Read("Board/DOOR.SYS"), "COM2:\r\n");
   EXPECT_EQ(Names(dir.File("Board")), (std::set<std::string>{"Bulletins", "DOOR.SYS", running}));
+}
+
+// ---------------------------------------------------------------------------
+// A door directory shared with many other files
+
+// Each operation on the game's files reads the crowded directory once at
+// most, whatever it looks up: here the door directory is taken for one on a
+// network file system, where nothing learned is kept past the lock. (The
+// door has run there before: its lock file is found as spelled.)
+TEST_F(BoardFiles, ACrowdedDoorDirectoryIsReadOnceAnOperation) {
+  for (int i = 0; i < 300; ++i) dir.Write(Door("BLT" + std::to_string(i) + ".ANS"), "old");
+  dir.Write(Door("QLEXOR.LCK"), "");
+  testsupport::ChangeDirectory cd(dir.File("Door"));
+  platform::testseam::TreatFileSystemsAsUnreported(true);
+  std::string userName = "Bob";
+  records::PlayerRecord record;
+  const std::pair<const char*, std::function<void()>> operations[] = {
+      {"month check", [&] { records::CheckMonth(clock, "C:\\BBS\\QLEXOR.CFG", 1); }},
+      {"player loaded", [&] { record = records::LoadPlayer(clock, userName, userName); }},
+      {"round saved", [&] { records::SaveRound(record, 42); }},
+      {"champion", [&] { records::UpdateChampion("Bob", " 420"); }},
+      {"lists and bulletins", [&] { records::UpdateLists(clock, "Bob", " 42", 1); }},
+  };
+  for (const auto& [what, operation] : operations) {
+    const int before = platform::testseam::DirectoryReadings();
+    operation();
+    EXPECT_LE(platform::testseam::DirectoryReadings() - before, 1) << what;
+  }
+  platform::testseam::TreatFileSystemsAsUnreported(false);
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/error.h"
@@ -228,6 +229,52 @@ TEST_F(PlayerFile, ASaveAfterTheFileWasStartedAfreshAppendsWithoutAGap) {
   EXPECT_EQ(record.RecordNumber, 2);
   EXPECT_EQ(dir.Read("QLEXOR.USR"),
             NewRecordBytes("Dee" + Blanks(17)) + NewRecordBytes("Cy" + Blanks(18)));
+}
+
+// Player n's name in its 20 characters ("P7" and blanks).
+std::string PlayerName(int n) {
+  const std::string name = "P" + std::to_string(n);
+  return name + Blanks(20 - name.size());
+}
+
+// A player file of `count` new records, players 1 to count.
+std::string Players(int count) {
+  std::string file;
+  for (int n = 1; n <= count; ++n) file += NewRecordBytes(PlayerName(n));
+  return file;
+}
+
+// The records are read a block of 1,024 at a time: each record is visited
+// once, in file order with its number, whatever the file's length around a
+// block's end, and a part of a record at the end is no record.
+TEST_F(PlayerFile, EveryWholeRecordIsVisitedOnceInFileOrder) {
+  for (const int count : {0, 1, 1023, 1024, 1025, 2049}) {
+    SCOPED_TRACE(count);
+    dir.Write("QLEXOR.USR", Players(count) + "P0 partial");
+    std::vector<std::string> names;
+    std::int64_t expected = 1;
+    const auto visit = [&](std::int64_t number, records::RecordView record) {
+      EXPECT_EQ(number, expected++);
+      names.emplace_back(records::FieldText(record, records::kNameField));
+      return true;
+    };
+    EXPECT_EQ(records::ForEachPlayerRecord(visit), count);
+    ASSERT_EQ(names.size(), static_cast<std::size_t>(count));
+    for (int n = 1; n <= count; ++n) EXPECT_EQ(names[n - 1], PlayerName(n));
+  }
+}
+
+TEST_F(PlayerFile, TheVisitEndsWhereItIsToldTo) {
+  dir.Write("QLEXOR.USR", Players(1500));
+  for (const std::int64_t last : {1, 1024, 1025, 1500}) {
+    std::int64_t visited = 0;
+    EXPECT_EQ(records::ForEachPlayerRecord([&](std::int64_t number, records::RecordView) {
+                ++visited;
+                return number < last;
+              }),
+              1500);
+    EXPECT_EQ(visited, last);
+  }
 }
 
 TEST_F(PlayerFile, ASaveWithoutARecordNumberIsAnError) {

@@ -361,13 +361,16 @@ void DoorRun::Pump(std::chrono::milliseconds wait) {
 }
 
 bool DoorRun::WaitFor(const std::function<bool()>& ready, std::chrono::seconds limit) {
+  if (!WaitUntil(ready, limit)) return false;
+  Settle();
+  return true;
+}
+
+bool DoorRun::WaitUntil(const std::function<bool()>& ready, std::chrono::seconds limit) {
   const auto end = SteadyClock::now() + limit;
   while (SteadyClock::now() < end) {
     Pump(50ms);
-    if (ready()) {
-      Settle();
-      return true;
-    }
+    if (ready()) return true;
   }
   return false;
 }

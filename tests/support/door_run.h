@@ -83,6 +83,10 @@ class DoorRun {
   // been quiet for a moment); false when the limit passed first.
   bool WaitFor(const std::function<bool()>& ready,
                std::chrono::seconds limit = std::chrono::seconds(20));
+  // The same, back at once when `ready` holds (a benchmark's stretch ends
+  // there).
+  bool WaitUntil(const std::function<bool()>& ready,
+                 std::chrono::seconds limit = std::chrono::seconds(20));
   bool WaitForText(int row, const std::string& text);
   // Reads until the line has been quiet for `quiet`.
   void Settle(std::chrono::milliseconds quiet = std::chrono::milliseconds(300));

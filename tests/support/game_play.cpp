@@ -68,22 +68,25 @@ bool BoardReady(DoorRun& door) {
   return door.WaitFor([&] { return BoardShown(door); });
 }
 
-std::string PlayRound(DoorRun& door) {
-  const std::pair<char, std::pair<int, int>> moves[7] = {
+char PlaceLetter(DoorRun& door, int move) {
+  static constexpr std::pair<char, std::pair<int, int>> kMoves[kRoundMoves] = {
       {'1', {7, 8}},   {'1', {7, 15}},  {'1', {7, 22}}, {'2', {11, 22}},
       {'2', {15, 22}}, {'3', {15, 29}}, {'3', {15, 36}}};
+  const auto& [key, square] = kMoves[move];
+  const char letter = door.Letter(14, 10);
+  EXPECT_GE(letter, 'A');
+  EXPECT_LE(letter, 'Z');
+  door.Press(std::string(1, key));
+  const auto [row, column] = square;
+  EXPECT_TRUE(door.WaitFor([&] { return door.Letter(row, column) == letter; }))
+      << "letter " << letter << " at " << row << "," << column << "\n"
+      << door.screen().Text();
+  return letter;
+}
+
+std::string PlayRound(DoorRun& door) {
   std::string letters;
-  for (const auto& [key, square] : moves) {
-    const char letter = door.Letter(14, 10);
-    EXPECT_GE(letter, 'A');
-    EXPECT_LE(letter, 'Z');
-    letters += letter;
-    door.Press(std::string(1, key));
-    const auto [row, column] = square;
-    EXPECT_TRUE(door.WaitFor([&] { return door.Letter(row, column) == letter; }))
-        << "letter " << letter << " at " << row << "," << column << "\n"
-        << door.screen().Text();
-  }
+  for (int move = 0; move < kRoundMoves; ++move) letters += PlaceLetter(door, move);
   return letters;
 }
 

@@ -31,6 +31,10 @@ bool BoardReady(DoorRun& door);
 // Places the dealt letters 1 1 1 2 2 3 3, reading each off the screen; the
 // seven letters in the order dealt.
 std::string PlayRound(DoorRun& door);
+// One of those moves (0 to 6): the dealt letter read off the screen, its
+// key pressed, and the letter waited for on its square; the letter.
+inline constexpr int kRoundMoves = 7;
+char PlaceLetter(DoorRun& door, int move);
 
 // A round's total: word 1 once, word 2 twice, word 3 three times, a word
 // not in the dictionary nothing. The words of letters l are l[0..2],
