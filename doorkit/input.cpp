@@ -103,7 +103,6 @@ std::optional<InputResult> LineEditor::Pass() {
   }
   if (keys.local) {
     state.LastKeySeconds = SecondsNow(keys_.clock);
-    state.KeyCode = keys.local->code();
     const KeyEffect effect = keys_.watch.SysopKey(*keys.local);
     if (effect.endsChatLine) return InputResult{InputEnd::kSysopEscape};
     if (effect.sessionEnd) return InputResult::Ending(*effect.sessionEnd);
@@ -134,7 +133,6 @@ PassKeys LineEditor::ReadKeys() {
     keys.remote = keys_.line.ReadChar();
     // A FOSSIL line's "*" is noise of the driver.
     if (keys_.standardIoLine && keys.remote == '*') keys.remote = 0;
-    if (keys.remote != 0) keys_.state.KeyCode = static_cast<std::uint16_t>(keys.remote);
   }
   keys.local = NextLocalKey(keys_, looks_.keyboard);
   return keys;

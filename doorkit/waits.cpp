@@ -65,7 +65,6 @@ std::optional<SessionEnd> ServeSysopKeys(const KeyInput& keys) {
       continue;
     }
     keys.state.LastKeySeconds = SecondsNow(keys.clock);
-    keys.state.KeyCode = key->code();
     if (const auto end = keys.watch.SysopKey(*key).sessionEnd) return end;
   }
   return std::nullopt;

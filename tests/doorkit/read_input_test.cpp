@@ -106,20 +106,19 @@ TEST_F(ReadInputTest, BackspaceErasesOnBothScreens) {
 TEST_F(ReadInputTest, TheLocalKeyWinsOverTheCallersInOnePass) {
   SendCallerBytes("c");
   keys.PressText("l\r");
-  Read(0, 0, 1);
+  Read(0, false, true);
   EXPECT_EQ(typed.InputText, "l");
 }
 
 TEST_F(ReadInputTest, CallerKeysAreTypedInput) {
   SendCallerBytes("ok\r");
-  Read(0, 0, 1);
+  Read(0, false, true);
   EXPECT_EQ(typed.InputText, "ok");
-  EXPECT_EQ(door.input.KeyCode, 13);
 }
 
 TEST_F(ReadInputTest, EchoGoesToBothScreensInTheEchoColours) {
   keys.PressText("hi\r");
-  Read(0, 0, 1);
+  Read(0, false, true);
   EXPECT_EQ(RowText(1, 1, 2), "hi");
   EXPECT_EQ(At(1, 1).attr, platform::Attribute(10, 0));
   const std::string bytes = CallerBytes();
