@@ -152,7 +152,7 @@ std::string RemoveMarkupPrefixes(std::string visible) {
 }
 
 void ApplyMarkup(const Screen& screen, std::string& coloured, std::string& visible,
-                 int foreground, int background, int blink) {
+                 int foreground, int background, bool blink) {
   for (std::size_t scan = 0;;) {
     const std::optional<Stretch> found = FindStretch(coloured, scan);
     if (!found) return;
@@ -163,7 +163,7 @@ void ApplyMarkup(const Screen& screen, std::string& coloured, std::string& visib
     if (look.blinks) stretch = Blinking(stretch, look.colour);
     std::string rest =
         ColourSequence(screen, foreground, background).Joined() + coloured.substr(st.close + 1);
-    if (blink != 0) rest = Blinking(rest, foreground);
+    if (blink) rest = Blinking(rest, foreground);
 
     const char code = coloured[st.open];
     coloured =
@@ -192,9 +192,9 @@ TextForms FormsOf(const Screen& screen, const ScreenMessage& r) {
   // An empty text only positions the cursor: no colour is sent for nothing.
   if (!r.text.empty()) {
     forms.coloured = ColourSequence(screen, r.foreground, r.background).Joined() + r.text;
-    if (r.blink != 0) forms.coloured = Blinking(forms.coloured, r.foreground);
+    if (r.blink) forms.coloured = Blinking(forms.coloured, r.foreground);
   }
-  if (r.colourCodes == 1) {
+  if (r.colourCodes) {
     forms.visible = RemoveMarkupPrefixes(forms.visible);
     ApplyMarkup(screen, forms.coloured, forms.visible, r.foreground, r.background, r.blink);
   }
@@ -237,35 +237,16 @@ void ShowText(const Screen& screen, ScreenMessage& request) {
   if (r.column != 0) screen.cursor.CursorColumn = r.column;
   const TextForms forms = FormsOf(screen, r);
   const int visibleLength = static_cast<int>(forms.visible.size());
-  ClampAndCentre(screen.cursor, visibleLength, r.centred == 1);
+  ClampAndCentre(screen.cursor, visibleLength, r.centred);
   std::string output = forms.visible;
   if (screen.flags.AnsiTerminal) {
     const std::string& text = screen.flags.ColourAllowed ? forms.coloured : forms.visible;
     output = PositionSequence(screen) + text + kResetSequence;
   }
-  WriteToBothScreens(screen, std::move(output), r.beep != 0);
+  WriteToBothScreens(screen, std::move(output), r.beep);
   screen.cursor.CursorColumn = std::min(screen.cursor.CursorColumn + visibleLength, kLastColumn);
   if (r.lineFeeds != 0) NewLines(screen, 1);
   screen.console.screen().SetTextAttribute(kBrightWhiteOnBlack);
-}
-
-void Show(const Screen& screen, ScreenMessage& message) {
-  ShowText(screen, message);
-  // The position, text and one-off effects are used once; colours, bell,
-  // case and markup carry over to the next text.
-  message.text.clear();
-  message.blink = 0;
-  message.row = 0;
-  message.column = 0;
-  message.lineFeeds = 1;
-  message.centred = 0;
-}
-
-void ShowAt(const Screen& screen, ScreenMessage& message, int row, int column, std::string text) {
-  message.text = std::move(text);
-  message.row = row;
-  message.column = column;
-  Show(screen, message);
 }
 
 void NewLines(const Screen& screen, int count) {

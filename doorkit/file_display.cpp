@@ -164,8 +164,8 @@ bool IsAnimationLine(const std::string& line) {
 
 void FileNotFound(const Screen& screen, const KeyInput& keys) {
   NewLines(screen, 1);
-  ShowText(screen, {.text = "File not found!", .foreground = kLightRed, .beep = 1, .lineFeeds = 1,
-                    .centred = 1});
+  ShowText(screen, {.text = "File not found!", .foreground = kLightRed, .beep = true,
+                    .lineFeeds = 1, .centred = true});
   Delay(keys, 2);
 }
 

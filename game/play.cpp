@@ -19,23 +19,23 @@ namespace {
 
 // Deal: the animation, then a new letter in the "Ltr" box.
 void DealLetter(Game& game) {
-  ShowDealFrames(game.door.screen, game.message);
+  ShowDealFrames(game.screen);
   game.round.CurrentLetter = game.draw.Next();
-  ShowCurrentLetter(game.door.screen, game.message, game.round.CurrentLetter);
+  ShowCurrentLetter(game.screen, game.round.CurrentLetter);
 }
 
 // Keys 1 to 3: the letter onto the board, drawn on its square.
 void Place(Game& game, std::optional<Square> (*action)(RoundState&)) {
   const char letter = game.round.CurrentLetter;
   if (std::optional<Square> square = action(game.round)) {
-    ShowSquare(game.door.screen, game.message, *square, letter);
+    ShowSquare(game.screen, *square, letter);
   }
 }
 
 // Key D: the letter onto the discard row.
 void Discard(Game& game) {
   DiscardLetter(game.round);
-  ShowDiscards(game.door.screen, game.message, game.round);
+  ShowDiscards(game.screen, game.round);
 }
 
 // Key S: the scoreboard, then the game screen again.
@@ -75,10 +75,9 @@ std::optional<doorkit::SessionEnd> ShowBulletin(Game& game, const std::string& p
 }
 
 // No key within the idle time: the notice where the key wait left the
-// cursor, then back to the BBS.
+// cursor, in the colours of the last text shown, then back to the BBS.
 doorkit::SessionEnd IdleTimeOut(Game& game) {
-  game.message.text = "Idle time out - - returning to BBS";
-  doorkit::Show(game.door.screen, game.message);
+  game.screen.ShowInLastColours("Idle time out - - returning to BBS");
   return doorkit::SessionEnd::kFarewell;
 }
 
@@ -87,11 +86,10 @@ doorkit::SessionEnd IdleTimeOut(Game& game) {
 KeyOrEnd KeyWait(Game& game) {
   const doorkit::InputResult answer =
       doorkit::ReadInput(game.door.screen, game.door.keys,
-                         {.maxLength = 1, .timeoutSeconds = kIdleSeconds, .returnAtMax = 1,
+                         {.maxLength = 1, .timeoutSeconds = kIdleSeconds, .returnAtMax = true,
                           .row = 14, .column = 10});
   if (const auto end = answer.Ends()) return *end;
   if (answer.end == doorkit::InputEnd::kTimedOut) return IdleTimeOut(game);
-  game.message.text.clear();
   const std::string key = platform::UpperCase(answer.InputText);
   return key.empty() ? '\0' : key[0];
 }
@@ -110,11 +108,10 @@ std::optional<doorkit::SessionEnd> PlayRound(Game& game) {
 }
 
 void Redraw(Game& game) {
-  const doorkit::Screen& screen = game.door.screen;
-  DrawTitleHeader(screen, game.message, TitleLine(game));
-  DrawBoard(screen, game.message, game.round);
-  DrawDiscardRow(screen, game.message, game.round);
-  DrawStatisticsPanel(screen, game.message, game.player, game.config.playsPerDay);
+  DrawTitleHeader(game.screen, TitleLine(game));
+  DrawBoard(game.screen, game.round);
+  DrawDiscardRow(game.screen, game.round);
+  DrawStatisticsPanel(game.screen, game.player, game.config.playsPerDay);
 }
 
 std::optional<doorkit::SessionEnd> ShowHelp(Game& game) {

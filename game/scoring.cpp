@@ -31,20 +31,17 @@ RoundScores ScoreWords(RoundState& round, const Dictionary& dictionary) {
 
 namespace {
 
-// The text at (row, column) in the colours last used.
-void ShowAt(Game& game, int row, int column, const std::string& text) {
-  doorkit::ShowAt(game.door.screen, game.message, row, column, text);
-}
+// The results: black on white; the footer while the records are brought up
+// to date, blue on white, and the prompt for a key, blinking red on white.
+constexpr TextStyle kResultStyle{.foreground = doorkit::kBlack, .background = doorkit::kWhite};
+constexpr TextStyle kUpdatingStyle{.foreground = doorkit::kBlue, .background = doorkit::kWhite};
+constexpr TextStyle kPressEnterStyle{
+    .foreground = doorkit::kRed, .background = doorkit::kWhite, .blink = true};
 
 // Two eleven-character lines under the scores, at rows 11 and 12.
-void ShowFooter(Game& game, const char* first, const char* second, int foreground,
-                int blink) {
-  game.message.foreground = foreground;
-  game.message.background = doorkit::kWhite;
-  game.message.blink = blink;
-  ShowAt(game, 11, 34, first);
-  game.message.blink = blink;
-  ShowAt(game, 12, 34, second);
+void ShowFooter(Game& game, const char* first, const char* second, TextStyle style) {
+  game.screen.ShowAt(11, 34, first, style);
+  game.screen.ShowAt(12, 34, second, style);
 }
 
 // The results box with the three words and their weighted scores.
@@ -55,14 +52,15 @@ void ShowResults(Game& game, const RoundScores& scores) {
                   .fillBackground = doorkit::kWhite, .shadowColour = doorkit::kBlack,
                   .title = "WORD     POINTS", .titleForeground = doorkit::kBlue,
                   .titleBackground = doorkit::kWhite});
-  game.message.foreground = doorkit::kBlack;
-  game.message.background = doorkit::kWhite;
-  ShowAt(game, 7, 31, "#1.." + game.round.Word1);
-  ShowAt(game, 8, 31, "#2.." + game.round.Word2);
-  ShowAt(game, 9, 31, "#3.." + game.round.Word3);
-  ShowAt(game, 10, 31, "TOTAL...");
-  for (int i = 0; i < 3; ++i) ShowAt(game, 7 + i, 44, platform::NumberText(scores.shown[i]));
-  ShowAt(game, 10, 44, platform::NumberText(scores.total));
+  GameScreen& screen = game.screen;
+  screen.ShowAt(7, 31, "#1.." + game.round.Word1, kResultStyle);
+  screen.ShowAt(8, 31, "#2.." + game.round.Word2, kResultStyle);
+  screen.ShowAt(9, 31, "#3.." + game.round.Word3, kResultStyle);
+  screen.ShowAt(10, 31, "TOTAL...", kResultStyle);
+  for (int i = 0; i < 3; ++i) {
+    screen.ShowAt(7 + i, 44, platform::NumberText(scores.shown[i]), kResultStyle);
+  }
+  screen.ShowAt(10, 44, platform::NumberText(scores.total), kResultStyle);
 }
 
 // The player's record, the champion and the lists, in this order; then the
@@ -89,9 +87,9 @@ void RemoveResults(Game& game) {
 std::optional<doorkit::SessionEnd> ScoreRound(Game& game) {
   const RoundScores scores = ScoreWords(game.round, game.dictionary);
   ShowResults(game, scores);
-  ShowFooter(game, " Updating  ", "Scoreboard ", doorkit::kBlue, 0);
+  ShowFooter(game, " Updating  ", "Scoreboard ", kUpdatingStyle);
   UpdateRecords(game);
-  ShowFooter(game, "Press ENTER", "To Continue", doorkit::kRed, 1);
+  ShowFooter(game, "Press ENTER", "To Continue", kPressEnterStyle);
   const KeyOrEnd key = KeyWait(game);
   if (const auto* end = std::get_if<doorkit::SessionEnd>(&key)) return *end;
   RemoveResults(game);

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "doorkit/screen_message.h"
 #include "game/play.h"
 #include "game/scoring.h"
 #include "platform/error.h"
@@ -28,7 +27,6 @@ class Results : public gametest::ProgramFixture {
     door.session.TimeLeftMinutes = 999;
     door.session.TimeLeftAtEntry = 999;
     door.session.UserName = "SysOp";
-    game.message.SetGameDefaults();
     game.config.playsPerDay = "5";
     game.config.minPlaysForScoreboard = 1;
     records::WriteHighScoreFile("03", "No One", 0);
