@@ -35,11 +35,11 @@ void WordBox(const doorkit::Screen& screen, int top, int left, int bottom, int r
                   .titleForeground = doorkit::kBlue, .titleBackground = doorkit::kWhite});
 }
 
-// The lines under the seven squares.
+// The lines under the seven squares, each from the row below its square
+// and the column before it.
 void DrawSquareLines(const doorkit::Screen& screen) {
-  const Square starts[7] = {{8, 7}, {8, 14}, {8, 21}, {12, 21}, {16, 21}, {16, 28}, {16, 35}};
-  for (Square s : starts) {
-    doorkit::LINES(screen, s.row, s.column, 3,
+  for (Square s : kSquarePlaces) {
+    doorkit::LINES(screen, s.row + 1, s.column - 1, 3,
                    {.direction = "H", .foreground = doorkit::kWhite, .background = doorkit::kBlue});
   }
 }
@@ -60,10 +60,12 @@ void DrawKeyList(GameScreen& screen) {
   }
 }
 
-// Each letter of a word on the square of its position.
-void ShowWord(GameScreen& screen, const std::string& word, const Square (&squares)[3]) {
-  for (std::size_t i = 0; i < word.size() && i < 3; ++i) {
-    ShowSquare(screen, squares[i], word[i]);
+// Each letter of a word as far as it is placed, on its square: a shared
+// square is shown with each of its words.
+void ShowWord(GameScreen& screen, const RoundState& round, int word) {
+  const std::string text = WordText(round, word);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    ShowSquare(screen, kSquarePlaces[kWordSquares[word - 1][i]], text[i]);
   }
 }
 
@@ -94,14 +96,12 @@ void DrawBoard(GameScreen& screen, const RoundState& round) {
                   .frameBackground = doorkit::kGreen, .fillForeground = doorkit::kRed,
                   .fillBackground = doorkit::kGreen, .title = "Ltr",
                   .titleForeground = doorkit::kRed, .titleBackground = doorkit::kWhite});
-  ShowWord(screen, round.Word1, kWord1Squares);
-  ShowWord(screen, round.Word2, kWord2Squares);
-  ShowWord(screen, round.Word3, kWord3Squares);
-  ShowCurrentLetter(screen, round.CurrentLetter);
+  for (int word = 1; word <= kWordCount; ++word) ShowWord(screen, round, word);
+  ShowCurrentLetter(screen, round.currentLetter);
 }
 
 void BlankSquares(GameScreen& screen) {
-  for (Square s : kAllSquares) screen.ShowAt(s.row, s.column, " ", kBlankSquareStyle);
+  for (Square s : kSquarePlaces) screen.ShowAt(s.row, s.column, " ", kBlankSquareStyle);
 }
 
 void DrawDiscardRow(GameScreen& screen, const RoundState& round) {
@@ -117,9 +117,9 @@ void DrawDiscardRow(GameScreen& screen, const RoundState& round) {
 }
 
 void ShowDiscards(GameScreen& screen, const RoundState& round) {
-  for (std::size_t i = 0; i < round.Discards.size(); ++i) {
+  for (std::size_t i = 0; i < round.discards.size(); ++i) {
     const Square s = DiscardSquare(static_cast<int>(i) + 1);
-    screen.ShowAt(s.row, s.column, std::string(1, round.Discards[i]), kDiscardStyle);
+    screen.ShowAt(s.row, s.column, std::string(1, round.discards[i]), kDiscardStyle);
   }
 }
 

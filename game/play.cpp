@@ -20,14 +20,14 @@ namespace {
 // Deal: the animation, then a new letter in the "Ltr" box.
 void DealLetter(Game& game) {
   ShowDealFrames(game.screen);
-  game.round.CurrentLetter = game.draw.Next();
-  ShowCurrentLetter(game.screen, game.round.CurrentLetter);
+  game.round.currentLetter = game.draw.Next();
+  ShowCurrentLetter(game.screen, game.round.currentLetter);
 }
 
-// Keys 1 to 3: the letter onto the board, drawn on its square.
-void Place(Game& game, std::optional<Square> (*action)(RoundState&)) {
-  const char letter = game.round.CurrentLetter;
-  if (std::optional<Square> square = action(game.round)) {
+// Keys 1 to 3: the letter into that word on the board, drawn on its square.
+void Place(Game& game, int word) {
+  const char letter = game.round.currentLetter;
+  if (std::optional<Square> square = PlaceInWord(game.round, word)) {
     ShowSquare(game.screen, *square, letter);
   }
 }
@@ -48,12 +48,8 @@ std::optional<doorkit::SessionEnd> ScoreboardAndBack(Game& game) {
 // Acts on one key; an ending when the key ends the session (Q) or the
 // session ends while it is acted on.
 std::optional<doorkit::SessionEnd> ActOnKey(Game& game, char key) {
-  if (key == '1') {
-    Place(game, PlaceInWord1);
-  } else if (key == '2') {
-    Place(game, PlaceInWord2);
-  } else if (key == '3') {
-    Place(game, PlaceInWord3);
+  if (key >= '1' && key <= '3') {
+    Place(game, key - '0');
   } else if (key == 'R') {
     Redraw(game);
   } else if (key == 'D' && CanDiscard(game.round)) {
@@ -97,8 +93,8 @@ KeyOrEnd KeyWait(Game& game) {
 std::optional<doorkit::SessionEnd> PlayRound(Game& game) {
   for (;;) {
     DealLetter(game);
-    game.round.LetterWaiting = true;
-    while (game.round.LetterWaiting) {
+    game.round.letterWaiting = true;
+    while (game.round.letterWaiting) {
       const KeyOrEnd key = KeyWait(game);
       if (const auto* end = std::get_if<doorkit::SessionEnd>(&key)) return *end;
       if (const auto end = ActOnKey(game, std::get<char>(key))) return end;

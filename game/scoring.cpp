@@ -1,10 +1,13 @@
 #include "game/scoring.h"
 
+#include <string>
+
 #include "doorkit/boxit.h"
 #include "doorkit/display.h"
 #include "doorkit/kit_modes.h"
 #include "game/letters.h"
 #include "game/play.h"
+#include "game/round.h"
 #include "league/commands.h"
 #include "platform/text.h"
 #include "records/high_score.h"
@@ -14,18 +17,21 @@
 namespace game {
 
 RoundScores ScoreWords(RoundState& round, const Dictionary& dictionary) {
-  const std::string* words[3] = {&round.Word1, &round.Word2, &round.Word3};
-  bool accepted[3];
-  for (int i = 0; i < 3; ++i) accepted[i] = dictionary.Accepts(*words[i]);
-  RoundScores scores;
-  round.RoundTotal = 0;
-  for (int i = 0; i < 3; ++i) {
-    round.WordScore = accepted[i] ? WordValue(*words[i]) : 0;
-    scores.shown[i] = (i + 1) * round.WordScore;
-    round.RoundTotal += scores.shown[i];
-    round.WordScore = 0;
+  std::string words[kWordCount];
+  bool accepted[kWordCount];
+  for (int i = 0; i < kWordCount; ++i) {
+    words[i] = WordText(round, i + 1);
+    accepted[i] = dictionary.Accepts(words[i]);
   }
-  scores.total = round.RoundTotal;
+  RoundScores scores;
+  round.roundTotal = 0;
+  for (int i = 0; i < kWordCount; ++i) {
+    round.wordScore = accepted[i] ? WordValue(words[i]) : 0;
+    scores.shown[i] = (i + 1) * round.wordScore;
+    round.roundTotal += scores.shown[i];
+    round.wordScore = 0;
+  }
+  scores.total = round.roundTotal;
   return scores;
 }
 
@@ -53,9 +59,10 @@ void ShowResults(Game& game, const RoundScores& scores) {
                   .title = "WORD     POINTS", .titleForeground = doorkit::kBlue,
                   .titleBackground = doorkit::kWhite});
   GameScreen& screen = game.screen;
-  screen.ShowAt(7, 31, "#1.." + game.round.Word1, kResultStyle);
-  screen.ShowAt(8, 31, "#2.." + game.round.Word2, kResultStyle);
-  screen.ShowAt(9, 31, "#3.." + game.round.Word3, kResultStyle);
+  for (int word = 1; word <= kWordCount; ++word) {
+    screen.ShowAt(6 + word, 31, "#" + std::to_string(word) + ".." + WordText(game.round, word),
+                  kResultStyle);
+  }
   screen.ShowAt(10, 31, "TOTAL...", kResultStyle);
   for (int i = 0; i < 3; ++i) {
     screen.ShowAt(7 + i, 44, platform::NumberText(scores.shown[i]), kResultStyle);
@@ -66,10 +73,10 @@ void ShowResults(Game& game, const RoundScores& scores) {
 // The player's record, the champion and the lists, in this order; then the
 // board's standing goes to the league, where there is one.
 void UpdateRecords(Game& game) {
-  records::SaveRound(game.player, game.round.RoundTotal);
+  records::SaveRound(game.player, game.round.roundTotal);
   records::UpdateChampion(game.door.session.UserName, game.player.HighPoints);
   records::UpdateLists(game.door.clock, game.door.session.UserName,
-                       platform::NumberText(game.round.RoundTotal),
+                       platform::NumberText(game.round.roundTotal),
                        game.config.minPlaysForScoreboard);
   league::ExchangeAfterRound(game.door.clock, game.door.wait);
 }

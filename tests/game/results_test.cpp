@@ -38,9 +38,7 @@ class Results : public gametest::ProgramFixture {
     game.dictionary.AppendItems(lines);
     game.player = records::LoadPlayer(clock, door.session.UserName, door.session.UserName);
     records::StartPlayerRound(game.player, game.config.playsPerDay, clock);
-    game.round.Word1 = "CAT";
-    game.round.Word2 = "TOP";
-    game.round.Word3 = "PIG";
+    game.round.squares = {'C', 'A', 'T', 'O', 'P', 'I', 'G'};  // CAT, TOP and PIG
   }
   std::string ScreenText(int row, int first, int last) {
     std::string text;
