@@ -51,7 +51,7 @@ std::optional<SessionEnd> ChatLines(DoorParts& door) {
                                        {.echoForeground = kLightGreen, .returnAtMax = true,
                                         .promptForeground = kLightCyan, .echo = true});
     if (line.Ends()) return line.Ends();
-    escaped = line.end == InputEnd::kSysopEscape;
+    escaped = line.End == InputEnd::kSysopEscape;
   }
 }
 

@@ -292,7 +292,7 @@ InputResult ReadInput(const Screen& screen, const KeyInput& keys, const InputReq
                     .column = request.column, .colourCodes = true});
   editor.Begin();
   InputResult result = editor.Run();
-  if (result.end != InputEnd::kText) return result;
+  if (result.End != InputEnd::kText) return result;
   if (keys.state.SkipInputNewline) {
     keys.state.SkipInputNewline = false;
   } else {

@@ -37,18 +37,19 @@ enum class InputEnd {
   kText,         // ENTER, or the length limit of a hot key: InputText is what was typed
   kTimedOut,     // timeoutSeconds passed (the DOS door's InputText "-1")
   kSysopEscape,  // the sysop's ESC ended a chat line
-  kSessionEnds,  // the session ends: sessionEnd says why
+  kSessionEnds,  // the session ends: SessionEnding says why
 };
 
+// The result of one input; its fields are named as its design's InputText.
 struct InputResult {
-  InputEnd end = InputEnd::kText;
+  InputEnd End = InputEnd::kText;
   std::string InputText;
-  SessionEnd sessionEnd = SessionEnd::kFarewell;
+  SessionEnd SessionEnding = SessionEnd::kFarewell;
 
   static InputResult Ending(SessionEnd why) { return {InputEnd::kSessionEnds, {}, why}; }
   // Why the session ends, when the input was cut short by its end.
   std::optional<SessionEnd> Ends() const {
-    return end == InputEnd::kSessionEnds ? std::optional<SessionEnd>(sessionEnd) : std::nullopt;
+    return End == InputEnd::kSessionEnds ? std::optional<SessionEnd>(SessionEnding) : std::nullopt;
   }
 };
 

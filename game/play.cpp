@@ -85,7 +85,7 @@ KeyOrEnd KeyWait(Game& game) {
                          {.maxLength = 1, .timeoutSeconds = kIdleSeconds, .returnAtMax = true,
                           .row = 14, .column = 10});
   if (const auto end = answer.Ends()) return *end;
-  if (answer.end == doorkit::InputEnd::kTimedOut) return IdleTimeOut(game);
+  if (answer.End == doorkit::InputEnd::kTimedOut) return IdleTimeOut(game);
   const std::string key = platform::UpperCase(answer.InputText);
   return key.empty() ? '\0' : key[0];
 }

@@ -200,7 +200,7 @@ TEST_F(ReadInputTest, ATwentyFirstWrappedLineIsRefusedWithTheBell) {
 
 TEST_F(ReadInputTest, ATimeOutEndsTheInputWithoutALineBreak) {
   Read(1, true, false, 5);
-  EXPECT_EQ(typed.end, doorkit::InputEnd::kTimedOut);
+  EXPECT_EQ(typed.End, doorkit::InputEnd::kTimedOut);
   EXPECT_EQ(door.cursor.CursorRow, 1);
   EXPECT_EQ(CallerBytes().find("\r\n"), std::string::npos);
   // More than five seconds, counted in whole seconds of the clock.
@@ -212,7 +212,7 @@ TEST_F(ReadInputTest, TimeOutCountsAcrossMidnight) {
   door.session.DoorStartMinute = 23 * 60 + 59;
   door.session.LogonMinute = 23 * 60 + 50;
   Read(1, true, false, 5);
-  EXPECT_EQ(typed.end, doorkit::InputEnd::kTimedOut);
+  EXPECT_EQ(typed.End, doorkit::InputEnd::kTimedOut);
   EXPECT_EQ(clock.Now().hour, 0);
   EXPECT_EQ(clock.Now().minute, 0);
   EXPECT_EQ(clock.Now().second, 4);
@@ -284,7 +284,7 @@ TEST_P(IdleWaits, WakeOnlyAtTheirDeadlines) {
   SetTime(12, 0, c.startSecond);
   if (c.keyAfter > 0) keys.PressAfter(c.keyAfter, PcKey::Char('k'));
   typed = ReadOneKey(c.timeoutSeconds);
-  EXPECT_EQ(typed.end, c.keyAfter > 0 ? doorkit::InputEnd::kText : doorkit::InputEnd::kTimedOut);
+  EXPECT_EQ(typed.End, c.keyAfter > 0 ? doorkit::InputEnd::kText : doorkit::InputEnd::kTimedOut);
   EXPECT_EQ(wakes.woken, c.wakes);
   EXPECT_EQ(line.Renewals(), c.renewals);
 }
