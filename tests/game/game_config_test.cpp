@@ -49,7 +49,9 @@ TEST(GameLines, ReadAfterTheSessionLines) {
     EXPECT_EQ(game.reservedNumber, c.reserved) << c.lines;
     EXPECT_EQ(game.minPlaysForScoreboard, c.minPlays) << c.lines;
     EXPECT_FALSE(MayPlayAfter(c.limit, game.playsPerDay)) << c.lines;
-    if (c.limit > 0) EXPECT_TRUE(MayPlayAfter(c.limit - 1, game.playsPerDay)) << c.lines;
+    if (c.limit > 0) {
+      EXPECT_TRUE(MayPlayAfter(c.limit - 1, game.playsPerDay)) << c.lines;
+    }
   }
 }
 
