@@ -91,7 +91,7 @@ int FoldBackground(int background) {
 }  // namespace
 
 ColourParts ColourSequence(const Screen& screen, int foreground, int background) {
-  if (!screen.flags.ColourAllowed) return {screen.texts.EscText + "[1;37;", "40m"};
+  if (!screen.Flags().ColourAllowed) return {screen.texts.EscText + "[1;37;", "40m"};
   const char* fore = (foreground >= 0 && foreground <= 14) ? kForegroundParts[foreground]
                                                            : kForegroundParts[15];
   const char* back = (background >= 1 && background <= 7) ? kBackgroundParts[background]
@@ -218,9 +218,9 @@ void WriteToBothScreens(const Screen& screen, std::string output, bool beep) {
   // ESC "[0m" left it; the local interpreter starts from the same state,
   // not from the bright white set after each output, or a blinking normal
   // colour (whose sequence has no reset) would turn bright locally.
-  if (screen.flags.AnsiTerminal) screen.console.screen().SetTextAttribute(kResetAttribute);
+  if (screen.Flags().AnsiTerminal) screen.console.screen().SetTextAttribute(kResetAttribute);
   screen.console.Write(output);
-  if (!screen.flags.LocalMode) {
+  if (!screen.Flags().LocalMode) {
     if (beep) output += kBell;
     SendToCaller(screen.caller, output);
   }
@@ -239,8 +239,8 @@ void ShowText(const Screen& screen, ScreenMessage& request) {
   const int visibleLength = static_cast<int>(forms.visible.size());
   ClampAndCentre(screen.cursor, visibleLength, r.centred);
   std::string output = forms.visible;
-  if (screen.flags.AnsiTerminal) {
-    const std::string& text = screen.flags.ColourAllowed ? forms.coloured : forms.visible;
+  if (screen.Flags().AnsiTerminal) {
+    const std::string& text = screen.Flags().ColourAllowed ? forms.coloured : forms.visible;
     output = PositionSequence(screen) + text + kResetSequence;
   }
   WriteToBothScreens(screen, std::move(output), r.beep);
@@ -277,14 +277,14 @@ void ClearScreen(const Screen& screen, int background) {
   // The local screen first, as every output does: a caller's line that
   // takes nothing holds the door at the send, not the sysop's screen.
   screen.console.screen().MoveCursor(1, 1);
-  if (screen.flags.AnsiTerminal) {
+  if (screen.Flags().AnsiTerminal) {
     screen.console.Write(clear + screen.texts.LineEnd);
   } else {
     screen.console.screen().ClearWindow();
     screen.console.Refresh();
   }
   screen.statusBar.Redraw();
-  SendToCaller(screen.caller, screen.flags.AnsiTerminal ? clear : std::string(1, kFormFeed));
+  SendToCaller(screen.caller, screen.Flags().AnsiTerminal ? clear : std::string(1, kFormFeed));
 }
 
 void CLREOL(const Screen& screen, int row, int column, int background) {
@@ -295,7 +295,7 @@ void CLREOL(const Screen& screen, int row, int column, int background) {
   // local screen away from the caller's.
   screen.console.screen().MoveCursor(row, column);
   screen.console.Write(clear);
-  if (!screen.flags.LocalMode) {
+  if (!screen.Flags().LocalMode) {
     ShowText(screen, {.foreground = kBlack, .row = row, .column = column});
     SendToCaller(screen.caller, clear);
   }

@@ -11,10 +11,7 @@ DoorParts::DoorParts(const DoorServices& services, KeyWaitWatch& watch, StatusBa
       times{clock, session, input},
       output{line, clock, session.LocalMode,
              [this] { return startUp.SessionEnding || SessionLimitPassed(times); }, sending},
-      screen{console, output, cursor, texts,
-             TerminalFlags{session.AnsiTerminal, session.ColourAllowed, session.LocalMode,
-                           session.ScreenDisplay},
-             statusBar},
+      screen{console, output, cursor, texts, session, statusBar},
       keys{line, console, clock, wait, output, input, session.LocalMode, startUp.StandardIoLine,
            watch} {}
 

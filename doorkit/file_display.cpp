@@ -54,7 +54,7 @@ void ShowPlainLine(const Screen& screen, std::string line, TextFileMode mode) {
   if (mode == TextFileMode::kPositioned) {
     // Shown at the tracked position, and so to the caller too; nothing
     // while the display is off.
-    if (screen.flags.ScreenDisplay) ShowText(screen, {.text = line});
+    if (screen.Flags().ScreenDisplay) ShowText(screen, {.text = line});
   } else {
     screen.console.screen().SetTextAttribute(kBrightWhiteOnBlack);
     screen.console.Write(line);

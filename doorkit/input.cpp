@@ -254,7 +254,7 @@ struct LastRowPrompt {
 };
 
 InputResult PromptOnLastRow(const Screen& screen, const KeyInput& keys, LastRowPrompt prompt) {
-  const bool ansi = screen.flags.AnsiTerminal;
+  const bool ansi = screen.Flags().AnsiTerminal;
   TrackedCursor& cursor = screen.cursor;
   const int row = cursor.CursorRow, column = cursor.CursorColumn;
   if (ansi) {
