@@ -195,7 +195,7 @@ void DoorExit(DoorParts& door, std::string_view answer) {
                                " AT LINE " + LogNumber(door.error.PendingErrorLocation) +
                                LogStamp(door));
   }
-  if (!door.session.LocalMode) CloseCallersPort(door.output);
+  if (!door.session.LocalMode) CloseCallersPort(door.output, door.line);
 }
 
 void ErrorTrap(DoorParts& door, int errorCode, int locationNumber, std::string_view detail) {
@@ -212,14 +212,14 @@ void ErrorTrap(DoorParts& door, int errorCode, int locationNumber, std::string_v
   AppendToErrorLog(door, "Gatewerks: ERROR # " + LogNumber(errorCode) + " in Line" +
                              LogNumber(locationNumber) + LogStamp(door));
   if (!detail.empty()) LogNote(door, detail);
-  if (door.line.IsOpen()) CloseCallersPort(door.output);
+  if (door.line.IsOpen()) CloseCallersPort(door.output, door.line);
 }
 
 void EndWithoutSession(DoorParts& door, std::string_view reason, std::string_view callerReason) {
   door.startUp.SessionEnding = true;
   TellCaller(door, "Sorry, " + DoorName(door) + " cannot start: " + std::string(callerReason));
   LogNote(door, reason);
-  if (door.line.IsOpen()) CloseCallersPort(door.output);
+  if (door.line.IsOpen()) CloseCallersPort(door.output, door.line);
 }
 
 void ShowDropFileNotice(DoorParts& door, std::string_view text) {

@@ -319,7 +319,7 @@ class CountedLine final : public doorkit::ForwardingCallerLine {
     ++reads;
     return ForwardingCallerLine::ReadChar();
   }
-  int CarrierLost() override {
+  bool CarrierLost() override {
     ++carrierLooks;
     return ForwardingCallerLine::CarrierLost();
   }

@@ -149,7 +149,7 @@ TEST_F(SendingTest, ClosingThePortGivesUpALineThatTakesNothing) {
   line.OpenInherited(5);
   line.ReadNoMoreThan(0);
   doorkit::SendToCaller(door.output, "farewell");
-  doorkit::CloseCallersPort(door.output);
+  doorkit::CloseCallersPort(door.output, door.line);
   EXPECT_EQ(CallerBytes(), "");
   EXPECT_FALSE(line.IsOpen());
   EXPECT_GE(ClockSeconds(), Seconds(12, 0, 2));
@@ -161,7 +161,7 @@ TEST_F(SendingTest, ClosingThePortWaitsForALineThatMoves) {
   line.ReadNoMoreThan(1);
   const std::string farewell(300, 'x');
   doorkit::SendToCaller(door.output, farewell);
-  doorkit::CloseCallersPort(door.output);
+  doorkit::CloseCallersPort(door.output, door.line);
   EXPECT_EQ(CallerBytes(), farewell);
 }
 
