@@ -48,10 +48,10 @@ std::optional<SessionEnd> ChatLines(DoorParts& door) {
     PlaceLocalCursor(door.screen);
     if (escaped) return std::nullopt;
     const InputResult line = ReadInput(door.screen, door.keys,
-                                       {.echoForeground = kLightGreen, .returnAtMax = 1,
-                                        .promptForeground = kLightCyan, .echo = 1});
+                                       {.echoForeground = kLightGreen, .returnAtMax = true,
+                                        .promptForeground = kLightCyan, .echo = true});
     if (line.Ends()) return line.Ends();
-    escaped = line.end == InputEnd::kSysopEscape;
+    escaped = line.End == InputEnd::kSysopEscape;
   }
 }
 
@@ -113,7 +113,7 @@ std::optional<SessionEnd> DosShell(DoorParts& door) {
   ClearScreen(door.screen, kBlack);
   NewLines(door.screen, 2);
   ShowText(door.screen, {.text = "I'm back. Thanks for waiting!", .foreground = kLightCyan,
-                         .lineFeeds = 1, .centred = 1});
+                         .lineFeeds = 1, .centred = true});
   return ReturnToGame(door, was);
 }
 

@@ -119,7 +119,7 @@ int FoldBackground(int background) {
 }  // namespace
 
 ColourParts ColourSequence(const Screen& screen, int foreground, int background) {
-  if (!screen.flags.ColourAllowed) return {screen.texts.EscText + "[1;37;", "40m"};
+  if (!screen.Flags().ColourAllowed) return {screen.texts.EscText + "[1;37;", "40m"};
   const TableParts parts = PartsOf(foreground, background);
   return {screen.texts.EscText + parts.foreground, parts.background};
 }
@@ -178,7 +178,7 @@ std::string RemoveMarkupPrefixes(std::string visible) {
 }
 
 void ApplyMarkup(const Screen& screen, std::string& coloured, std::string& visible,
-                 int foreground, int background, int blink) {
+                 int foreground, int background, bool blink) {
   for (std::size_t scan = 0;;) {
     const std::optional<Stretch> found = FindStretch(coloured, scan);
     if (!found) return;
@@ -189,7 +189,7 @@ void ApplyMarkup(const Screen& screen, std::string& coloured, std::string& visib
     if (look.blinks) stretch = Blinking(stretch, look.colour);
     std::string rest =
         ColourSequence(screen, foreground, background).Joined() + coloured.substr(st.close + 1);
-    if (blink != 0) rest = Blinking(rest, foreground);
+    if (blink) rest = Blinking(rest, foreground);
 
     const char code = coloured[st.open];
     coloured =
@@ -218,9 +218,9 @@ TextForms FormsOf(const Screen& screen, const ScreenMessage& r) {
   // An empty text only positions the cursor: no colour is sent for nothing.
   if (!r.text.empty()) {
     forms.coloured = ColourSequence(screen, r.foreground, r.background).Joined() + r.text;
-    if (r.blink != 0) forms.coloured = Blinking(forms.coloured, r.foreground);
+    if (r.blink) forms.coloured = Blinking(forms.coloured, r.foreground);
   }
-  if (r.colourCodes == 1) {
+  if (r.colourCodes) {
     forms.visible = RemoveMarkupPrefixes(forms.visible);
     ApplyMarkup(screen, forms.coloured, forms.visible, r.foreground, r.background, r.blink);
   }
@@ -244,9 +244,9 @@ void WriteToBothScreens(const Screen& screen, std::string output, bool beep) {
   // ESC "[0m" left it; the local interpreter starts from the same state,
   // not from the bright white set after each output, or a blinking normal
   // colour (whose sequence has no reset) would turn bright locally.
-  if (screen.flags.AnsiTerminal) screen.console.screen().SetTextAttribute(kResetAttribute);
+  if (screen.Flags().AnsiTerminal) screen.console.screen().SetTextAttribute(kResetAttribute);
   screen.console.Write(output);
-  if (!screen.flags.LocalMode) {
+  if (!screen.Flags().LocalMode) {
     if (beep) output += kBell;
     SendToCaller(screen.caller, output);
   }
@@ -255,7 +255,7 @@ void WriteToBothScreens(const Screen& screen, std::string output, bool beep) {
 // True for the common output: a text to an ANSI terminal without blink and
 // without markup (no code character in it), whose every byte is a glyph.
 bool IsPlainOutput(const Screen& screen, const ScreenMessage& r) {
-  return screen.flags.AnsiTerminal && r.blink == 0 &&
+  return screen.Flags().AnsiTerminal && r.blink == 0 &&
          (r.colourCodes != 1 || std::none_of(r.text.begin(), r.text.end(),
                                              [](char c) { return MarkupColour(c) >= 0; })) &&
          platform::IsPlainText(r.text);
@@ -271,7 +271,7 @@ bool IsPlainOutput(const Screen& screen, const ScreenMessage& r) {
 // parsed (WriteToBothScreens). The visible length.
 int ShowPlain(const Screen& screen, const ScreenMessage& r) {
   ClampAndCentre(screen.cursor, static_cast<int>(r.text.size()), r.centred == 1);
-  const bool coloured = screen.flags.ColourAllowed && !r.text.empty();
+  const bool coloured = screen.Flags().ColourAllowed && !r.text.empty();
   const TableParts parts = PartsOf(r.foreground, r.background);
   std::string output;
   output.reserve(r.text.size() + 32);
@@ -287,7 +287,7 @@ int ShowPlain(const Screen& screen, const ScreenMessage& r) {
   local.PutText(r.text);
   local.SetTextAttribute(kResetAttribute);
   screen.console.Refresh();
-  if (!screen.flags.LocalMode) {
+  if (!screen.Flags().LocalMode) {
     if (r.beep != 0) output += kBell;
     SendToCaller(screen.caller, output);
   }
@@ -300,8 +300,8 @@ int ShowFormed(const Screen& screen, const ScreenMessage& r) {
   const TextForms forms = FormsOf(screen, r);
   ClampAndCentre(screen.cursor, static_cast<int>(forms.visible.size()), r.centred == 1);
   std::string output = forms.visible;
-  if (screen.flags.AnsiTerminal) {
-    const std::string& text = screen.flags.ColourAllowed ? forms.coloured : forms.visible;
+  if (screen.Flags().AnsiTerminal) {
+    const std::string& text = screen.Flags().ColourAllowed ? forms.coloured : forms.visible;
     output.clear();
     AppendPosition(output, screen);
     output += text;
@@ -324,25 +324,6 @@ void ShowText(const Screen& screen, ScreenMessage& request) {
   screen.cursor.CursorColumn = std::min(screen.cursor.CursorColumn + visibleLength, kLastColumn);
   if (r.lineFeeds != 0) NewLines(screen, 1);
   screen.console.screen().SetTextAttribute(kBrightWhiteOnBlack);
-}
-
-void Show(const Screen& screen, ScreenMessage& message) {
-  ShowText(screen, message);
-  // The position, text and one-off effects are used once; colours, bell,
-  // case and markup carry over to the next text.
-  message.text.clear();
-  message.blink = 0;
-  message.row = 0;
-  message.column = 0;
-  message.lineFeeds = 1;
-  message.centred = 0;
-}
-
-void ShowAt(const Screen& screen, ScreenMessage& message, int row, int column, std::string text) {
-  message.text = std::move(text);
-  message.row = row;
-  message.column = column;
-  Show(screen, message);
 }
 
 void NewLines(const Screen& screen, int count) {
@@ -373,14 +354,14 @@ void ClearScreen(const Screen& screen, int background) {
   // The local screen first, as every output does: a caller's line that
   // takes nothing holds the door at the send, not the sysop's screen.
   screen.console.screen().MoveCursor(1, 1);
-  if (screen.flags.AnsiTerminal) {
+  if (screen.Flags().AnsiTerminal) {
     screen.console.Write(clear + screen.texts.LineEnd);
   } else {
     screen.console.screen().ClearWindow();
     screen.console.Refresh();
   }
   screen.statusBar.Redraw();
-  SendToCaller(screen.caller, screen.flags.AnsiTerminal ? clear : std::string(1, kFormFeed));
+  SendToCaller(screen.caller, screen.Flags().AnsiTerminal ? clear : std::string(1, kFormFeed));
 }
 
 void CLREOL(const Screen& screen, int row, int column, int background) {
@@ -391,7 +372,7 @@ void CLREOL(const Screen& screen, int row, int column, int background) {
   // local screen away from the caller's.
   screen.console.screen().MoveCursor(row, column);
   screen.console.Write(clear);
-  if (!screen.flags.LocalMode) {
+  if (!screen.Flags().LocalMode) {
     ShowText(screen, {.foreground = kBlack, .row = row, .column = column});
     SendToCaller(screen.caller, clear);
   }

@@ -25,13 +25,6 @@ ColourParts ColourSequence(const Screen& screen, int foreground, int background)
 void ShowText(const Screen& screen, ScreenMessage& request);
 void ShowText(const Screen& screen, ScreenMessage&& request);
 
-// ShowText of the game's request (kept for all its output), then the
-// reset rule: the position, text, blink, line feeds and centring return to
-// their defaults while the colours, beep, case and markup keep their values.
-void Show(const Screen& screen, ScreenMessage& message);
-// Show of `text` at (row, column) in the colours last used.
-void ShowAt(const Screen& screen, ScreenMessage& message, int row, int column, std::string text);
-
 // `count` line breaks; nothing below 1.
 void NewLines(const Screen& screen, int count);
 // Clears both screens in a background colour and redraws the status line.
@@ -60,7 +53,7 @@ std::string RemoveMarkupPrefixes(std::string visible);
 // The stretch loop: each pair of equal code characters in the coloured form
 // becomes a coloured stretch, and the pair's characters leave the visible form.
 void ApplyMarkup(const Screen& screen, std::string& coloured, std::string& visible,
-                 int foreground, int background, int blink);
+                 int foreground, int background, bool blink);
 // The column that centres a visible text on the 80-column row, or `column`
 // unchanged for a text longer than the row.
 int CentredColumn(int visibleLength, int column);

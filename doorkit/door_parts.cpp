@@ -9,13 +9,10 @@ DoorParts::DoorParts(const DoorServices& services, KeyWaitWatch& watch, StatusBa
       clock(services.clock),
       wait(services.wait),
       times{clock, session, input},
-      output{line, clock, session.LocalMode,
+      output{line, line, clock, session.LocalMode,
              [this] { return startUp.SessionEnding || SessionLimitPassed(times); }, sending},
-      screen{console, output, cursor, texts,
-             TerminalFlags{session.AnsiTerminal, session.ColourAllowed, session.LocalMode,
-                           session.ScreenDisplay},
-             statusBar},
-      keys{line, console, clock, wait, output, input, session.LocalMode, startUp.StandardIoLine,
-           watch} {}
+      screen{console, output, cursor, texts, session, statusBar},
+      keys{line, line, console, clock, wait, output, input, session.LocalMode,
+           startUp.StandardIoLine, watch} {}
 
 }  // namespace doorkit

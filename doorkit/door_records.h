@@ -69,7 +69,6 @@ struct TrackedCursor {
 struct InputState {
   std::int32_t LastKeySeconds = 0;    // since midnight: the last key, or start-up
   bool SkipInputNewline = false;      // the next ReadInput ends without a line break
-  std::uint16_t KeyCode = 0;          // character in the low byte, scan code in the high
   int NowMinute = 0;                  // minutes since midnight at UpdateTimes (+1440 past it)
   int MinutesInDoor = 0;
   // The 30-second mark of the clock now is handled (the status line

@@ -86,10 +86,10 @@ void ShowFarewellLine(DoorParts& door, const std::string& marked, std::string_vi
                       int foreground, int lineFeeds) {
   if (door.session.AnsiTerminal) {
     ShowText(door.screen, {.text = marked, .foreground = foreground, .lineFeeds = lineFeeds,
-                           .centred = 1, .colourCodes = 1});
+                           .centred = true, .colourCodes = true});
   } else {
     ShowText(door.screen, {.text = CentringPad(visible) + marked, .foreground = foreground,
-                           .lineFeeds = lineFeeds, .colourCodes = 1});
+                           .lineFeeds = lineFeeds, .colourCodes = true});
   }
 }
 
@@ -128,7 +128,7 @@ void KeyboardTimeout(DoorParts& door) {
   NewLines(door.screen, 2);
   ShowText(door.screen, {.text = "Keyboard timeout after" + LimitMinutesText(kIdleLimitSeconds) +
                                  " minutes . . .",
-                         .foreground = kLightRed, .beep = 1, .lineFeeds = 1, .centred = 1});
+                         .foreground = kLightRed, .beep = true, .lineFeeds = 1, .centred = true});
   Delay(door.keys, 3);
 }
 
@@ -136,7 +136,7 @@ void KeyboardTimeout(DoorParts& door) {
 void TimeExpired(DoorParts& door) {
   NewLines(door.screen, 1);
   ShowText(door.screen, {.text = "Sorry, but your time has expired!", .foreground = kLightRed,
-                         .beep = 1, .lineFeeds = 1, .centred = 1});
+                         .beep = true, .lineFeeds = 1, .centred = true});
 }
 
 // Carrier lost (or the session hung up): said on the local console only.
@@ -152,7 +152,7 @@ void CarrierLost(DoorParts& door) {
 void NoFossilDriver(DoorParts& door) {
   ClearScreen(door.screen, kBlack);
   ShowText(door.screen, {.text = "Fossil driver not initialized!", .foreground = kLightRed,
-                         .blink = 1, .row = 10, .column = 1, .lineFeeds = 1, .centred = 1});
+                         .blink = true, .row = 10, .column = 1, .lineFeeds = 1, .centred = true});
   Delay(door.keys, 5);
 }
 
@@ -195,7 +195,7 @@ void DoorExit(DoorParts& door, std::string_view answer) {
                                " AT LINE " + LogNumber(door.error.PendingErrorLocation) +
                                LogStamp(door));
   }
-  if (!door.session.LocalMode) CloseCallersPort(door.output);
+  if (!door.session.LocalMode) CloseCallersPort(door.output, door.line);
 }
 
 void ErrorTrap(DoorParts& door, int errorCode, int locationNumber, std::string_view detail) {
@@ -212,14 +212,14 @@ void ErrorTrap(DoorParts& door, int errorCode, int locationNumber, std::string_v
   AppendToErrorLog(door, "Gatewerks: ERROR # " + LogNumber(errorCode) + " in Line" +
                              LogNumber(locationNumber) + LogStamp(door));
   if (!detail.empty()) LogNote(door, detail);
-  if (door.line.IsOpen()) CloseCallersPort(door.output);
+  if (door.line.IsOpen()) CloseCallersPort(door.output, door.line);
 }
 
 void EndWithoutSession(DoorParts& door, std::string_view reason, std::string_view callerReason) {
   door.startUp.SessionEnding = true;
   TellCaller(door, "Sorry, " + DoorName(door) + " cannot start: " + std::string(callerReason));
   LogNote(door, reason);
-  if (door.line.IsOpen()) CloseCallersPort(door.output);
+  if (door.line.IsOpen()) CloseCallersPort(door.output, door.line);
 }
 
 void ShowDropFileNotice(DoorParts& door, std::string_view text) {

@@ -54,7 +54,7 @@ void ShowPlainLine(const Screen& screen, std::string line, TextFileMode mode) {
   if (mode == TextFileMode::kPositioned) {
     // Shown at the tracked position, and so to the caller too; nothing
     // while the display is off.
-    if (screen.flags.ScreenDisplay) ShowText(screen, {.text = line});
+    if (screen.Flags().ScreenDisplay) ShowText(screen, {.text = line});
   } else {
     screen.console.screen().SetTextAttribute(kBrightWhiteOnBlack);
     screen.console.Write(line);
@@ -164,8 +164,8 @@ bool IsAnimationLine(const std::string& line) {
 
 void FileNotFound(const Screen& screen, const KeyInput& keys) {
   NewLines(screen, 1);
-  ShowText(screen, {.text = "File not found!", .foreground = kLightRed, .beep = 1, .lineFeeds = 1,
-                    .centred = 1});
+  ShowText(screen, {.text = "File not found!", .foreground = kLightRed, .beep = true,
+                    .lineFeeds = 1, .centred = true});
   Delay(keys, 2);
 }
 

@@ -103,7 +103,6 @@ std::optional<InputResult> LineEditor::Pass() {
   }
   if (keys.local) {
     state.LastKeySeconds = SecondsNow(keys_.clock);
-    state.KeyCode = keys.local->code();
     const KeyEffect effect = keys_.watch.SysopKey(*keys.local);
     if (effect.endsChatLine) return InputResult{InputEnd::kSysopEscape};
     if (effect.sessionEnd) return InputResult::Ending(*effect.sessionEnd);
@@ -134,7 +133,6 @@ PassKeys LineEditor::ReadKeys() {
     keys.remote = keys_.line.ReadChar();
     // A FOSSIL line's "*" is noise of the driver.
     if (keys_.standardIoLine && keys.remote == '*') keys.remote = 0;
-    if (keys.remote != 0) keys_.state.KeyCode = static_cast<std::uint16_t>(keys.remote);
   }
   keys.local = NextLocalKey(keys_, looks_.keyboard);
   return keys;
@@ -181,21 +179,21 @@ bool LineEditor::AcceptCharacter(const PassKeys& keys) {
   // The local key wins over the caller's.
   const char c = static_cast<char>(local > 31 ? local : keys.remote);
   const bool full =
-      request_.maxLength > 0 && Length() == request_.maxLength && request_.returnAtMax == 0;
+      request_.maxLength > 0 && Length() == request_.maxLength && !request_.returnAtMax;
   if (full || WouldNeedTooManyLines(c)) {
-    ShowText(screen_, {.beep = 1});
+    ShowText(screen_, {.beep = true});
     return false;
   }
-  if (request_.echo == 1) Echo(std::string(1, c));
+  if (request_.echo) Echo(std::string(1, c));
   text_ += c;
   // Without echo the cursor stands still and there is nothing to wrap.
-  if (request_.echo == 1 && screen_.cursor.CursorColumn > kLastTypingColumn) WrapLastWord();
-  return request_.maxLength > 0 && request_.returnAtMax == 1 && Length() >= request_.maxLength;
+  if (request_.echo && screen_.cursor.CursorColumn > kLastTypingColumn) WrapLastWord();
+  return request_.maxLength > 0 && request_.returnAtMax && Length() >= request_.maxLength;
 }
 
 // The list of wrapped lines is full and this character would start another.
 bool LineEditor::WouldNeedTooManyLines(char c) const {
-  if (request_.echo != 1 || wrapped_.size() < kMostWrappedLines) return false;
+  if (!request_.echo || wrapped_.size() < kMostWrappedLines) return false;
   const int column = std::clamp(screen_.cursor.CursorColumn, 1, platform::kScreenColumns);
   const int columnAfter = std::min(column + 1, platform::kScreenColumns);
   if (columnAfter <= kLastTypingColumn) return false;
@@ -256,15 +254,15 @@ struct LastRowPrompt {
 };
 
 InputResult PromptOnLastRow(const Screen& screen, const KeyInput& keys, LastRowPrompt prompt) {
-  const bool ansi = screen.flags.AnsiTerminal;
+  const bool ansi = screen.Flags().AnsiTerminal;
   TrackedCursor& cursor = screen.cursor;
   const int row = cursor.CursorRow, column = cursor.CursorColumn;
   if (ansi) {
     if (prompt.clearRowFirst) CLREOL(screen, kLastWindowRow, 1, kBlack);
     prompt.ansi.row = kLastWindowRow;
     prompt.ansi.column = 1;
-    prompt.ansi.centred = 1;
-    prompt.ansi.colourCodes = 1;
+    prompt.ansi.centred = true;
+    prompt.ansi.colourCodes = true;
     ShowText(screen, prompt.ansi);
   } else {
     if (cursor.CursorRow < kLastWindowRow) NewLines(screen, 1);
@@ -291,10 +289,10 @@ InputResult ReadInput(const Screen& screen, const KeyInput& keys, const InputReq
   LineEditor editor(screen, keys, request);
   ShowText(screen, {.text = request.prompt, .foreground = request.promptForeground,
                     .background = request.promptBackground, .row = request.row,
-                    .column = request.column, .colourCodes = 1});
+                    .column = request.column, .colourCodes = true});
   editor.Begin();
   InputResult result = editor.Run();
-  if (result.end != InputEnd::kText) return result;
+  if (result.End != InputEnd::kText) return result;
   if (keys.state.SkipInputNewline) {
     keys.state.SkipInputNewline = false;
   } else {
@@ -327,7 +325,7 @@ InputResult PressEnterOrExit(const Screen& screen, const KeyInput& keys) {
       .plain = {.text = std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit",
                 .lineFeeds = 1},
       // One key ends the input.
-      .input = {.maxLength = 1, .echoForeground = kLightGreen, .returnAtMax = 1,
+      .input = {.maxLength = 1, .echoForeground = kLightGreen, .returnAtMax = true,
                 .promptForeground = kLightCyan},
   });
 }

@@ -15,20 +15,21 @@
 
 namespace doorkit {
 
-// The arguments of one ReadInput, filled by name; anything not named is 0:
-//   ReadInput(screen, keys, {.maxLength = 1, .timeoutSeconds = 180, .returnAtMax = 1});
+// The arguments of one ReadInput, filled by name; anything not named is 0
+// or false:
+//   ReadInput(screen, keys, {.maxLength = 1, .timeoutSeconds = 180, .returnAtMax = true});
 struct InputRequest {
   int maxLength = 0;                // most characters accepted; 0: no limit
   std::int32_t timeoutSeconds = 0;  // 0: none; else the input times out once this many seconds pass
   int echoForeground = 0;           // colours of echoed characters
   int echoBackground = 0;
-  int returnAtMax = 0;              // 1: input ends by itself at maxLength (hot key)
+  bool returnAtMax = false;         // input ends by itself at maxLength (hot key)
   std::string prompt;               // shown first, with colour-code markup
   int promptForeground = 0;
   int promptBackground = 0;
   int row = 0;                      // where the prompt goes; 0: the tracked position
   int column = 0;
-  int echo = 0;                     // 1: typed characters are shown
+  bool echo = false;                // typed characters are shown
 };
 
 // How an input ended.
@@ -36,18 +37,19 @@ enum class InputEnd {
   kText,         // ENTER, or the length limit of a hot key: InputText is what was typed
   kTimedOut,     // timeoutSeconds passed (the DOS door's InputText "-1")
   kSysopEscape,  // the sysop's ESC ended a chat line
-  kSessionEnds,  // the session ends: sessionEnd says why
+  kSessionEnds,  // the session ends: SessionEnding says why
 };
 
+// The result of one input; its fields are named as its design's InputText.
 struct InputResult {
-  InputEnd end = InputEnd::kText;
+  InputEnd End = InputEnd::kText;
   std::string InputText;
-  SessionEnd sessionEnd = SessionEnd::kFarewell;
+  SessionEnd SessionEnding = SessionEnd::kFarewell;
 
   static InputResult Ending(SessionEnd why) { return {InputEnd::kSessionEnds, {}, why}; }
   // Why the session ends, when the input was cut short by its end.
   std::optional<SessionEnd> Ends() const {
-    return end == InputEnd::kSessionEnds ? std::optional<SessionEnd>(sessionEnd) : std::nullopt;
+    return End == InputEnd::kSessionEnds ? std::optional<SessionEnd>(SessionEnding) : std::nullopt;
   }
 };
 

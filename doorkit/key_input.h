@@ -49,7 +49,8 @@ class KeyWaitWatch {
 };
 
 struct KeyInput {
-  CallerLine& line;
+  LineInput& line;
+  LineCarrier& carrier;             // watched at every pass
   platform::LocalConsole& console;  // its keyboard, and the screen set aside while the sysop is served
   const platform::Clock& clock;
   platform::EventWait& wait;

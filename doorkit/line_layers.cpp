@@ -13,10 +13,10 @@ void DecodingLayer::Fill() {
   }
 }
 
-int DecodingLayer::CharsWaiting() {
+bool DecodingLayer::CharsWaiting() {
   if (!Decoding() && received_.empty()) return inner_.CharsWaiting();
   Fill();
-  return received_.empty() ? 0 : 1;
+  return !received_.empty();
 }
 
 int DecodingLayer::ReadChar() {

@@ -22,7 +22,7 @@ class DecodingLayer : public ForwardingCallerLine {
   using ForwardingCallerLine::ForwardingCallerLine;
 
   void FlushInput() override;
-  int CharsWaiting() override;
+  bool CharsWaiting() override;
   int ReadChar() override;
 
  protected:

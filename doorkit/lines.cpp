@@ -87,7 +87,7 @@ void Piece(const Screen& screen, ScreenMessage colours, std::string text, int ro
 void InvalidDirection(const Screen& screen) {
   NewLines(screen, 1);
   ShowText(screen, {.text = "Invalid Direction! Must be H or V string variable.",
-                    .foreground = kLightRed, .blink = 1, .lineFeeds = 1, .centred = 1});
+                    .foreground = kLightRed, .blink = true, .lineFeeds = 1, .centred = true});
 }
 
 }  // namespace

@@ -9,6 +9,10 @@
 #include "doorkit/sending.h"
 #include "platform/local_console.h"
 
+namespace dropfiles {
+struct DoorSession;
+}
+
 namespace doorkit {
 
 // Rows 24 and 25 of the local console, the sysop's: drawn again after the
@@ -19,13 +23,13 @@ class StatusBar {
   virtual void Redraw() = 0;
 };
 
-// The session's flags that decide the form of the output (fields of the
-// session record, read as they stand at each output).
+// The session's flags that decide the form of the output, as the session
+// record holds them at one output.
 struct TerminalFlags {
-  const bool& AnsiTerminal;   // positioning and colour sequences are sent
-  const bool& ColourAllowed;  // colours are sent
-  const bool& LocalMode;      // no caller: nothing is sent
-  const bool& ScreenDisplay;  // the local console shows the session
+  bool AnsiTerminal = false;   // positioning and colour sequences are sent
+  bool ColourAllowed = false;  // colours are sent
+  bool LocalMode = false;      // no caller: nothing is sent
+  bool ScreenDisplay = false;  // the local console shows the session
 };
 
 struct Screen {
@@ -33,8 +37,11 @@ struct Screen {
   const CallerOutput& caller;
   TrackedCursor& cursor;
   const DoorTexts& texts;
-  TerminalFlags flags;
+  const dropfiles::DoorSession& session;  // read for its terminal flags alone
   StatusBar& statusBar;
+
+  // The terminal flags as they stand now.
+  TerminalFlags Flags() const;
 };
 
 }  // namespace doorkit

@@ -1,9 +1,6 @@
 // The arguments of one ShowText call (doorkit/display.h) as a record,
-// filled by name:
-//   ShowText(screen, {.text = "File not found!", .foreground = kLightRed, .beep = 1});
-// The game keeps one such request for all its output (`ScreenMessage`): after
-// each Show the position, text, blink, line feeds and centring return to
-// their defaults while the colours, beep, case and markup keep their values.
+// filled by name for each call; anything not named keeps its default:
+//   ShowText(screen, {.text = "File not found!", .foreground = kLightRed, .beep = true});
 #pragma once
 
 #include <string>
@@ -13,20 +10,17 @@
 namespace doorkit {
 
 struct ScreenMessage {
-  std::string text;      // changed in place by caseMode
+  std::string text;               // changed in place by caseMode
   int foreground = kBrightWhite;  // colour numbers of the PC palette (PcColour)
   int background = 0;
-  int blink = 0;         // non-zero: the whole text blinks
-  int beep = 0;          // non-zero: the bell goes to the caller after the text
-  int row = 0;           // non-zero: the tracked cursor moves there first
+  bool blink = false;             // the whole text blinks
+  bool beep = false;              // the bell goes to the caller after the text
+  int row = 0;                    // non-zero: the tracked cursor moves there first
   int column = 0;
-  int lineFeeds = 0;     // non-zero: one line break after the text
-  int centred = 0;       // 1: the column that centres the text
+  int lineFeeds = 0;              // non-zero: one line break after the text
+  bool centred = false;           // the column that centres the text
   CaseMode caseMode = CaseMode::kAsGiven;
-  int colourCodes = 0;   // 1: colour-code markup is interpreted
-
-  // The defaults in force once the game screen is up.
-  void SetGameDefaults();
+  bool colourCodes = false;       // colour-code markup is interpreted
 };
 
 }  // namespace doorkit

@@ -13,7 +13,7 @@ void ShowRun(const Screen& screen, const std::string& run, std::uint8_t attribut
   if (run.empty()) return;
   ShowText(screen, {.text = run, .foreground = platform::Foreground(attribute),
                     .background = platform::Background(attribute),
-                    .blink = platform::Blinking(attribute) ? 1 : 0});
+                    .blink = platform::Blinking(attribute)});
 }
 
 // Colours and blink of a cell (the character left out).

@@ -59,7 +59,7 @@ class Sending {
   bool Look() {
     const Looks looks = output_.watch.SleepForRoom(unsent_.waitHandle, LookAgainIn());
     // A line that hung up or ended its input is lost: what is queued goes.
-    if (looks.lineEnded) static_cast<void>(output_.line.CarrierLost());
+    if (looks.lineEnded) static_cast<void>(output_.carrier.CarrierLost());
     const std::size_t before = unsent_.bytes;
     unsent_ = output_.line.WriteQueued();
     if (unsent_.bytes < before) {
@@ -134,11 +134,11 @@ bool SendQueued(const CallerOutput& output) {
   return SendDownTo(output, 0, GiveUp::kPastTheLimits, Until::kKitEmpty);
 }
 
-void CloseCallersPort(const CallerOutput& output) {
+void CloseCallersPort(const CallerOutput& output, LinePort& port) {
   // A line that takes nothing at the end is not waited for: what it did not
   // take is lost with the line either way.
   static_cast<void>(SendDownTo(output, 0, GiveUp::kWhenStalled, Until::kAllSent));
-  output.line.ClosePort();
+  port.ClosePort();
 }
 
 }  // namespace doorkit

@@ -55,11 +55,13 @@ class SendingWatch {
   virtual bool ServeWhileSending(const Looks& looks) = 0;
 };
 
-// What the output to the caller reaches: the line, the clock with the
-// session's limits, past which a line that takes nothing is given up, and
-// what serves the door while it waits for the line.
+// What the output to the caller reaches: the line's output and its
+// carrier, the clock with the session's limits, past which a line that
+// takes nothing is given up, and what serves the door while it waits for
+// the line.
 struct CallerOutput {
-  CallerLine& line;
+  LineOutput& line;
+  LineCarrier& carrier;  // asked again when a wait finds the line ended
   const platform::Clock& clock;
   const bool& localMode;  // a local session sends nothing
   // True once a line that takes nothing may be given up: the idle limit or
@@ -89,6 +91,6 @@ void SendToCaller(const CallerOutput& output, std::string_view text);
 
 // Releases the caller's port once what is queued has gone out; a line
 // that takes nothing for a moment is given up then, whatever the limits.
-void CloseCallersPort(const CallerOutput& output);
+void CloseCallersPort(const CallerOutput& output, LinePort& port);
 
 }  // namespace doorkit

@@ -179,7 +179,6 @@ void ReadSessionConfigLines(dropfiles::DoorSession& s, platform::TextLines& conf
   s.BbsName = ConfigText(lines.bbsName, kTrimmed);
   s.SysopFirstName = ConfigText(lines.sysopFirstName, kTrimmed);
   s.SysopLastName = ConfigText(lines.sysopLastName, kTrimmed);
-  s.SysopName = s.SysopFirstName + " " + s.SysopLastName;
 }
 
 void ReadSessionFiles(dropfiles::DoorSession& session, StartUpValues& startUp,

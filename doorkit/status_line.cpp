@@ -111,30 +111,6 @@ void DrawStatusRow25(DoorParts& door, ScreenModel& screen) {
   PutText(screen, kSecondRow, 75, platform::HourMinuteText(door.clock.Now()));
 }
 
-std::string HelpKeysText(const DoorParts& door) {
-  if (dropfiles::CarriesSysopFlag(door.session)) {
-    return "ALT-N = NEXT   ALT-X = DOS    \x18 = Time+   \x19 = Time-   \x1a = Level+   "
-           "\x1b = Level-";
-  }
-  return " \x18 = Add Time     \x19 = Subtract Time     \x1a = Add Level     \x1b = Subtract "
-         "Level ";
-}
-
-void DrawHelpBar(DoorParts& door) {
-  ScreenModel& screen = door.console.screen();
-  screen.ShowCursor(false);
-  BlankStatusRows(screen);
-  const int column = PutNode(door, screen);
-  PutText(screen, kStatusRow, column, HelpKeysText(door));
-  PutText(screen, kSecondRow, 1,
-          "  F3=Print[ ]  F4=Page[ ]  F5=Shell  F7=Alarm[ ]  F8=Dump  F9=Display  F10=Chat");
-  const auto mark = [](bool on) { return on ? "Y" : "N"; };
-  PutText(screen, kSecondRow, 12, mark(door.session.PrinterOn));
-  PutText(screen, kSecondRow, 24, mark(door.session.PageBell));
-  PutText(screen, kSecondRow, 47, mark(door.session.CallerAlarm));
-  EndBarDrawing(door);
-}
-
 }  // namespace
 
 void BlankStatusRows(ScreenModel& screen) {
@@ -155,14 +131,14 @@ void ShowStatusLine(DoorParts& door) {
   EndBarDrawing(door);
 }
 
-void ToggleHelpBar(DoorParts& door) {
-  if (door.sysop.HelpBarShown) {
-    door.sysop.HelpBarShown = false;
-    if (door.session.ScreenDisplay) ShowStatusLine(door);
-    return;
-  }
-  door.sysop.HelpBarShown = true;
-  if (door.session.ScreenDisplay) DrawHelpBar(door);
+void DrawHelpBar(DoorParts& door, std::string_view keys, std::string_view functionKeys) {
+  ScreenModel& screen = door.console.screen();
+  screen.ShowCursor(false);
+  BlankStatusRows(screen);
+  const int column = PutNode(door, screen);
+  PutText(screen, kStatusRow, column, keys);
+  PutText(screen, kSecondRow, 1, functionKeys);
+  EndBarDrawing(door);
 }
 
 }  // namespace doorkit

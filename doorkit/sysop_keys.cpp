@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "doorkit/chat.h"
 #include "doorkit/status_line.h"
@@ -11,6 +12,7 @@ namespace doorkit {
 
 namespace {
 
+using dropfiles::DoorSession;
 using platform::PcKey;
 
 // Toggle keys show their new mark on the help bar.
@@ -97,29 +99,82 @@ std::optional<SessionEnd> GoesOn(DoorParts& door) {
   return std::nullopt;
 }
 
+// A sysop key: its scan code, its action, and how the help bar names it.
+// The help bar is the keys' cells in the table's order: row 24 holds the
+// keys' cells for the session's drop file (PCBoard's, with its sysop flag,
+// or any other), row 25 the function keys' cells; a toggled flag is shown
+// as "Y" or "N" between its cell's brackets.
 struct SysopKey {
   std::uint8_t scan;
   std::optional<SessionEnd> (*action)(DoorParts&);
+  const char* keysCell = nullptr;         // row 24, drop files without the sysop flag
+  const char* pcboardKeysCell = nullptr;  // row 24, PCBoard's drop files
+  const char* functionKeyCell = nullptr;  // row 25
+  bool DoorSession::*mark = nullptr;      // the flag the key toggles
 };
 
 constexpr SysopKey kSysopKeys[] = {
-    {platform::scan::kUp, GoesOn<AddTime>},
-    {platform::scan::kDown, GoesOn<SubtractTime>},
-    {platform::scan::kRight, GoesOn<RaiseLevel>},
-    {platform::scan::kLeft, GoesOn<LowerLevel>},
-    {platform::scan::kHome, GoesOn<ToggleHelpBar>},
-    {platform::scan::kF3, GoesOn<TogglePrinter>},
-    {platform::scan::kF4, GoesOn<TogglePageBell>},
-    {platform::scan::kF7, GoesOn<ToggleCallerAlarm>},
-    {platform::scan::kF5, DosShell},
-    {platform::scan::kF8, DropToBbs},
-    {platform::scan::kF9, GoesOn<ToggleLocalDisplay>},
-    {platform::scan::kF10, OpenChat},
-    {platform::scan::kAltX, GoesOn<ToggleDropToDos>},
-    {platform::scan::kAltN, GoesOn<ToggleNextCaller>},
+    {.scan = platform::scan::kAltN, .action = GoesOn<ToggleNextCaller>,
+     .pcboardKeysCell = "ALT-N = NEXT   "},
+    {.scan = platform::scan::kAltX, .action = GoesOn<ToggleDropToDos>,
+     .pcboardKeysCell = "ALT-X = DOS    "},
+    {.scan = platform::scan::kUp, .action = GoesOn<AddTime>, .keysCell = " \x18 = Add Time     ",
+     .pcboardKeysCell = "\x18 = Time+   "},
+    {.scan = platform::scan::kDown, .action = GoesOn<SubtractTime>,
+     .keysCell = "\x19 = Subtract Time     ", .pcboardKeysCell = "\x19 = Time-   "},
+    {.scan = platform::scan::kRight, .action = GoesOn<RaiseLevel>,
+     .keysCell = "\x1a = Add Level     ", .pcboardKeysCell = "\x1a = Level+   "},
+    {.scan = platform::scan::kLeft, .action = GoesOn<LowerLevel>,
+     .keysCell = "\x1b = Subtract Level ", .pcboardKeysCell = "\x1b = Level-"},
+    {.scan = platform::scan::kF3, .action = GoesOn<TogglePrinter>,
+     .functionKeyCell = "  F3=Print[ ]", .mark = &DoorSession::PrinterOn},
+    {.scan = platform::scan::kF4, .action = GoesOn<TogglePageBell>,
+     .functionKeyCell = "  F4=Page[ ]", .mark = &DoorSession::PageBell},
+    {.scan = platform::scan::kF5, .action = DosShell, .functionKeyCell = "  F5=Shell"},
+    {.scan = platform::scan::kF7, .action = GoesOn<ToggleCallerAlarm>,
+     .functionKeyCell = "  F7=Alarm[ ]", .mark = &DoorSession::CallerAlarm},
+    {.scan = platform::scan::kF8, .action = DropToBbs, .functionKeyCell = "  F8=Dump"},
+    {.scan = platform::scan::kF9, .action = GoesOn<ToggleLocalDisplay>,
+     .functionKeyCell = "  F9=Display"},
+    {.scan = platform::scan::kF10, .action = OpenChat, .functionKeyCell = "  F10=Chat"},
+    // The help bar's own key: the status line names it ("HOME=Help").
+    {.scan = platform::scan::kHome, .action = GoesOn<ToggleHelpBar>},
 };
 
+// A key's cell with the mark of its flag between the brackets.
+std::string MarkedCell(const SysopKey& key, const char* cell, const DoorSession& session) {
+  std::string text = cell;
+  const std::size_t bracket = text.find('[');
+  if (key.mark != nullptr && bracket != std::string::npos && bracket + 1 < text.size()) {
+    text[bracket + 1] = session.*key.mark ? 'Y' : 'N';
+  }
+  return text;
+}
+
+// One row of the help bar: the cells `cell` picks from every key, in order.
+std::string HelpRow(const DoorSession& session, const char* SysopKey::*cell) {
+  std::string row;
+  for (const SysopKey& key : kSysopKeys) {
+    if (key.*cell != nullptr) row += MarkedCell(key, key.*cell, session);
+  }
+  return row;
+}
+
 }  // namespace
+
+void ToggleHelpBar(DoorParts& door) {
+  if (door.sysop.HelpBarShown) {
+    door.sysop.HelpBarShown = false;
+    if (door.session.ScreenDisplay) ShowStatusLine(door);
+    return;
+  }
+  door.sysop.HelpBarShown = true;
+  if (!door.session.ScreenDisplay) return;
+  const auto keys = dropfiles::CarriesSysopFlag(door.session) ? &SysopKey::pcboardKeysCell
+                                                              : &SysopKey::keysCell;
+  DrawHelpBar(door, HelpRow(door.session, keys),
+              HelpRow(door.session, &SysopKey::functionKeyCell));
+}
 
 std::optional<SessionEnd> ApplySysopKey(DoorParts& door, PcKey key) {
   if (!key.extended()) return std::nullopt;

@@ -15,4 +15,9 @@ namespace doorkit {
 // opened ends with the session.
 [[nodiscard]] std::optional<SessionEnd> ApplySysopKey(DoorParts& door, platform::PcKey key);
 
+// The HOME key: the help bar instead of the status line, or back. The help
+// bar names the keys of the table ApplySysopKey acts by, as that table
+// words them, with the marks of the flags they toggle.
+void ToggleHelpBar(DoorParts& door);
+
 }  // namespace doorkit

@@ -65,7 +65,6 @@ std::optional<SessionEnd> ServeSysopKeys(const KeyInput& keys) {
       continue;
     }
     keys.state.LastKeySeconds = SecondsNow(keys.clock);
-    keys.state.KeyCode = key->code();
     if (const auto end = keys.watch.SysopKey(*key).sessionEnd) return end;
   }
   return std::nullopt;
@@ -132,9 +131,10 @@ std::optional<Looks> WaitForKeys(const KeyInput& keys, std::chrono::milliseconds
 }
 
 bool CarrierGone(const KeyInput& keys, const Looks& looks) {
-  CallerLine& line = keys.line;
-  if (line.HungUp()) return true;
-  return !keys.localMode && ((looks.line && line.CarrierLost()) || line.CarrierEventPending());
+  LineCarrier& carrier = keys.carrier;
+  if (carrier.HungUp()) return true;
+  return !keys.localMode &&
+         ((looks.line && carrier.CarrierLost()) || carrier.CarrierEventPending());
 }
 
 bool RefreshOnHalfMinute(const KeyInput& keys) {

@@ -81,7 +81,6 @@ struct DoorSession {
   std::string BbsName;
   std::string SysopFirstName;
   std::string SysopLastName;
-  std::string SysopName;
   std::string DoorTitle;
   std::string PcbSysopFlag;  // PCBoard: one character, shown on the status line
 

@@ -64,13 +64,12 @@ void ReadLineLines(DoorSession& s, const DropFileLines& in) {
 }
 
 // The board: lines 15 to 18, of which the door uses the error-correcting
-// flag and the sysop's name: when the line gives one, it replaces the
-// configured one.
+// flag and the sysop's name: when the line gives a first and a last name,
+// they replace the configured ones.
 void ReadBoardLines(DoorSession& s, const DropFileLines& in) {
   s.ErrorCorrecting = YesFlag(in.Line(16));
   const std::string sysop(platform::Trim(in.Line(18)));
   if (sysop.empty()) return;
-  s.SysopName = sysop;
   const Split name = AtFirstBlank(sysop);
   if (name.first.empty()) return;
   s.SysopFirstName = name.first;

@@ -12,8 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::TextLines config(fuzz::Text(data, size));
     dropfiles::DoorSession session;
     game::ReadSessionLines(config, session);
-    const game::GameConfig gameConfig = game::ReadGameLines(config);
-    game::PlaysPerDayLimit(gameConfig);
+    game::ReadGameLines(config);
   });
   return 0;
 }

@@ -15,13 +15,15 @@ namespace {
 // The current letter's colour number: outside the palette, so shown bright white.
 constexpr int kLetterColour = 22;
 
-// The text at (row, column) in foreground on background.
-void ShowAt(const doorkit::Screen& screen, doorkit::ScreenMessage& message, int row, int column,
-            const std::string& text, int foreground, int background) {
-  message.foreground = foreground;
-  message.background = background;
-  doorkit::ShowAt(screen, message, row, column, text);
-}
+constexpr TextStyle kTitleStyle{.foreground = doorkit::kBlack, .background = doorkit::kCyan};
+constexpr TextStyle kKeyListStyle{.foreground = doorkit::kBlack, .background = doorkit::kGreen};
+constexpr TextStyle kBlankSquareStyle{.foreground = doorkit::kBlue, .background = doorkit::kBlue};
+constexpr TextStyle kDiscardLineStyle{.foreground = doorkit::kBlack,
+                                      .background = doorkit::kGreen};
+constexpr TextStyle kDiscardStyle{.foreground = doorkit::kBlue, .background = doorkit::kGreen};
+constexpr TextStyle kSquareStyle{.foreground = doorkit::kWhite, .background = doorkit::kBlue};
+constexpr TextStyle kDealStyle{.foreground = doorkit::kBrightWhite, .background = doorkit::kGreen};
+constexpr TextStyle kLetterStyle{.foreground = kLetterColour, .background = doorkit::kGreen};
 
 // One word's box: blank frame, white on blue, black shadow, title in blue.
 void WordBox(const doorkit::Screen& screen, int top, int left, int bottom, int right,
@@ -33,18 +35,18 @@ void WordBox(const doorkit::Screen& screen, int top, int left, int bottom, int r
                   .titleForeground = doorkit::kBlue, .titleBackground = doorkit::kWhite});
 }
 
-// The lines under the seven squares.
+// The lines under the seven squares, each from the row below its square
+// and the column before it.
 void DrawSquareLines(const doorkit::Screen& screen) {
-  const Square starts[7] = {{8, 7}, {8, 14}, {8, 21}, {12, 21}, {16, 21}, {16, 28}, {16, 35}};
-  for (Square s : starts) {
-    doorkit::LINES(screen, s.row, s.column, 3,
+  for (Square s : kSquarePlaces) {
+    doorkit::LINES(screen, s.row + 1, s.column - 1, 3,
                    {.direction = "H", .foreground = doorkit::kWhite, .background = doorkit::kBlue});
   }
 }
 
 // The "Valid Keys" box and its list.
-void DrawKeyList(const doorkit::Screen& screen, doorkit::ScreenMessage& message) {
-  doorkit::BOXIT(screen, 11, 54, 20, 76,
+void DrawKeyList(GameScreen& screen) {
+  doorkit::BOXIT(screen.Door(), 11, 54, 20, 76,
                  {.style = doorkit::BoxFrame::kDoubleEdges, .frameForeground = doorkit::kBlack,
                   .frameBackground = doorkit::kGreen, .fillForeground = doorkit::kCyan,
                   .fillBackground = doorkit::kGreen, .title = "Valid Keys",
@@ -54,101 +56,85 @@ void DrawKeyList(const doorkit::Screen& screen, doorkit::ScreenMessage& message)
                          "R - Redraw Screen",     "S - Scoreboard",
                          "? - Help",              "Q - Quit to BBS"};
   for (int i = 0; i < 8; ++i) {
-    ShowAt(screen, message, 12 + i, 55, keys[i], doorkit::kBlack, doorkit::kGreen);
+    screen.ShowAt(12 + i, 55, keys[i], kKeyListStyle);
   }
 }
 
-// Each letter of a word on the square of its position.
-void ShowWord(const doorkit::Screen& screen, doorkit::ScreenMessage& message,
-              const std::string& word, const Square (&squares)[3]) {
-  for (std::size_t i = 0; i < word.size() && i < 3; ++i) {
-    ShowSquare(screen, message, squares[i], word[i]);
+// Each letter of a word as far as it is placed, on its square: a shared
+// square is shown with each of its words.
+void ShowWord(GameScreen& screen, const RoundState& round, int word) {
+  const std::string text = WordText(round, word);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    ShowSquare(screen, kSquarePlaces[kWordSquares[word - 1][i]], text[i]);
   }
 }
 
 }  // namespace
 
-void DrawTitleHeader(const doorkit::Screen& screen, doorkit::ScreenMessage& message,
-                     std::string titleLine) {
-  doorkit::ClearScreen(screen, doorkit::kRed);
-  doorkit::BOXIT(screen, 1, 2, 4, 79,
+void DrawTitleHeader(GameScreen& screen, std::string titleLine) {
+  doorkit::ClearScreen(screen.Door(), doorkit::kRed);
+  doorkit::BOXIT(screen.Door(), 1, 2, 4, 79,
                  {.style = doorkit::BoxFrame::kDoubleSides, .frameForeground = doorkit::kBlack,
                   .frameBackground = doorkit::kCyan, .fillForeground = doorkit::kBlack,
                   .fillBackground = doorkit::kCyan});
-  message.text = std::move(titleLine);
-  message.foreground = doorkit::kBlack;
-  message.background = doorkit::kCyan;
-  message.row = 2;
-  message.centred = 1;
-  doorkit::Show(screen, message);
-  doorkit::BOXIT(screen, 6, 54, 9, 76,
+  screen.ShowCentred(2, std::move(titleLine), kTitleStyle);
+  doorkit::BOXIT(screen.Door(), 6, 54, 9, 76,
                  {.style = doorkit::BoxFrame::kDoubleEdges, .frameForeground = doorkit::kBlack,
                   .frameBackground = doorkit::kGreen, .fillForeground = doorkit::kBlack,
                   .fillBackground = doorkit::kGreen, .title = "Discards",
                   .titleForeground = doorkit::kBlack, .titleBackground = doorkit::kWhite});
 }
 
-void DrawBoard(const doorkit::Screen& screen, doorkit::ScreenMessage& message,
-               const RoundState& round) {
-  WordBox(screen, 6, 5, 8, 22, "1");
-  WordBox(screen, 6, 19, 14, 25, "2");
-  WordBox(screen, 14, 19, 16, 40, "3");
-  DrawSquareLines(screen);
-  DrawKeyList(screen, message);
-  doorkit::BOXIT(screen, 12, 5, 15, 15,
+void DrawBoard(GameScreen& screen, const RoundState& round) {
+  WordBox(screen.Door(), 6, 5, 8, 22, "1");
+  WordBox(screen.Door(), 6, 19, 14, 25, "2");
+  WordBox(screen.Door(), 14, 19, 16, 40, "3");
+  DrawSquareLines(screen.Door());
+  DrawKeyList(screen);
+  doorkit::BOXIT(screen.Door(), 12, 5, 15, 15,
                  {.style = doorkit::BoxFrame::kSingle, .frameForeground = doorkit::kRed,
                   .frameBackground = doorkit::kGreen, .fillForeground = doorkit::kRed,
                   .fillBackground = doorkit::kGreen, .title = "Ltr",
                   .titleForeground = doorkit::kRed, .titleBackground = doorkit::kWhite});
-  ShowWord(screen, message, round.Word1, kWord1Squares);
-  ShowWord(screen, message, round.Word2, kWord2Squares);
-  ShowWord(screen, message, round.Word3, kWord3Squares);
-  ShowCurrentLetter(screen, message, round.CurrentLetter);
+  for (int word = 1; word <= kWordCount; ++word) ShowWord(screen, round, word);
+  ShowCurrentLetter(screen, round.currentLetter);
 }
 
-void BlankSquares(const doorkit::Screen& screen, doorkit::ScreenMessage& message) {
-  for (Square s : kAllSquares) {
-    ShowAt(screen, message, s.row, s.column, " ", doorkit::kBlue, doorkit::kBlue);
-  }
+void BlankSquares(GameScreen& screen) {
+  for (Square s : kSquarePlaces) screen.ShowAt(s.row, s.column, " ", kBlankSquareStyle);
 }
 
-void DrawDiscardRow(const doorkit::Screen& screen, doorkit::ScreenMessage& message,
-                    const RoundState& round) {
+void DrawDiscardRow(GameScreen& screen, const RoundState& round) {
   // Ten line characters (code 196), a blank between each two.
   std::string line;
   for (int i = 0; i < 10; ++i) line += i == 0 ? "\xC4" : " \xC4";
-  ShowAt(screen, message, 8, 56, line, doorkit::kBlack, doorkit::kGreen);
-  doorkit::BOXIT(screen, 7, 55, 7, 75,
+  screen.ShowAt(8, 56, line, kDiscardLineStyle);
+  doorkit::BOXIT(screen.Door(), 7, 55, 7, 75,
                  {.style = doorkit::BoxFrame::kBlank, .frameForeground = doorkit::kBlack,
                   .frameBackground = doorkit::kGreen, .fillForeground = doorkit::kBlack,
                   .fillBackground = doorkit::kBlack});
-  ShowDiscards(screen, message, round);
+  ShowDiscards(screen, round);
 }
 
-void ShowDiscards(const doorkit::Screen& screen, doorkit::ScreenMessage& message,
-                  const RoundState& round) {
-  for (std::size_t i = 0; i < round.Discards.size(); ++i) {
+void ShowDiscards(GameScreen& screen, const RoundState& round) {
+  for (std::size_t i = 0; i < round.discards.size(); ++i) {
     const Square s = DiscardSquare(static_cast<int>(i) + 1);
-    ShowAt(screen, message, s.row, s.column, std::string(1, round.Discards[i]), doorkit::kBlue,
-           doorkit::kGreen);
+    screen.ShowAt(s.row, s.column, std::string(1, round.discards[i]), kDiscardStyle);
   }
 }
 
-void ShowSquare(const doorkit::Screen& screen, doorkit::ScreenMessage& message, Square square,
-                char letter) {
-  ShowAt(screen, message, square.row, square.column, std::string(1, letter), doorkit::kWhite,
-         doorkit::kBlue);
+void ShowSquare(GameScreen& screen, Square square, char letter) {
+  screen.ShowAt(square.row, square.column, std::string(1, letter), kSquareStyle);
 }
 
-void ShowDealFrames(const doorkit::Screen& screen, doorkit::ScreenMessage& message) {
+void ShowDealFrames(GameScreen& screen) {
   for (const char* frame : {">     <", " >   < ", "  > <  ", "       "}) {
-    ShowAt(screen, message, 14, 7, frame, doorkit::kBrightWhite, doorkit::kGreen);
+    screen.ShowAt(14, 7, frame, kDealStyle);
   }
 }
 
-void ShowCurrentLetter(const doorkit::Screen& screen, doorkit::ScreenMessage& message,
-                       char letter) {
-  ShowAt(screen, message, 14, 10, std::string(1, letter), kLetterColour, doorkit::kGreen);
+void ShowCurrentLetter(GameScreen& screen, char letter) {
+  screen.ShowAt(14, 10, std::string(1, letter), kLetterStyle);
 }
 
 }  // namespace game

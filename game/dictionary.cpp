@@ -27,26 +27,20 @@ void DrawNoticeBox(const doorkit::Screen& screen, int frameBackground) {
                   .fillBackground = frameBackground});
 }
 
-// One blinking line of the notice, black on cyan.
-void ShowNoticeLine(const doorkit::Screen& screen, doorkit::ScreenMessage& message, int row,
-                    const char* text) {
-  message.foreground = doorkit::kBlack;
-  message.background = doorkit::kCyan;
-  message.blink = 1;
-  doorkit::ShowAt(screen, message, row, 32, text);
-}
+// The notice's lines: blinking black on cyan.
+constexpr TextStyle kNoticeStyle{
+    .foreground = doorkit::kBlack, .background = doorkit::kCyan, .blink = true};
 
 }  // namespace
 
-void LoadDictionary(const doorkit::Screen& screen, doorkit::ScreenMessage& message,
-                    Dictionary& dictionary) {
+void LoadDictionary(GameScreen& screen, Dictionary& dictionary) {
   if (!dictionary.Empty()) return;
   platform::TextFileReader file(kDictionaryFile);
-  DrawNoticeBox(screen, doorkit::kCyan);
-  ShowNoticeLine(screen, message, 8, "Reading Q-Lexor");
-  ShowNoticeLine(screen, message, 9, "Dictionary File");
+  DrawNoticeBox(screen.Door(), doorkit::kCyan);
+  screen.ShowAt(8, 32, "Reading Q-Lexor", kNoticeStyle);
+  screen.ShowAt(9, 32, "Dictionary File", kNoticeStyle);
   dictionary.AppendItems(file);
-  DrawNoticeBox(screen, doorkit::kRed);  // the red of the game screen again
+  DrawNoticeBox(screen.Door(), doorkit::kRed);  // the red of the game screen again
 }
 
 }  // namespace game

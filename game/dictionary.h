@@ -5,8 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "doorkit/screen.h"
-#include "doorkit/screen_message.h"
+#include "game/game_screen.h"
 #include "platform/text_lines.h"
 
 namespace game {
@@ -33,7 +32,6 @@ class Dictionary {
 
 // Loads "QLEXOR.Dic" when the dictionary is still empty, with a notice box
 // over the board while it reads. A missing file is run-time error 53.
-void LoadDictionary(const doorkit::Screen& screen, doorkit::ScreenMessage& message,
-                    Dictionary& dictionary);
+void LoadDictionary(GameScreen& screen, Dictionary& dictionary);
 
 }  // namespace game

@@ -2,6 +2,8 @@
 // for the whole run, and the state of one round on the Z-shaped board.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -16,19 +18,26 @@ struct GameConfig {
   std::int16_t minPlaysForScoreboard = 0;
 };
 
-// One round: three three-letter words whose corner squares are shared
-// (position 3 of word 1 is position 1 of word 2, position 3 of word 2 is
-// position 1 of word 3), the discards, and the letter waiting for a home.
-struct RoundState {
-  std::string Word1, Word2, Word3;  // capitals placed so far, 3 at most
-  std::string Discards;             // in order, 10 at most
-  char CurrentLetter = ' ';
-  bool LetterWaiting = false;  // the current letter still waits for a home
-  int RoundTotal = 0;
-  int WordScore = 0;
-};
-
+inline constexpr std::size_t kSquareCount = 7;
 inline constexpr std::size_t kWordLength = 3;
 inline constexpr std::size_t kMostDiscards = 10;
+// What an empty square holds.
+inline constexpr char kEmptySquare = ' ';
+
+// One round: the seven squares of the Z-shaped board, on which three
+// three-letter words share their corners (game/round.h), the discards, and
+// the letter waiting for a home.
+struct RoundState {
+  // Capitals placed so far, in board order: word 1 along the top, word 2
+  // down the middle, word 3 along the bottom.
+  std::array<char, kSquareCount> squares = {kEmptySquare, kEmptySquare, kEmptySquare,
+                                            kEmptySquare, kEmptySquare, kEmptySquare,
+                                            kEmptySquare};
+  std::string discards;  // in order, 10 at most
+  char currentLetter = ' ';
+  bool letterWaiting = false;  // the current letter still waits for a home
+  int roundTotal = 0;
+  int wordScore = 0;
+};
 
 }  // namespace game

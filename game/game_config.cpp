@@ -31,8 +31,6 @@ void ReadSessionLines(platform::TextLines& config, dropfiles::DoorSession& sessi
   session.BbsName = ConfigText(lines.bbsName, ValueBlanks::kEndRemoved);
   session.SysopFirstName = ConfigText(lines.sysopFirstName, ValueBlanks::kKept);
   session.SysopLastName = ConfigText(lines.sysopLastName, ValueBlanks::kKept);
-  session.SysopName = ConfigText(session.SysopFirstName, ValueBlanks::kBothEndsRemoved) + " " +
-                      ConfigText(session.SysopLastName, ValueBlanks::kBothEndsRemoved);
 }
 
 GameConfig ReadGameLines(platform::TextLines& config) {
@@ -42,10 +40,6 @@ GameConfig ReadGameLines(platform::TextLines& config) {
   game.reservedNumber = platform::ConfigNumber(lines.reservedNumber);
   game.minPlaysForScoreboard = ToShort(platform::ConfigNumber(lines.minPlays));
   return game;
-}
-
-double PlaysPerDayLimit(const GameConfig& config) {
-  return platform::LeadingNumber(config.playsPerDay);
 }
 
 }  // namespace game

@@ -20,8 +20,4 @@ void ReadSessionLines(platform::TextLines& config, dropfiles::DoorSession& sessi
 // run-time error 6.
 GameConfig ReadGameLines(platform::TextLines& config);
 
-// The plays-per-day line as a count: its leading number, 0 for text that
-// does not start with one.
-double PlaysPerDayLimit(const GameConfig& config);
-
 }  // namespace game

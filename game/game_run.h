@@ -5,9 +5,9 @@
 #include <string>
 
 #include "doorkit/door.h"
-#include "doorkit/screen_message.h"
 #include "game/dictionary.h"
 #include "game/game.h"
+#include "game/game_screen.h"
 #include "game/letters.h"
 #include "records/player_record.h"
 
@@ -15,10 +15,10 @@ namespace game {
 
 // Everything the game keeps for the run besides the door itself.
 struct Game {
-  explicit Game(doorkit::Door& d) : door(d), draw(d.clock) {}
+  explicit Game(doorkit::Door& d) : door(d), screen(d.screen), draw(d.clock) {}
 
   doorkit::Door& door;
-  doorkit::ScreenMessage message;
+  GameScreen screen;  // the game's texts, each in its own style
   GameConfig config;
   RoundState round;
   Dictionary dictionary;

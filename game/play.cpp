@@ -19,23 +19,23 @@ namespace {
 
 // Deal: the animation, then a new letter in the "Ltr" box.
 void DealLetter(Game& game) {
-  ShowDealFrames(game.door.screen, game.message);
-  game.round.CurrentLetter = game.draw.Next();
-  ShowCurrentLetter(game.door.screen, game.message, game.round.CurrentLetter);
+  ShowDealFrames(game.screen);
+  game.round.currentLetter = game.draw.Next();
+  ShowCurrentLetter(game.screen, game.round.currentLetter);
 }
 
-// Keys 1 to 3: the letter onto the board, drawn on its square.
-void Place(Game& game, std::optional<Square> (*action)(RoundState&)) {
-  const char letter = game.round.CurrentLetter;
-  if (std::optional<Square> square = action(game.round)) {
-    ShowSquare(game.door.screen, game.message, *square, letter);
+// Keys 1 to 3: the letter into that word on the board, drawn on its square.
+void Place(Game& game, int word) {
+  const char letter = game.round.currentLetter;
+  if (std::optional<Square> square = PlaceInWord(game.round, word)) {
+    ShowSquare(game.screen, *square, letter);
   }
 }
 
 // Key D: the letter onto the discard row.
 void Discard(Game& game) {
   DiscardLetter(game.round);
-  ShowDiscards(game.door.screen, game.message, game.round);
+  ShowDiscards(game.screen, game.round);
 }
 
 // Key S: the scoreboard, then the game screen again.
@@ -48,12 +48,8 @@ std::optional<doorkit::SessionEnd> ScoreboardAndBack(Game& game) {
 // Acts on one key; an ending when the key ends the session (Q) or the
 // session ends while it is acted on.
 std::optional<doorkit::SessionEnd> ActOnKey(Game& game, char key) {
-  if (key == '1') {
-    Place(game, PlaceInWord1);
-  } else if (key == '2') {
-    Place(game, PlaceInWord2);
-  } else if (key == '3') {
-    Place(game, PlaceInWord3);
+  if (key >= '1' && key <= '3') {
+    Place(game, key - '0');
   } else if (key == 'R') {
     Redraw(game);
   } else if (key == 'D' && CanDiscard(game.round)) {
@@ -75,10 +71,9 @@ std::optional<doorkit::SessionEnd> ShowBulletin(Game& game, const std::string& p
 }
 
 // No key within the idle time: the notice where the key wait left the
-// cursor, then back to the BBS.
+// cursor, in the colours of the last text shown, then back to the BBS.
 doorkit::SessionEnd IdleTimeOut(Game& game) {
-  game.message.text = "Idle time out - - returning to BBS";
-  doorkit::Show(game.door.screen, game.message);
+  game.screen.ShowInLastColours("Idle time out - - returning to BBS");
   return doorkit::SessionEnd::kFarewell;
 }
 
@@ -87,11 +82,10 @@ doorkit::SessionEnd IdleTimeOut(Game& game) {
 KeyOrEnd KeyWait(Game& game) {
   const doorkit::InputResult answer =
       doorkit::ReadInput(game.door.screen, game.door.keys,
-                         {.maxLength = 1, .timeoutSeconds = kIdleSeconds, .returnAtMax = 1,
+                         {.maxLength = 1, .timeoutSeconds = kIdleSeconds, .returnAtMax = true,
                           .row = 14, .column = 10});
   if (const auto end = answer.Ends()) return *end;
-  if (answer.end == doorkit::InputEnd::kTimedOut) return IdleTimeOut(game);
-  game.message.text.clear();
+  if (answer.End == doorkit::InputEnd::kTimedOut) return IdleTimeOut(game);
   const std::string key = platform::UpperCase(answer.InputText);
   return key.empty() ? '\0' : key[0];
 }
@@ -99,8 +93,8 @@ KeyOrEnd KeyWait(Game& game) {
 std::optional<doorkit::SessionEnd> PlayRound(Game& game) {
   for (;;) {
     DealLetter(game);
-    game.round.LetterWaiting = true;
-    while (game.round.LetterWaiting) {
+    game.round.letterWaiting = true;
+    while (game.round.letterWaiting) {
       const KeyOrEnd key = KeyWait(game);
       if (const auto* end = std::get_if<doorkit::SessionEnd>(&key)) return *end;
       if (const auto end = ActOnKey(game, std::get<char>(key))) return end;
@@ -110,11 +104,10 @@ std::optional<doorkit::SessionEnd> PlayRound(Game& game) {
 }
 
 void Redraw(Game& game) {
-  const doorkit::Screen& screen = game.door.screen;
-  DrawTitleHeader(screen, game.message, TitleLine(game));
-  DrawBoard(screen, game.message, game.round);
-  DrawDiscardRow(screen, game.message, game.round);
-  DrawStatisticsPanel(screen, game.message, game.player, game.config.playsPerDay);
+  DrawTitleHeader(game.screen, TitleLine(game));
+  DrawBoard(game.screen, game.round);
+  DrawDiscardRow(game.screen, game.round);
+  DrawStatisticsPanel(game.screen, game.player, game.config.playsPerDay);
 }
 
 std::optional<doorkit::SessionEnd> ShowHelp(Game& game) {

@@ -36,17 +36,6 @@ void ConsoleLine(doorkit::Door& door, std::string_view text) {
   door.console.Write(std::string(text) + "\r\n");
 }
 
-// The text centred on a row, in foreground on background.
-void ShowCentred(Game& game, int row, const std::string& text, int foreground,
-                 int background, int blink) {
-  game.message.text = text;
-  game.message.foreground = foreground;
-  game.message.background = background;
-  game.message.blink = blink;
-  game.message.row = row;
-  game.message.centred = 1;
-  doorkit::Show(game.door.screen, game.message);
-}
 
 // The fixed values and the command word; a missing high-score file (or
 // "NEW") is written afresh with a rollover, and the command word becomes
@@ -54,7 +43,6 @@ void ShowCentred(Game& game, int row, const std::string& text, int foreground,
 std::optional<doorkit::SessionEnd> PrepareFiles(Game& game, std::string_view commandTail) {
   game.door.session.DoorTitle = kDoorTitle;
   game.door.texts.VersionText = kVersion;
-  game.message.colourCodes = 1;
   game.commandLine = CommandWord(commandTail);
   game.commandWord = game.commandLine;
   // Known from the start, so that a failure before the session is up can
@@ -80,15 +68,17 @@ std::optional<doorkit::SessionEnd> StartSession(Game& game) {
   return std::nullopt;
 }
 
-// A caller whose terminal cannot show ANSI is sent back.
+// A caller whose terminal cannot show ANSI is sent back: the notice where
+// the cursor stands, then two line breaks (as two empty texts).
 doorkit::SessionEnd RefuseWithoutAnsi(Game& game) {
-  game.message.foreground = doorkit::kWhite;
-  game.message.text = "Sorry, Q-Lexor requires ANSI graphic capabilities";
-  game.message.lineFeeds = 0;
   const doorkit::Screen& screen = game.door.screen;
-  doorkit::Show(screen, game.message);
-  doorkit::Show(screen, game.message);
-  doorkit::Show(screen, game.message);
+  const char* notice = "Sorry, Q-Lexor requires ANSI graphic capabilities";
+  doorkit::ShowText(screen, {.text = notice, .foreground = doorkit::kWhite,
+                             .background = doorkit::kBlack, .colourCodes = true});
+  for (int i = 0; i < 2; ++i) {
+    doorkit::ShowText(screen, {.foreground = doorkit::kWhite, .background = doorkit::kBlack,
+                               .lineFeeds = 1, .colourCodes = true});
+  }
   return doorkit::PressEnter(screen, game.door.keys)
       .Ends()
       .value_or(doorkit::SessionEnd::kFarewell);
@@ -96,6 +86,8 @@ doorkit::SessionEnd RefuseWithoutAnsi(Game& game) {
 
 // Columns inside the refusal box (8 to 72, frame excluded).
 constexpr std::size_t kRefusalInside = 72 - 8 - 1;
+constexpr TextStyle kNoPlaysStyle{
+    .foreground = doorkit::kYellow, .background = doorkit::kBrown, .blink = true};
 
 // No plays left today: the refusal box, then the quit path.
 doorkit::SessionEnd RefuseRound(Game& game) {
@@ -103,13 +95,12 @@ doorkit::SessionEnd RefuseRound(Game& game) {
                  {.style = doorkit::BoxFrame::kSingle, .frameForeground = doorkit::kWhite,
                   .frameBackground = doorkit::kBrown, .fillForeground = doorkit::kBlack,
                   .fillBackground = doorkit::kBrown, .shadowColour = doorkit::kBlack});
-  ShowCentred(game, 9, "Sorry, no plays left today.", doorkit::kYellow, doorkit::kBrown,
-              1);
+  game.screen.ShowCentred(9, "Sorry, no plays left today.", kNoPlaysStyle);
   // The configuration's line as written, cut to the room the box leaves.
   const std::string sentence = "Only  calls per day, try again tommorrow...";
   const std::string limit = game.config.playsPerDay.substr(0, kRefusalInside - sentence.size());
-  ShowCentred(game, 10, "Only " + limit + " calls per day, try again tommorrow...",
-              doorkit::kYellow, doorkit::kBrown, 0);
+  game.screen.ShowCentred(10, "Only " + limit + " calls per day, try again tommorrow...",
+                          {.foreground = doorkit::kYellow, .background = doorkit::kBrown});
   if (const auto end = doorkit::PressEnter(game.door.screen, game.door.keys).Ends()) return *end;
   return Quit(game);
 }
@@ -126,11 +117,10 @@ std::optional<doorkit::SessionEnd> StartRound(Game& game) {
       records::RoundStart::kNoPlaysLeft) {
     return RefuseRound(game);
   }
-  const doorkit::Screen& screen = game.door.screen;
-  BlankSquares(screen, game.message);
-  DrawDiscardRow(screen, game.message, game.round);
-  DrawStatisticsPanel(screen, game.message, game.player, game.config.playsPerDay);
-  LoadDictionary(screen, game.message, game.dictionary);
+  BlankSquares(game.screen);
+  DrawDiscardRow(game.screen, game.round);
+  DrawStatisticsPanel(game.screen, game.player, game.config.playsPerDay);
+  LoadDictionary(game.screen, game.dictionary);
   return std::nullopt;
 }
 
@@ -141,9 +131,8 @@ doorkit::SessionEnd PlayDoor(Game& game, std::string_view commandTail) {
   if (const auto end = PrepareFiles(game, commandTail)) return *end;
   if (const auto end = StartSession(game)) return *end;
   if (!door.session.AnsiTerminal) return RefuseWithoutAnsi(game);
-  game.message.SetGameDefaults();
-  DrawTitleHeader(door.screen, game.message, TitleLine(game));
-  DrawBoard(door.screen, game.message, game.round);
+  DrawTitleHeader(game.screen, TitleLine(game));
+  DrawBoard(game.screen, game.round);
   for (;;) {
     if (const auto end = StartRound(game)) return *end;
     if (const auto end = PlayRound(game)) return *end;

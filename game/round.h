@@ -1,9 +1,13 @@
-// The rules of one round on the board, without any drawing: where each
-// placed letter goes, how the shared corner squares complete the words, and
-// the discards. The screen follows from the squares these return.
+// The rules of one round on the board, without any drawing: the board as a
+// table of seven squares, three of them to each word and the corners shared,
+// where each placed letter goes, and the discards. The screen follows from
+// the squares these return.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
+#include <string>
 
 #include "game/game.h"
 
@@ -16,27 +20,34 @@ struct Square {
   friend constexpr bool operator==(Square, Square) = default;
 };
 
-// The squares of each word's positions 1 to 3 (corner squares shared).
-inline constexpr Square kWord1Squares[3] = {{7, 8}, {7, 15}, {7, 22}};
-inline constexpr Square kWord2Squares[3] = {{7, 22}, {11, 22}, {15, 22}};
-inline constexpr Square kWord3Squares[3] = {{15, 22}, {15, 29}, {15, 36}};
-inline constexpr Square kAllSquares[7] = {{7, 8},   {7, 15},  {7, 22}, {11, 22},
-                                          {15, 22}, {15, 29}, {15, 36}};
+// Where each of the board's seven squares stands on the screen.
+inline constexpr std::array<Square, kSquareCount> kSquarePlaces = {
+    {{7, 8}, {7, 15}, {7, 22}, {11, 22}, {15, 22}, {15, 29}, {15, 36}}};
 
-// The round start: empty words and discards, totals 0.
+// The squares of words 1 to 3, positions 1 to 3: position 3 of word 1 is
+// position 1 of word 2, position 3 of word 2 position 1 of word 3.
+inline constexpr int kWordCount = 3;
+inline constexpr std::array<std::array<std::size_t, kWordLength>, kWordCount> kWordSquares = {
+    {{0, 1, 2}, {2, 3, 4}, {4, 5, 6}}};
+
+// The round start: an empty board and no discards, totals 0.
 void StartRound(RoundState& round);
 
-// Each places the current letter and returns the square it now stands on,
-// or nothing (the letter still waits) when the word is already full.
-std::optional<Square> PlaceInWord1(RoundState& round);
-std::optional<Square> PlaceInWord2(RoundState& round);
-std::optional<Square> PlaceInWord3(RoundState& round);
+// Places the current letter in word `word` (1 to 3), on the first of the
+// word's squares that is still empty, and returns where that square stands;
+// nothing (the letter still waits) when the word is already full. A letter
+// on a shared square belongs to both its words at once.
+std::optional<Square> PlaceInWord(RoundState& round, int word);
+
+// Word `word` (1 to 3) as far as it is placed: the letters on its squares
+// from position 1 up to the first empty one.
+std::string WordText(const RoundState& round, int word);
 
 // Discards the current letter; false when ten are already discarded.
 bool DiscardLetter(RoundState& round);
 bool CanDiscard(const RoundState& round);
 
-// All seven squares are filled (nine letters in the three words).
+// All seven squares are filled.
 bool RoundComplete(const RoundState& round);
 
 // Where discard i (1 to 10) is shown: row 7, column 2 x i + 54.

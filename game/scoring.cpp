@@ -1,10 +1,13 @@
 #include "game/scoring.h"
 
+#include <string>
+
 #include "doorkit/boxit.h"
 #include "doorkit/display.h"
 #include "doorkit/kit_modes.h"
 #include "game/letters.h"
 #include "game/play.h"
+#include "game/round.h"
 #include "league/commands.h"
 #include "platform/text.h"
 #include "records/high_score.h"
@@ -14,37 +17,37 @@
 namespace game {
 
 RoundScores ScoreWords(RoundState& round, const Dictionary& dictionary) {
-  const std::string* words[3] = {&round.Word1, &round.Word2, &round.Word3};
-  bool accepted[3];
-  for (int i = 0; i < 3; ++i) accepted[i] = dictionary.Accepts(*words[i]);
-  RoundScores scores;
-  round.RoundTotal = 0;
-  for (int i = 0; i < 3; ++i) {
-    round.WordScore = accepted[i] ? WordValue(*words[i]) : 0;
-    scores.shown[i] = (i + 1) * round.WordScore;
-    round.RoundTotal += scores.shown[i];
-    round.WordScore = 0;
+  std::string words[kWordCount];
+  bool accepted[kWordCount];
+  for (int i = 0; i < kWordCount; ++i) {
+    words[i] = WordText(round, i + 1);
+    accepted[i] = dictionary.Accepts(words[i]);
   }
-  scores.total = round.RoundTotal;
+  RoundScores scores;
+  round.roundTotal = 0;
+  for (int i = 0; i < kWordCount; ++i) {
+    round.wordScore = accepted[i] ? WordValue(words[i]) : 0;
+    scores.shown[i] = (i + 1) * round.wordScore;
+    round.roundTotal += scores.shown[i];
+    round.wordScore = 0;
+  }
+  scores.total = round.roundTotal;
   return scores;
 }
 
 namespace {
 
-// The text at (row, column) in the colours last used.
-void ShowAt(Game& game, int row, int column, const std::string& text) {
-  doorkit::ShowAt(game.door.screen, game.message, row, column, text);
-}
+// The results: black on white; the footer while the records are brought up
+// to date, blue on white, and the prompt for a key, blinking red on white.
+constexpr TextStyle kResultStyle{.foreground = doorkit::kBlack, .background = doorkit::kWhite};
+constexpr TextStyle kUpdatingStyle{.foreground = doorkit::kBlue, .background = doorkit::kWhite};
+constexpr TextStyle kPressEnterStyle{
+    .foreground = doorkit::kRed, .background = doorkit::kWhite, .blink = true};
 
 // Two eleven-character lines under the scores, at rows 11 and 12.
-void ShowFooter(Game& game, const char* first, const char* second, int foreground,
-                int blink) {
-  game.message.foreground = foreground;
-  game.message.background = doorkit::kWhite;
-  game.message.blink = blink;
-  ShowAt(game, 11, 34, first);
-  game.message.blink = blink;
-  ShowAt(game, 12, 34, second);
+void ShowFooter(Game& game, const char* first, const char* second, TextStyle style) {
+  game.screen.ShowAt(11, 34, first, style);
+  game.screen.ShowAt(12, 34, second, style);
 }
 
 // The results box with the three words and their weighted scores.
@@ -55,23 +58,25 @@ void ShowResults(Game& game, const RoundScores& scores) {
                   .fillBackground = doorkit::kWhite, .shadowColour = doorkit::kBlack,
                   .title = "WORD     POINTS", .titleForeground = doorkit::kBlue,
                   .titleBackground = doorkit::kWhite});
-  game.message.foreground = doorkit::kBlack;
-  game.message.background = doorkit::kWhite;
-  ShowAt(game, 7, 31, "#1.." + game.round.Word1);
-  ShowAt(game, 8, 31, "#2.." + game.round.Word2);
-  ShowAt(game, 9, 31, "#3.." + game.round.Word3);
-  ShowAt(game, 10, 31, "TOTAL...");
-  for (int i = 0; i < 3; ++i) ShowAt(game, 7 + i, 44, platform::NumberText(scores.shown[i]));
-  ShowAt(game, 10, 44, platform::NumberText(scores.total));
+  GameScreen& screen = game.screen;
+  for (int word = 1; word <= kWordCount; ++word) {
+    screen.ShowAt(6 + word, 31, "#" + std::to_string(word) + ".." + WordText(game.round, word),
+                  kResultStyle);
+  }
+  screen.ShowAt(10, 31, "TOTAL...", kResultStyle);
+  for (int i = 0; i < 3; ++i) {
+    screen.ShowAt(7 + i, 44, platform::NumberText(scores.shown[i]), kResultStyle);
+  }
+  screen.ShowAt(10, 44, platform::NumberText(scores.total), kResultStyle);
 }
 
 // The player's record, the champion and the lists, in this order; then the
 // board's standing goes to the league, where there is one.
 void UpdateRecords(Game& game) {
-  records::SaveRound(game.player, game.round.RoundTotal);
+  records::SaveRound(game.player, game.round.roundTotal);
   records::UpdateChampion(game.door.session.UserName, game.player.HighPoints);
   records::UpdateLists(game.door.clock, game.door.session.UserName,
-                       platform::NumberText(game.round.RoundTotal),
+                       platform::NumberText(game.round.roundTotal),
                        game.config.minPlaysForScoreboard);
   league::ExchangeAfterRound(game.door.clock, game.door.wait);
 }
@@ -89,9 +94,9 @@ void RemoveResults(Game& game) {
 std::optional<doorkit::SessionEnd> ScoreRound(Game& game) {
   const RoundScores scores = ScoreWords(game.round, game.dictionary);
   ShowResults(game, scores);
-  ShowFooter(game, " Updating  ", "Scoreboard ", doorkit::kBlue, 0);
+  ShowFooter(game, " Updating  ", "Scoreboard ", kUpdatingStyle);
   UpdateRecords(game);
-  ShowFooter(game, "Press ENTER", "To Continue", doorkit::kRed, 1);
+  ShowFooter(game, "Press ENTER", "To Continue", kPressEnterStyle);
   const KeyOrEnd key = KeyWait(game);
   if (const auto* end = std::get_if<doorkit::SessionEnd>(&key)) return *end;
   RemoveResults(game);

@@ -19,8 +19,8 @@ struct RoundScores {
   int total = 0;
 };
 
-// Checks the three words and scores them; sets RoundTotal and leaves
-// WordScore at 0, as after the last word.
+// Checks the three words and scores them; sets roundTotal and leaves
+// wordScore at 0, as after the last word.
 RoundScores ScoreWords(RoundState& round, const Dictionary& dictionary);
 
 // The finished round: scores in the results box over the board, the

@@ -6,8 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "doorkit/screen.h"
-#include "doorkit/screen_message.h"
+#include "game/game_screen.h"
 #include "records/player_record.h"
 
 namespace game {
@@ -17,9 +16,9 @@ namespace game {
 // round of the month is complete.
 float PanelAverage(const records::PlayerRecord& record);
 
-// Draws the panel; the message's colours are left at 16 on 5 afterwards, as
-// the game's shared request keeps them.
-void DrawStatisticsPanel(const doorkit::Screen& screen, doorkit::ScreenMessage& message,
-                         const records::PlayerRecord& record, std::string_view playsPerDay);
+// Draws the panel: its box, and its figures in colour 16 (outside the
+// palette: bright white) on magenta.
+void DrawStatisticsPanel(GameScreen& screen, const records::PlayerRecord& record,
+                         std::string_view playsPerDay);
 
 }  // namespace game

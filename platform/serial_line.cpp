@@ -378,9 +378,9 @@ void SerialLine::FlushInput() {
   s.DiscardPending();
 }
 
-int SerialLine::CharsWaiting() {
+bool SerialLine::CharsWaiting() {
   state_->TakeAhead();
-  return state_->lookahead >= 0 ? 1 : 0;
+  return state_->lookahead >= 0;
 }
 
 int SerialLine::ReadChar() {
@@ -391,12 +391,12 @@ int SerialLine::ReadChar() {
   return c < 0 ? 0 : c;
 }
 
-int SerialLine::CarrierLost() {
+bool SerialLine::CarrierLost() {
   State& s = *state_;
-  if (!s.opened) return 0;
-  if (s.CarrierGone()) return 1;
+  if (!s.opened) return false;
+  if (s.CarrierGone()) return true;
   if (s.inFd >= 0 && ShowsHangup(s.inFd)) s.NoteLoss();
-  return s.lost ? 1 : 0;
+  return s.lost;
 }
 
 void SerialLine::SendText(std::string_view text) {

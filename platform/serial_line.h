@@ -104,9 +104,9 @@ class SerialLine {
   bool IsOpen() const;
 
   void FlushInput();           // discards everything received so far
-  int CharsWaiting();          // 1 when a character waits, else 0
+  bool CharsWaiting();         // a character waits
   int ReadChar();              // next character code; 0 at once when none
-  int CarrierLost();           // non-zero when carrier is gone; 0 when closed
+  bool CarrierLost();          // carrier is gone; false when closed
   // Queues the text to go out after what is queued already; nothing is
   // written here. Dropped when carrier is known to be gone.
   void SendText(std::string_view text);

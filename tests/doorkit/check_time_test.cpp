@@ -32,7 +32,7 @@ class CheckTimeTest : public testsupport::InputFixture {
   }
   // A one-key input, which only the session's end can interrupt here.
   std::optional<doorkit::SessionEnd> ReadOneKey() {
-    return doorkit::ReadInput(door.screen, door.keys, {.maxLength = 1, .returnAtMax = 1}).Ends();
+    return doorkit::ReadInput(door.screen, door.keys, {.maxLength = 1, .returnAtMax = true}).Ends();
   }
 };
 

@@ -80,7 +80,7 @@ TEST(CaseMode, LettersOnly) {
 class StretchLoop : public testsupport::DoorFixture {
  protected:
   // The coloured and visible forms of `text` in 7 on 1 after the markup.
-  std::pair<std::string, std::string> Forms(const std::string& text, int blink = 0) {
+  std::pair<std::string, std::string> Forms(const std::string& text, bool blink = false) {
     std::string coloured = E + "[0;37;44m" + text;
     std::string visible = doorkit::RemoveMarkupPrefixes(text);
     doorkit::ApplyMarkup(door.screen, coloured, visible, 7, 1, blink);

@@ -16,11 +16,11 @@ namespace {
 
 class Picture : public testsupport::DoorFixture {
  protected:
-  void Text(std::string text, int foreground, int background, int blink, int row, int column,
-            int centred = 0) {
+  void Text(std::string text, int foreground, int background, bool blink, int row, int column,
+            bool centred = false) {
     doorkit::ShowText(door.screen, {.text = text, .foreground = foreground,
                                     .background = background, .blink = blink, .row = row,
-                                    .column = column, .centred = centred, .colourCodes = 1});
+                                    .column = column, .centred = centred, .colourCodes = true});
   }
 
   void Draw() {
@@ -56,7 +56,7 @@ class Picture : public testsupport::DoorFixture {
     blank.fillBackground = 3;
     doorkit::BOXIT(door.screen, 5, 60, 8, 72, blank);
 
-    Text("Bright", 11, 4, 0, 6, 8);
+    Text("Bright", 11, 4, false, 6, 8);
     doorkit::LINES(door.screen, 2, 30, 20,
                    {.direction = "V", .endCaps = doorkit::EndCaps::kNone,
                     .lineStyle = doorkit::LineWeight::kDouble, .foreground = 10, .background = 1});
@@ -67,12 +67,12 @@ class Picture : public testsupport::DoorFixture {
                    {.direction = "H", .endCaps = doorkit::EndCaps::kOnSingleFrame,
                     .lineStyle = doorkit::LineWeight::kDouble, .foreground = 11, .background = 4});
 
-    Text("ALERT", 12, 0, 1, 1, 70);
-    Text("calm", 2, 0, 1, 1, 60);
-    Text(" Press (%}ENTER}) to Continue ", 3, 1, 0, 20, 0, 1);
-    Text("*@dark@ and %~blue~ and *%`both` and |plain|", 7, 1, 0, 21, 2);
-    Text("Thank you for using ^Q-Lexor ^", 14, 0, 0, 22, 0, 1);
-    Text("ABCDEF", 13, 6, 0, 23, 75);
+    Text("ALERT", 12, 0, true, 1, 70);
+    Text("calm", 2, 0, true, 1, 60);
+    Text(" Press (%}ENTER}) to Continue ", 3, 1, false, 20, 0, true);
+    Text("*@dark@ and %~blue~ and *%`both` and |plain|", 7, 1, false, 21, 2);
+    Text("Thank you for using ^Q-Lexor ^", 14, 0, false, 22, 0, true);
+    Text("ABCDEF", 13, 6, false, 23, 75);
     doorkit::CLREOL(door.screen, 11, 60, 2);
   }
 };

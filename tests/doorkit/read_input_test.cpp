@@ -29,7 +29,7 @@ class ReadInputTest : public testsupport::InputFixture {
  protected:
   // ReadInput with the arguments that matter here; prompt empty, at the
   // tracked position, echo colours 10 on 0. Its result in `typed`.
-  void Read(int maxLength, int returnAtMax, int echo, int timeoutSeconds = 0) {
+  void Read(int maxLength, bool returnAtMax, bool echo, int timeoutSeconds = 0) {
     typed = doorkit::ReadInput(door.screen, door.keys,
                                {.maxLength = maxLength, .timeoutSeconds = timeoutSeconds,
                                 .echoForeground = 10, .returnAtMax = returnAtMax,
@@ -44,8 +44,8 @@ class ReadInputTest : public testsupport::InputFixture {
 struct EditCase {
   const char* name;
   int maxLength;
-  int returnAtMax;
-  int echo;
+  bool returnAtMax;
+  bool echo;
   std::vector<int> keyCodes;  // local keys
   std::string expected;       // InputText
   int callerBells;
@@ -72,32 +72,35 @@ std::vector<int> Join(std::vector<int> a, const std::vector<int>& b) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, EditCases,
     ::testing::Values(
-        EditCase{.name = "HotKeyEndsAtOnce", .maxLength = 1, .returnAtMax = 1, .echo = 0,
-                 .keyCodes = {'x', 'y'}, .expected = "x", .callerBells = 0, .keysLeft = true},
-        EditCase{.name = "EnterAloneGivesEmptyText", .maxLength = 1, .returnAtMax = 1, .echo = 0,
-                 .keyCodes = {13}, .expected = "", .callerBells = 0, .keysLeft = false},
-        EditCase{.name = "EightyFirstCharacterRingsAndIsDropped", .maxLength = 80, .returnAtMax = 0,
-                 .echo = 0, .keyCodes = Join(Join(Repeat('a', 80), {'b'}), {13}),
+        EditCase{.name = "HotKeyEndsAtOnce", .maxLength = 1, .returnAtMax = true,
+                 .echo = false, .keyCodes = {'x', 'y'}, .expected = "x", .callerBells = 0,
+                 .keysLeft = true},
+        EditCase{.name = "EnterAloneGivesEmptyText", .maxLength = 1, .returnAtMax = true,
+                 .echo = false, .keyCodes = {13}, .expected = "", .callerBells = 0,
+                 .keysLeft = false},
+        EditCase{.name = "EightyFirstCharacterRingsAndIsDropped", .maxLength = 80,
+                 .returnAtMax = false, .echo = false,
+                 .keyCodes = Join(Join(Repeat('a', 80), {'b'}), {13}),
                  .expected = std::string(80, 'a'), .callerBells = 1, .keysLeft = false},
-        EditCase{.name = "Code127IsACharacterAnd128IsIgnored", .maxLength = 0, .returnAtMax = 0,
-                 .echo = 1, .keyCodes = {127, 128, 200, 'z', 13}, .expected = "\x7f" "z",
+        EditCase{.name = "Code127IsACharacterAnd128IsIgnored", .maxLength = 0,
+                 .returnAtMax = false, .echo = true, .keyCodes = {127, 128, 200, 'z', 13},
+                 .expected = "\x7f" "z", .callerBells = 0, .keysLeft = false},
+        EditCase{.name = "ControlCodesAreIgnored", .maxLength = 0, .returnAtMax = false,
+                 .echo = true, .keyCodes = {27, 1, 'q', 13}, .expected = "q", .callerBells = 0,
+                 .keysLeft = false},
+        EditCase{.name = "BackspaceOnAnEmptyFirstLineDoesNothing", .maxLength = 0,
+                 .returnAtMax = false, .echo = true, .keyCodes = {8, 8, 'a', 13}, .expected = "a",
                  .callerBells = 0, .keysLeft = false},
-        EditCase{.name = "ControlCodesAreIgnored", .maxLength = 0, .returnAtMax = 0, .echo = 1,
-                 .keyCodes = {27, 1, 'q', 13}, .expected = "q", .callerBells = 0,
-                 .keysLeft = false},
-        EditCase{.name = "BackspaceOnAnEmptyFirstLineDoesNothing", .maxLength = 0, .returnAtMax = 0,
-                 .echo = 1, .keyCodes = {8, 8, 'a', 13}, .expected = "a", .callerBells = 0,
-                 .keysLeft = false},
-        EditCase{.name = "BackspaceRemovesTheLastCharacter", .maxLength = 0, .returnAtMax = 0,
-                 .echo = 1, .keyCodes = {'a', 'b', 8, 'c', 13}, .expected = "ac", .callerBells = 0,
-                 .keysLeft = false}),
+        EditCase{.name = "BackspaceRemovesTheLastCharacter", .maxLength = 0,
+                 .returnAtMax = false, .echo = true, .keyCodes = {'a', 'b', 8, 'c', 13},
+                 .expected = "ac", .callerBells = 0, .keysLeft = false}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ReadInputTest, BackspaceErasesOnBothScreens) {
   keys.PressText("ab");
   keys.Press(PcKey::Char(8));
   keys.PressText("\r");
-  Read(0, 0, 1);
+  Read(0, false, true);
   EXPECT_EQ(typed.InputText, "a");
   EXPECT_EQ(RowText(1, 1, 3), "a  ");
   EXPECT_NE(CallerBytes().find("\b \b"), std::string::npos);
@@ -106,20 +109,19 @@ TEST_F(ReadInputTest, BackspaceErasesOnBothScreens) {
 TEST_F(ReadInputTest, TheLocalKeyWinsOverTheCallersInOnePass) {
   SendCallerBytes("c");
   keys.PressText("l\r");
-  Read(0, 0, 1);
+  Read(0, false, true);
   EXPECT_EQ(typed.InputText, "l");
 }
 
 TEST_F(ReadInputTest, CallerKeysAreTypedInput) {
   SendCallerBytes("ok\r");
-  Read(0, 0, 1);
+  Read(0, false, true);
   EXPECT_EQ(typed.InputText, "ok");
-  EXPECT_EQ(door.input.KeyCode, 13);
 }
 
 TEST_F(ReadInputTest, EchoGoesToBothScreensInTheEchoColours) {
   keys.PressText("hi\r");
-  Read(0, 0, 1);
+  Read(0, false, true);
   EXPECT_EQ(RowText(1, 1, 2), "hi");
   EXPECT_EQ(At(1, 1).attr, platform::Attribute(10, 0));
   const std::string bytes = CallerBytes();
@@ -132,7 +134,7 @@ TEST_F(ReadInputTest, EchoGoesToBothScreensInTheEchoColours) {
 
 TEST_F(ReadInputTest, WithoutEchoNothingIsShown) {
   keys.PressText("secret\r");
-  Read(0, 0, 0);
+  Read(0, false, false);
   EXPECT_EQ(typed.InputText, "secret");
   EXPECT_EQ(RowText(1, 1, 6), "      ");
 }
@@ -140,7 +142,7 @@ TEST_F(ReadInputTest, WithoutEchoNothingIsShown) {
 TEST_F(ReadInputTest, SkipInputNewlineLeavesTheCursorOnTheLineOnce) {
   door.input.SkipInputNewline = true;
   keys.PressText("a\r");
-  Read(0, 0, 1);
+  Read(0, false, true);
   EXPECT_FALSE(door.input.SkipInputNewline);
   EXPECT_EQ(door.cursor.CursorRow, 1);
   EXPECT_EQ(door.cursor.CursorColumn, 2);
@@ -148,7 +150,7 @@ TEST_F(ReadInputTest, SkipInputNewlineLeavesTheCursorOnTheLineOnce) {
 
 TEST_F(ReadInputTest, TypingPastColumn79WithoutABlankDoesNotWrap) {
   keys.PressText(std::string(85, 'x') + "\r");
-  Read(0, 0, 1);
+  Read(0, false, true);
   EXPECT_EQ(typed.InputText, std::string(85, 'x'));
   EXPECT_EQ(RowText(1, 1, 79), std::string(79, 'x'));
   EXPECT_EQ(RowText(2), std::string(80, ' '));
@@ -160,7 +162,7 @@ std::string SeventyAAndAWord() { return std::string(70, 'a') + " bcdefgh"; }
 
 TEST_F(ReadInputTest, TheLastWordWrapsToTheNextLine) {
   keys.PressText(SeventyAAndAWord() + "i\r");
-  Read(0, 0, 1);
+  Read(0, false, true);
   EXPECT_EQ(typed.InputText, std::string(70, 'a') + " bcdefghi");
   EXPECT_EQ(RowText(1, 1, 71), std::string(70, 'a') + " ");
   EXPECT_EQ(RowText(1, 72, 80), std::string(9, ' '));
@@ -171,7 +173,7 @@ TEST_F(ReadInputTest, BackspaceAcrossAWrappedLineBringsItBack) {
   keys.PressText(SeventyAAndAWord() + "i");
   for (int i = 0; i < 8; ++i) keys.Press(PcKey::Char(8));
   keys.PressText("z\r");
-  Read(0, 0, 1);
+  Read(0, false, true);
   // The line came back with its blank, the cursor after it (column 72).
   EXPECT_EQ(typed.InputText, std::string(70, 'a') + " z");
   EXPECT_EQ(RowText(1, 1, 73), std::string(70, 'a') + " z ");
@@ -191,14 +193,14 @@ TEST_F(ReadInputTest, ATwentyFirstWrappedLineIsRefusedWithTheBell) {
   keysTyped += std::string(76, 'y') + " z\r";
   expected += "z" + std::string(76, 'y') + " ";
   keys.PressText(keysTyped);
-  Read(0, 0, 1);
+  Read(0, false, true);
   EXPECT_EQ(typed.InputText, expected);
   EXPECT_EQ(CallerBells(), 1);
 }
 
 TEST_F(ReadInputTest, ATimeOutEndsTheInputWithoutALineBreak) {
-  Read(1, 1, 0, 5);
-  EXPECT_EQ(typed.end, doorkit::InputEnd::kTimedOut);
+  Read(1, true, false, 5);
+  EXPECT_EQ(typed.End, doorkit::InputEnd::kTimedOut);
   EXPECT_EQ(door.cursor.CursorRow, 1);
   EXPECT_EQ(CallerBytes().find("\r\n"), std::string::npos);
   // More than five seconds, counted in whole seconds of the clock.
@@ -209,8 +211,8 @@ TEST_F(ReadInputTest, TimeOutCountsAcrossMidnight) {
   SetTime(23, 59, 58);
   door.session.DoorStartMinute = 23 * 60 + 59;
   door.session.LogonMinute = 23 * 60 + 50;
-  Read(1, 1, 0, 5);
-  EXPECT_EQ(typed.end, doorkit::InputEnd::kTimedOut);
+  Read(1, true, false, 5);
+  EXPECT_EQ(typed.End, doorkit::InputEnd::kTimedOut);
   EXPECT_EQ(clock.Now().hour, 0);
   EXPECT_EQ(clock.Now().minute, 0);
   EXPECT_EQ(clock.Now().second, 4);
@@ -218,7 +220,7 @@ TEST_F(ReadInputTest, TimeOutCountsAcrossMidnight) {
 
 TEST_F(ReadInputTest, AKeyBeforeTheTimeOutEndsTheWait) {
   keys.PressAfter(3, PcKey::Char('k'));
-  Read(1, 1, 0, 5);
+  Read(1, true, false, 5);
   EXPECT_EQ(typed.InputText, "k");
 }
 
@@ -226,7 +228,7 @@ TEST_F(ReadInputTest, ThePromptIsShownFirstWithMarkup) {
   keys.PressText("\r");
   typed = doorkit::ReadInput(door.screen, door.keys,
                              {.echoForeground = 10, .prompt = "Name @now@:",
-                              .promptForeground = 11, .row = 5, .column = 3, .echo = 1});
+                              .promptForeground = 11, .row = 5, .column = 3, .echo = true});
   EXPECT_EQ(RowText(5, 3, 11), "Name now:");
   EXPECT_EQ(At(5, 8).attr, platform::Attribute(11, 0));
 }
@@ -254,8 +256,9 @@ class IdleWaitTest : public ReadInputTest {
     idle.startUp.SessionStarted = true;
   }
   doorkit::InputResult ReadOneKey(std::int32_t timeoutSeconds) {
-    return doorkit::ReadInput(idle.screen, idle.keys,
-                              {.maxLength = 1, .timeoutSeconds = timeoutSeconds, .returnAtMax = 1});
+    return doorkit::ReadInput(
+        idle.screen, idle.keys,
+        {.maxLength = 1, .timeoutSeconds = timeoutSeconds, .returnAtMax = true});
   }
   WakeTimes wakes{wait, clock};
   doorkit::Door idle{doorkit::DoorServices{console, line, clock, wakes}};
@@ -281,7 +284,7 @@ TEST_P(IdleWaits, WakeOnlyAtTheirDeadlines) {
   SetTime(12, 0, c.startSecond);
   if (c.keyAfter > 0) keys.PressAfter(c.keyAfter, PcKey::Char('k'));
   typed = ReadOneKey(c.timeoutSeconds);
-  EXPECT_EQ(typed.end, c.keyAfter > 0 ? doorkit::InputEnd::kText : doorkit::InputEnd::kTimedOut);
+  EXPECT_EQ(typed.End, c.keyAfter > 0 ? doorkit::InputEnd::kText : doorkit::InputEnd::kTimedOut);
   EXPECT_EQ(wakes.woken, c.wakes);
   EXPECT_EQ(line.Renewals(), c.renewals);
 }
@@ -316,7 +319,7 @@ class CountedLine final : public doorkit::ForwardingCallerLine {
     ++reads;
     return ForwardingCallerLine::ReadChar();
   }
-  int CarrierLost() override {
+  bool CarrierLost() override {
     ++carrierLooks;
     return ForwardingCallerLine::CarrierLost();
   }
@@ -376,7 +379,7 @@ TEST_P(LineLooks, TheLineIsReadOnlyWhenTheWaitFoundSomething) {
   door.startUp.SessionStarted = true;
   line.OpenPort(1, 4, 3, false);
   const doorkit::InputResult result = doorkit::ReadInput(
-      door.screen, door.keys, {.maxLength = 1, .timeoutSeconds = 12, .returnAtMax = 1});
+      door.screen, door.keys, {.maxLength = 1, .timeoutSeconds = 12, .returnAtMax = true});
   EXPECT_EQ(result.InputText, c.typed);
   EXPECT_GE(wait.waits, 3);
   EXPECT_EQ(line.reads, c.reads);

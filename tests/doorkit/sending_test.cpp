@@ -86,7 +86,7 @@ TEST_P(StalledLine, EndsTheDoorAtTheFirstLimitAsALossOfCarrier) {
   door.session.TimeLeftMinutes = static_cast<std::int16_t>(c.timeLeft);
   line.ReadNoMoreThan(0);
   const std::optional<doorkit::SessionEnd> end =
-      doorkit::ReadInput(door.screen, door.keys, {.maxLength = 1, .returnAtMax = 1}).Ends();
+      doorkit::ReadInput(door.screen, door.keys, {.maxLength = 1, .returnAtMax = true}).Ends();
   ASSERT_EQ(end, doorkit::SessionEnd::kCarrierLost);
   doorkit::EndSession(door, *end);
   EXPECT_EQ(RowText(10, 20, 35), "Carrier lost ...");
@@ -149,7 +149,7 @@ TEST_F(SendingTest, ClosingThePortGivesUpALineThatTakesNothing) {
   line.OpenInherited(5);
   line.ReadNoMoreThan(0);
   doorkit::SendToCaller(door.output, "farewell");
-  doorkit::CloseCallersPort(door.output);
+  doorkit::CloseCallersPort(door.output, door.line);
   EXPECT_EQ(CallerBytes(), "");
   EXPECT_FALSE(line.IsOpen());
   EXPECT_GE(ClockSeconds(), Seconds(12, 0, 2));
@@ -161,7 +161,7 @@ TEST_F(SendingTest, ClosingThePortWaitsForALineThatMoves) {
   line.ReadNoMoreThan(1);
   const std::string farewell(300, 'x');
   doorkit::SendToCaller(door.output, farewell);
-  doorkit::CloseCallersPort(door.output);
+  doorkit::CloseCallersPort(door.output, door.line);
   EXPECT_EQ(CallerBytes(), farewell);
 }
 
@@ -196,7 +196,8 @@ TEST_F(SysopWhileLineStalls, F8EndsTheSessionAtOnce) {
   keys.PressAfter(1, platform::PcKey::Extended(platform::scan::kF8));
   ShowAScreenfulAndMore();
   EXPECT_NEAR(ClockSeconds(), Seconds(12, 0, 1), 0.01);
-  const auto end = doorkit::ReadInput(door.screen, door.keys, {.maxLength = 1, .returnAtMax = 1}).Ends();
+  const auto end =
+      doorkit::ReadInput(door.screen, door.keys, {.maxLength = 1, .returnAtMax = true}).Ends();
   EXPECT_EQ(end, doorkit::SessionEnd::kFarewell);
   EXPECT_NEAR(ClockSeconds(), Seconds(12, 0, 1), 0.01);
 }
@@ -276,7 +277,7 @@ TEST_F(SysopWhileLineStalls, TypedKeysWaitForTheNextInput) {
   doorkit::SendToCaller(sending.output, std::string(9000, 'x'));
   EXPECT_EQ(line.Unwritten().size(), 0u);
   const doorkit::InputResult typed =
-      doorkit::ReadInput(sending.screen, sending.keys, {.maxLength = 1, .returnAtMax = 1});
+      doorkit::ReadInput(sending.screen, sending.keys, {.maxLength = 1, .returnAtMax = true});
   EXPECT_EQ(typed.InputText, "q");
 }
 

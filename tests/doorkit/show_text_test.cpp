@@ -51,129 +51,129 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ShowTextCase{.name = "PlainTextAtAPosition",
                      .request = {.text = "Hello", .foreground = 14, .background = 1, .row = 5,
-                                 .column = 10, .colourCodes = 1},
+                                 .column = 10, .colourCodes = true},
                      .expected = E + "[5;10f" + E + "[1;33;44mHello" + E + "[0m",
                      .endRow = 5, .endColumn = 15},
         ShowTextCase{.name = "EmptyTextOnlyPositions",
                      .request = {.text = "", .foreground = 7, .row = 5, .column = 10,
-                                 .colourCodes = 1},
+                                 .colourCodes = true},
                      .expected = E + "[5;10f" + E + "[0m",
                      .endRow = 5, .endColumn = 10},
         ShowTextCase{.name = "CentredShortText",
-                     .request = {.text = "Hello", .foreground = 7, .row = 3, .centred = 1,
-                                 .colourCodes = 1},
+                     .request = {.text = "Hello", .foreground = 7, .row = 3, .centred = true,
+                                 .colourCodes = true},
                      .expected = E + "[3;37f" + E + "[0;37;40mHello" + E + "[0m",
                      .endRow = 3, .endColumn = 42},
         ShowTextCase{.name = "Centred79StartsAtColumn1",
-                     .request = {.text = k79, .foreground = 7, .row = 2, .centred = 1,
-                                 .colourCodes = 1},
+                     .request = {.text = k79, .foreground = 7, .row = 2, .centred = true,
+                                 .colourCodes = true},
                      .startColumn = 30,
                      .expected = E + "[2;1f" + E + "[0;37;40m" + k79 + E + "[0m",
                      .endRow = 2, .endColumn = 80},
         ShowTextCase{.name = "Centred80StartsAtColumn1",
-                     .request = {.text = k80, .foreground = 7, .row = 2, .centred = 1,
-                                 .colourCodes = 1},
+                     .request = {.text = k80, .foreground = 7, .row = 2, .centred = true,
+                                 .colourCodes = true},
                      .startColumn = 30,
                      .expected = E + "[2;1f" + E + "[0;37;40m" + k80 + E + "[0m",
                      .endRow = 2, .endColumn = 80},
         ShowTextCase{.name = "Centred81KeepsItsColumn",
-                     .request = {.text = k81, .foreground = 7, .row = 2, .centred = 1,
-                                 .colourCodes = 1},
+                     .request = {.text = k81, .foreground = 7, .row = 2, .centred = true,
+                                 .colourCodes = true},
                      .startColumn = 30,
                      .expected = E + "[2;30f" + E + "[0;37;40m" + k81 + E + "[0m",
                      .endRow = 2, .endColumn = 80},
         ShowTextCase{.name = "Row30IsShownOnRow23",
                      .request = {.text = "A", .foreground = 7, .row = 30, .column = 4,
-                                 .colourCodes = 1},
+                                 .colourCodes = true},
                      .expected = E + "[23;4f" + E + "[0;37;40mA" + E + "[0m",
                      .endRow = 23, .endColumn = 5},
         ShowTextCase{.name = "Column0KeepsTheTrackedColumn",
-                     .request = {.text = "B", .foreground = 2, .row = 5, .colourCodes = 1},
+                     .request = {.text = "B", .foreground = 2, .row = 5, .colourCodes = true},
                      .startRow = 3, .startColumn = 17,
                      .expected = E + "[5;17f" + E + "[0;32;40mB" + E + "[0m",
                      .endRow = 5, .endColumn = 18},
         ShowTextCase{.name = "ColourNotAllowedSendsVisibleTextOnly",
-                     .request = {.text = "x@Hi@y", .foreground = 12, .background = 1, .blink = 1,
-                                 .row = 4, .column = 2, .colourCodes = 1},
+                     .request = {.text = "x@Hi@y", .foreground = 12, .background = 1, .blink = true,
+                                 .row = 4, .column = 2, .colourCodes = true},
                      .colour = false,
                      .expected = E + "[4;2fxHiy" + E + "[0m",
                      .endRow = 4, .endColumn = 6},
         ShowTextCase{.name = "NonAnsiCallerGetsVisibleTextOnly",
                      .request = {.text = "a^b^c", .foreground = 12, .background = 1, .row = 4,
-                                 .column = 4, .colourCodes = 1},
+                                 .column = 4, .colourCodes = true},
                      .ansi = false,
                      .expected = "abc",
                      .endRow = 4, .endColumn = 7},
         ShowTextCase{.name = "LoneCodeCharacterIsOrdinaryText",
                      .request = {.text = "mail@host", .foreground = 7, .row = 1, .column = 1,
-                                 .colourCodes = 1},
+                                 .colourCodes = true},
                      .expected = E + "[1;1f" + E + "[0;37;40mmail@host" + E + "[0m",
                      .endRow = 1, .endColumn = 10},
         ShowTextCase{.name = "LonePrefixedCodeStaysInTheColouredForm",
                      .request = {.text = "a*@b", .foreground = 7, .row = 1, .column = 1,
-                                 .colourCodes = 1},
+                                 .colourCodes = true},
                      .expected = E + "[1;1f" + E + "[0;37;40ma*@b" + E + "[0m",
                      .endRow = 1, .endColumn = 3},
         ShowTextCase{.name = "LonePrefixedCodeLeavesTheVisibleForm",
                      .request = {.text = "a*@b", .foreground = 7, .row = 1, .column = 1,
-                                 .colourCodes = 1},
+                                 .colourCodes = true},
                      .colour = false,
                      .expected = E + "[1;1fab" + E + "[0m",
                      .endRow = 1, .endColumn = 3},
         ShowTextCase{.name = "Foreground16IsSteadyBrightWhite",
                      .request = {.text = "Z", .foreground = 16, .background = 5, .row = 2,
-                                 .column = 2, .colourCodes = 1},
+                                 .column = 2, .colourCodes = true},
                      .expected = E + "[2;2f" + E + "[1;37;45mZ" + E + "[0m",
                      .endRow = 2, .endColumn = 3},
         ShowTextCase{.name = "LineFeeds2GivesOneLineBreak",
                      .request = {.text = "Hi", .foreground = 7, .row = 4, .column = 1,
-                                 .lineFeeds = 2, .colourCodes = 1},
+                                 .lineFeeds = 2, .colourCodes = true},
                      .expected = E + "[4;1f" + E + "[0;37;40mHi" + E + "[0m\r\n",
                      .endRow = 5, .endColumn = 1},
         ShowTextCase{.name = "BeepAddsTheBellAfterTheText",
-                     .request = {.text = "Hi", .foreground = 7, .beep = 1, .row = 4, .column = 1,
-                                 .colourCodes = 1},
+                     .request = {.text = "Hi", .foreground = 7, .beep = true, .row = 4, .column = 1,
+                                 .colourCodes = true},
                      .expected = E + "[4;1f" + E + "[0;37;40mHi" + E + "[0m\a",
                      .endRow = 4, .endColumn = 3},
         ShowTextCase{.name = "BeepInLocalModeSendsNothing",
-                     .request = {.text = "Hi", .foreground = 7, .beep = 1, .row = 4, .column = 1,
-                                 .lineFeeds = 1, .colourCodes = 1},
+                     .request = {.text = "Hi", .foreground = 7, .beep = true, .row = 4, .column = 1,
+                                 .lineFeeds = 1, .colourCodes = true},
                      .local = true,
                      .expected = "",
                      .endRow = 5, .endColumn = 1},
         ShowTextCase{.name = "NormalColourBlinks",
-                     .request = {.text = "Hi", .foreground = 4, .blink = 1, .row = 1, .column = 1,
-                                 .colourCodes = 1},
+                     .request = {.text = "Hi", .foreground = 4, .blink = true, .row = 1,
+                                 .column = 1, .colourCodes = true},
                      .expected = E + "[1;1f" + E + "[5;31;40mHi" + E + "[0m",
                      .endRow = 1, .endColumn = 3},
         ShowTextCase{.name = "BrightColourBlinksWithItsBoldSequenceFirst",
-                     .request = {.text = "Hi", .foreground = 12, .blink = 1, .row = 1, .column = 1,
-                                 .colourCodes = 1},
+                     .request = {.text = "Hi", .foreground = 12, .blink = true, .row = 1,
+                                 .column = 1, .colourCodes = true},
                      .expected = E + "[1;1f" + E + "[1;31;40m" + E + "[5;31;40mHi" + E + "[0m",
                      .endRow = 1, .endColumn = 3},
         ShowTextCase{.name = "PressEnterMarkup",
                      .request = {.text = " Press (%}ENTER}) to Continue ", .foreground = 3,
-                                 .background = 1, .row = 12, .centred = 1, .colourCodes = 1},
+                                 .background = 1, .row = 12, .centred = true, .colourCodes = true},
                      .expected = E + "[12;26f" + E + "[0;36;44m Press (" + E + "[0m" + E +
                          "[1;37;44m" + E + "[5;37;44mENTER" + E + "[0m" + E +
                          "[0;36;44m) to Continue " + E + "[0m",
                      .endRow = 12, .endColumn = 53},
         ShowTextCase{.name = "ThankYouMarkup",
                      .request = {.text = "Thank you for using ^Q-Lexor ^", .foreground = 14,
-                                 .lineFeeds = 1, .centred = 1, .colourCodes = 1},
+                                 .lineFeeds = 1, .centred = true, .colourCodes = true},
                      .startRow = 20,
                      .expected = E + "[20;26f" + E + "[1;33;40mThank you for using " + E + "[0m" +
                          E + "[1;31;40mQ-Lexor " + E + "[0m" + E + "[1;33;40m" + E + "[0m\r\n",
                      .endRow = 21, .endColumn = 1},
         ShowTextCase{.name = "DarkBlinkingStretch",
                      .request = {.text = "a*%@b@c", .foreground = 7, .row = 1, .column = 1,
-                                 .colourCodes = 1},
+                                 .colourCodes = true},
                      .expected = E + "[1;1f" + E + "[0;37;40ma" + E + "[0m" + E + "[5;36;40mb" + E +
                          "[0m" + E + "[0;37;40mc" + E + "[0m",
                      .endRow = 1, .endColumn = 4},
         ShowTextCase{.name = "BlinkingTextKeepsBlinkingAfterAStretch",
-                     .request = {.text = "a{b{c", .foreground = 2, .blink = 1, .row = 1,
-                                 .column = 1, .colourCodes = 1},
+                     .request = {.text = "a{b{c", .foreground = 2, .blink = true, .row = 1,
+                                 .column = 1, .colourCodes = true},
                      .expected = E + "[1;1f" + E + "[5;32;40ma" + E + "[0m" + E + "[1;33;40mb" + E +
                          "[0m" + E + "[5;32;40mc" + E + "[0m",
                      .endRow = 1, .endColumn = 4},
@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                      .endRow = 1, .endColumn = 6},
         ShowTextCase{.name = "ColumnStopsAt80",
                      .request = {.text = "abcdef", .foreground = 7, .row = 1, .column = 78,
-                                 .colourCodes = 1},
+                                 .colourCodes = true},
                      .expected = E + "[1;78f" + E + "[0;37;40mabcdef" + E + "[0m",
                      .endRow = 1, .endColumn = 80}),
     [](const ::testing::TestParamInfo<ShowTextCase>& info) { return info.param.name; });
@@ -192,15 +192,15 @@ class ShowTextEffects : public DoorFixture {};
 
 TEST_F(ShowTextEffects, CaseModeChangesTheCallersVariable) {
   doorkit::ScreenMessage upper{.text = "abc^x^Z", .foreground = 7, .row = 1, .column = 1,
-                               .caseMode = doorkit::CaseMode::kCapitals, .colourCodes = 1};
+                               .caseMode = doorkit::CaseMode::kCapitals, .colourCodes = true};
   doorkit::ShowText(door.screen, upper);
   EXPECT_EQ(upper.text, "ABC^X^Z");
   doorkit::ScreenMessage lower{.text = "HeLLo 1", .foreground = 7, .row = 1, .column = 1,
-                               .caseMode = doorkit::CaseMode::kSmallLetters, .colourCodes = 1};
+                               .caseMode = doorkit::CaseMode::kSmallLetters, .colourCodes = true};
   doorkit::ShowText(door.screen, lower);
   EXPECT_EQ(lower.text, "hello 1");
   doorkit::ScreenMessage kept{.text = "HeLLo", .foreground = 7, .row = 1, .column = 1,
-                              .caseMode = doorkit::CaseMode{2}, .colourCodes = 1};
+                              .caseMode = doorkit::CaseMode{2}, .colourCodes = true};
   doorkit::ShowText(door.screen, kept);
   EXPECT_EQ(kept.text, "HeLLo");
   EXPECT_EQ(CallerBytes(), E + "[1;1f" + E + "[0;37;40mABC" + E + "[0m" + E +
@@ -211,9 +211,8 @@ TEST_F(ShowTextEffects, CaseModeChangesTheCallersVariable) {
 
 TEST_F(ShowTextEffects, LocalConsoleShowsTheTextAndEndsInBrightWhite) {
   std::string text = "Go ^now^!";
-  doorkit::ShowText(
-      door.screen,
-      {.text = text, .foreground = 14, .background = 1, .row = 3, .column = 5, .colourCodes = 1});
+  doorkit::ShowText(door.screen, {.text = text, .foreground = 14, .background = 1, .row = 3,
+                                  .column = 5, .colourCodes = true});
   EXPECT_EQ(RowText(3, 5, 11), "Go now!");
   EXPECT_EQ(At(3, 5).attr, platform::Attribute(14, 1));
   EXPECT_EQ(At(3, 8).attr, platform::Attribute(12, 1));
@@ -227,7 +226,7 @@ TEST_F(ShowTextEffects, WithTheDisplayOffTheKeptScreenFollowsTheCaller) {
   SetFlags(true, false, true, false);
   std::string text = "Hidden";
   doorkit::ShowText(door.screen,
-                    {.text = text, .foreground = 7, .row = 3, .column = 5, .colourCodes = 1});
+                    {.text = text, .foreground = 7, .row = 3, .column = 5, .colourCodes = true});
   EXPECT_EQ(RowText(3, 5, 10), "Hidden");
   EXPECT_NE(CallerBytes().find("Hidden"), std::string::npos);
 }
@@ -235,8 +234,8 @@ TEST_F(ShowTextEffects, WithTheDisplayOffTheKeptScreenFollowsTheCaller) {
 TEST_F(ShowTextEffects, BeepInLocalModeRingsNoBellAnywhere) {
   SetFlags(true, true, true, true);
   std::string text = "Hi";
-  doorkit::ShowText(door.screen, {.text = text, .foreground = 7, .beep = 1, .row = 3, .column = 5,
-                           .colourCodes = 1});
+  doorkit::ShowText(door.screen, {.text = text, .foreground = 7, .beep = true, .row = 3,
+                                  .column = 5, .colourCodes = true});
   EXPECT_EQ(console.screen().Bells(), 0);
   EXPECT_EQ(RowText(3, 5, 6), "Hi");
   EXPECT_EQ(CallerBytes(), "");
@@ -244,8 +243,8 @@ TEST_F(ShowTextEffects, BeepInLocalModeRingsNoBellAnywhere) {
 
 TEST_F(ShowTextEffects, BeepRingsOnlyTheCallersBell) {
   std::string text = "Hi";
-  doorkit::ShowText(door.screen, {.text = text, .foreground = 7, .beep = 1, .row = 3, .column = 5,
-                           .colourCodes = 1});
+  doorkit::ShowText(door.screen, {.text = text, .foreground = 7, .beep = true, .row = 3,
+                                  .column = 5, .colourCodes = true});
   EXPECT_EQ(console.screen().Bells(), 0);
 }
 
@@ -490,38 +489,13 @@ TEST_F(ColourTable, NoColoursGivesBrightWhiteOnBlack) {
   }
 }
 
-// The game's request: after each output the one-off fields return to their
-// defaults, the colours, bell, case and markup stay.
-TEST_F(ShowTextEffects, ScreenMessageResetRule) {
-  doorkit::ScreenMessage message;
-  message.SetGameDefaults();
-  EXPECT_EQ(message.foreground, 7);
-  EXPECT_EQ(message.background, 1);
-  EXPECT_EQ(message.lineFeeds, 1);
-  EXPECT_EQ(message.colourCodes, 1);
-  message.text = "abc";
-  message.foreground = 14;
-  message.background = 2;
-  message.blink = 1;
-  message.beep = 1;
-  message.row = 4;
-  message.column = 6;
-  message.lineFeeds = 0;
-  message.centred = 1;
-  message.caseMode = doorkit::CaseMode::kCapitals;
-  doorkit::Show(door.screen, message);
+// Every field of the request at once: the case changes the text, the
+// centring takes the column, the bright colour blinks and the bell follows.
+TEST_F(ShowTextEffects, EveryFieldOfTheRequestAtOnce) {
+  doorkit::ShowText(door.screen, {.text = "abc", .foreground = 14, .background = 2, .blink = true,
+                                  .beep = true, .row = 4, .column = 6, .centred = true,
+                                  .caseMode = doorkit::CaseMode::kCapitals, .colourCodes = true});
   EXPECT_EQ(CallerBytes(), E + "[4;38f" + E + "[1;33;42m" + E + "[5;33;42mABC" + E + "[0m\a");
-  EXPECT_EQ(message.text, "");
-  EXPECT_EQ(message.blink, 0);
-  EXPECT_EQ(message.row, 0);
-  EXPECT_EQ(message.column, 0);
-  EXPECT_EQ(message.lineFeeds, 1);
-  EXPECT_EQ(message.centred, 0);
-  EXPECT_EQ(message.foreground, 14);
-  EXPECT_EQ(message.background, 2);
-  EXPECT_EQ(message.beep, 1);
-  EXPECT_EQ(message.caseMode, doorkit::CaseMode::kCapitals);
-  EXPECT_EQ(message.colourCodes, 1);
 }
 
 }  // namespace

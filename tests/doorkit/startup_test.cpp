@@ -124,7 +124,8 @@ TEST_F(StartUp, SessionLinesOfTheConfigurationFile) {
   doorkit::ReadSessionConfigLines(door.session, lines, EnvironmentOf({{"PCBDIR", "C:\\PCB\\"}}));
   EXPECT_EQ(door.session.DropFilePath, "C:\\PCB\\PCBOARD.SYS");
   EXPECT_EQ(door.session.BbsName, "Lexicon BBS");
-  EXPECT_EQ(door.session.SysopName, "Ada Lovelace");
+  EXPECT_EQ(door.session.SysopFirstName, "Ada");
+  EXPECT_EQ(door.session.SysopLastName, "Lovelace");
   EXPECT_EQ(lines.ReadLine(), "5");  // left after line 4 for the game
 }
 

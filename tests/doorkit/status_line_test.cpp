@@ -4,6 +4,7 @@
 #include <string>
 
 #include "doorkit/status_line.h"
+#include "doorkit/sysop_keys.h"
 #include "dropfiles/drop_file_kinds.h"
 #include "platform/screen_model.h"
 #include "support/input_fixture.h"

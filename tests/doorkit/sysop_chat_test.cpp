@@ -52,7 +52,7 @@ class SysopChatTest : public testsupport::InputFixture {
                              .column = 5});
     std::string go = "GO";
     doorkit::ShowText(door.screen,
-                      {.text = go, .foreground = 12, .blink = 1, .row = 5, .column = 10});
+                      {.text = go, .foreground = 12, .blink = true, .row = 5, .column = 10});
     std::string word = "cat";
     doorkit::ShowText(door.screen, {.text = word, .foreground = 3, .row = 23, .column = 70});
     console.screen().Put(7, 7, platform::Cell{0, platform::Attribute(11, 0, true)});

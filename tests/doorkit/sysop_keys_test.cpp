@@ -189,17 +189,16 @@ TEST_F(SysopKeysTest, ReadInputAppliesLocalKeysAndNeverTypesExtendedOnes) {
   keys.Press(PcKey::Extended(scan::kUp));
   keys.PressText("\r");
   const doorkit::InputResult typed = doorkit::ReadInput(
-      door.screen, door.keys, {.echoForeground = 10, .promptForeground = 11, .echo = 1});
+      door.screen, door.keys, {.echoForeground = 10, .promptForeground = 11, .echo = true});
   EXPECT_EQ(typed.InputText, "");
   EXPECT_EQ(door.session.TimeAdjustMinutes, -5);
-  EXPECT_EQ(door.input.KeyCode, 0x4800);
 }
 
 TEST_F(SysopKeysTest, TheCallerCannotReachTheSysopKeys) {
   // NUL and scan code 72 from the caller's line are not the up arrow.
   SendCallerBytes(std::string("\0H\r", 3));
   const doorkit::InputResult typed = doorkit::ReadInput(
-      door.screen, door.keys, {.echoForeground = 10, .promptForeground = 11, .echo = 1});
+      door.screen, door.keys, {.echoForeground = 10, .promptForeground = 11, .echo = true});
   EXPECT_EQ(door.session.TimeAdjustMinutes, 0);
   EXPECT_EQ(typed.InputText, "H");
 }

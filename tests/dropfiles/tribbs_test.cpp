@@ -65,7 +65,6 @@ class TriBbsTest : public ::testing::Test {
     session.DropFilePath = dir.File(fileName);
     session.SysopFirstName = "Conf";
     session.SysopLastName = "Sysop";
-    session.SysopName = "Conf Sysop";
     return session;
   }
   DoorSession ReadBytes(const std::string& bytes) {
@@ -109,7 +108,6 @@ TEST_F(TriBbsTest, EveryLineOfTheFormat) {
       {10, "12/10/15"}, {14, "57600"}, {15, "N"}, {17, "Analytical BBS"},
   };
   for (const auto& [n, text] : kept) EXPECT_EQ(s.DropFileAsRead.Line(n), text) << "line " << n;
-  EXPECT_EQ(s.SysopName, "Charles Babbage");
   EXPECT_EQ(s.SysopFirstName, "Charles");
   EXPECT_EQ(s.SysopLastName, "Babbage");
   // What the file does not give.
@@ -206,20 +204,18 @@ TEST_F(TriBbsTest, APortOutsideOneToFifteenIsALocalSession) {
 TEST_F(TriBbsTest, SysopNameReplacesTheConfiguredOne) {
   struct Case {
     const char* line18;
-    const char* name;
     const char* first;
     const char* last;
   };
   const Case cases[] = {
-      {"JOHN SMITH JR", "JOHN SMITH JR", "JOHN", "SMITH JR"},
-      {"  JOHN SMITH  ", "JOHN SMITH", "JOHN", "SMITH"},
-      {"JOHN", "JOHN", "Conf", "Sysop"},        // no blank: the name parts stay
-      {"", "Conf Sysop", "Conf", "Sysop"},      // no name: the configured one stays
+      {"JOHN SMITH JR", "JOHN", "SMITH JR"},
+      {"  JOHN SMITH  ", "JOHN", "SMITH"},
+      {"JOHN", "Conf", "Sysop"},  // no blank: the name parts stay
+      {"", "Conf", "Sysop"},      // no name: the configured one stays
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line18);
     const DoorSession s = Read(With(18, c.line18));
-    EXPECT_EQ(s.SysopName, c.name);
     EXPECT_EQ(s.SysopFirstName, c.first);
     EXPECT_EQ(s.SysopLastName, c.last);
   }
@@ -237,7 +233,8 @@ TEST_F(TriBbsTest, AShortFileReadsItsMissingLinesAsEmpty) {
   EXPECT_EQ(s.ComPort, 0);
   EXPECT_EQ(s.ConnectSpeed, "LOCAL");  // no port
   EXPECT_EQ(s.DropFileAsRead.Line(17), "");
-  EXPECT_EQ(s.SysopName, "Conf Sysop");
+  EXPECT_EQ(s.SysopFirstName, "Conf");
+  EXPECT_EQ(s.SysopLastName, "Sysop");
 }
 
 TEST_F(TriBbsTest, LineEndsOfEveryKind) {
@@ -376,7 +373,6 @@ struct Sample {
   const char* connect;
   bool errorCorrecting;
   const char* board;
-  const char* sysop;
   const char* sysopFirst;
   const char* sysopLast;
 };
@@ -384,9 +380,9 @@ struct Sample {
 TEST_F(TriBbsTest, PublishedSamples) {
   const Sample samples[] = {
       {"DOCEXAMPLE-swag-jsdoor-18line.sys", "Sean Laurent", "Sean", 2, "14400", true,
-       "The Magic Of Krynn", "Sean Laurent", "Sean", "Laurent"},
+       "The Magic Of Krynn", "Sean", "Laurent"},
       {"DOCEXAMPLE-tribbs-doc-via-citadel-20line.sys", "Mark Goodwin", "Mark", 1, "2400", false,
-       "Unnamed BBS", "Joe Sysop", "Joe", "Sysop"},
+       "Unnamed BBS", "Joe", "Sysop"},
   };
   for (const Sample& sample : samples) {
     SCOPED_TRACE(sample.file);
@@ -406,7 +402,6 @@ TEST_F(TriBbsTest, PublishedSamples) {
         {1, "1"}, {3, "Something"}, {5, "Y"}, {14, "38400"}, {15, "Y"}, {17, sample.board},
     };
     for (const auto& [n, text] : kept) EXPECT_EQ(s.DropFileAsRead.Line(n), text) << "line " << n;
-    EXPECT_EQ(s.SysopName, sample.sysop);
     EXPECT_EQ(s.SysopFirstName, sample.sysopFirst);
     EXPECT_EQ(s.SysopLastName, sample.sysopLast);
   }

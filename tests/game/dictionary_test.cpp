@@ -96,7 +96,7 @@ class DictionaryLoad : public testsupport::DoorFixture {
   DictionaryLoad() : here(dir.path()) { SetFlags(true, true, true, true); }
   int LoadError() {
     try {
-      game::LoadDictionary(door.screen, message, dictionary);
+      game::LoadDictionary(screen, dictionary);
     } catch (const platform::RuntimeError& error) {
       return error.code();
     }
@@ -104,7 +104,7 @@ class DictionaryLoad : public testsupport::DoorFixture {
   }
   testsupport::TempDir dir;
   testsupport::ChangeDirectory here;
-  doorkit::ScreenMessage message;
+  game::GameScreen screen{door.screen};
   game::Dictionary dictionary;
 };
 

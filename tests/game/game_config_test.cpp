@@ -5,11 +5,23 @@
 #include <string>
 
 #include "doorkit/startup.h"
+#include "platform/clock.h"
 #include "platform/error.h"
+#include "platform/text.h"
 #include "platform/text_lines.h"
+#include "records/player_record.h"
 #include "support/door_fixture.h"
 
 namespace {
+
+// Whether the round start lets a caller who has played `plays` rounds today
+// play one more under the plays-per-day line.
+bool MayPlayAfter(int plays, std::string_view playsPerDay) {
+  const platform::ManualClock clock({.year = 2024, .month = 3, .day = 14, .hour = 12});
+  records::PlayerRecord record = records::NewPlayerRecord("Ada", platform::DateKey(clock.Now()));
+  record.PlaysToday = platform::NumberText(plays);
+  return records::StartPlayerRound(record, playsPerDay, clock) == records::RoundStart::kAllowed;
+}
 
 TEST(GameLines, ReadAfterTheSessionLines) {
   struct Case {
@@ -17,7 +29,7 @@ TEST(GameLines, ReadAfterTheSessionLines) {
     const char* playsPerDay;
     double reserved;
     int minPlays;
-    double limit;
+    int limit;  // the rounds a caller may play in a day
   };
   const Case cases[] = {
       {"5\r\n0\r\n3\r\n", "5", 0, 3, 5},
@@ -36,7 +48,10 @@ TEST(GameLines, ReadAfterTheSessionLines) {
     EXPECT_EQ(game.playsPerDay, c.playsPerDay) << c.lines;
     EXPECT_EQ(game.reservedNumber, c.reserved) << c.lines;
     EXPECT_EQ(game.minPlaysForScoreboard, c.minPlays) << c.lines;
-    EXPECT_EQ(game::PlaysPerDayLimit(game), c.limit) << c.lines;
+    EXPECT_FALSE(MayPlayAfter(c.limit, game.playsPerDay)) << c.lines;
+    if (c.limit > 0) {
+      EXPECT_TRUE(MayPlayAfter(c.limit - 1, game.playsPerDay)) << c.lines;
+    }
   }
 }
 
@@ -98,8 +113,6 @@ TEST_F(SessionLinesBothWays, TheSameFileReadForABoardsSessionAndForALocalOne) {
   EXPECT_EQ(localSession.SysopFirstName, " Ada ");
   EXPECT_EQ(board.SysopLastName, "Lovelace");
   EXPECT_EQ(localSession.SysopLastName, "Lovelace   ");
-  EXPECT_EQ(board.SysopName, "Ada Lovelace");
-  EXPECT_EQ(localSession.SysopName, "Ada Lovelace");
   EXPECT_EQ(game::ReadGameLines(boards).playsPerDay, "5  ");
   EXPECT_EQ(game::ReadGameLines(local).playsPerDay, "5  ");
 }

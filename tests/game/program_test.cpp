@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
@@ -128,6 +129,41 @@ TEST_F(ProgramFlow, SmallLetterKeysAndTheIdleTimeOut) {
   EXPECT_EQ(row14, "Idle time out - - returning to BBS");
   EXPECT_EQ(StoredTotalPlays(), " 0  ");
 }
+
+// The idle notice is shown in the colours of the game's last text before
+// the key wait ran out, and steady.
+struct IdleCase {
+  const char* name;
+  const char* keys;
+  std::uint8_t colours;  // of the notice's first cell
+};
+
+void PrintTo(const IdleCase& c, std::ostream* os) { *os << "keys \"" << c.keys << "\""; }
+
+class IdleNotice : public ProgramFlow, public ::testing::WithParamInterface<IdleCase> {};
+
+TEST_P(IdleNotice, TakesTheColoursOfTheLastText) {
+  WriteDoorFiles();
+  keys.PressText(GetParam().keys);
+  EXPECT_TRUE(Run("LOCAL").ended);
+  EXPECT_EQ(console.screen().At(14, 10).ch, 'I');
+  EXPECT_EQ(console.screen().At(14, 10).attr, GetParam().colours);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AfterTheKeys, IdleNotice,
+    ::testing::Values(
+        // The letter just dealt: colour 22, outside the palette, on green.
+        IdleCase{"NoKey", "", platform::Attribute(15, 2)},
+        // A placement deals the next letter after it.
+        IdleCase{"APlacement", "1", platform::Attribute(15, 2)},
+        // A redraw ends with the statistics panel: colour 16 on magenta.
+        IdleCase{"ARedraw", "R", platform::Attribute(15, 5)},
+        // A key that does nothing changes nothing.
+        IdleCase{"ARedrawThenAKeyWithoutAction", "R5", platform::Attribute(15, 5)},
+        // At the results: the blinking red on white of "To Continue".
+        IdleCase{"AFullBoard", "1112233", platform::Attribute(4, 7)}),
+    [](const ::testing::TestParamInfo<IdleCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramFlow, AnEleventhDiscardIsRefused) {
   WriteDoorFiles();

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "doorkit/screen_message.h"
 #include "game/play.h"
 #include "game/scoring.h"
 #include "platform/error.h"
@@ -28,7 +27,6 @@ class Results : public gametest::ProgramFixture {
     door.session.TimeLeftMinutes = 999;
     door.session.TimeLeftAtEntry = 999;
     door.session.UserName = "SysOp";
-    game.message.SetGameDefaults();
     game.config.playsPerDay = "5";
     game.config.minPlaysForScoreboard = 1;
     records::WriteHighScoreFile("03", "No One", 0);
@@ -40,9 +38,7 @@ class Results : public gametest::ProgramFixture {
     game.dictionary.AppendItems(lines);
     game.player = records::LoadPlayer(clock, door.session.UserName, door.session.UserName);
     records::StartPlayerRound(game.player, game.config.playsPerDay, clock);
-    game.round.Word1 = "CAT";
-    game.round.Word2 = "TOP";
-    game.round.Word3 = "PIG";
+    game.round.squares = {'C', 'A', 'T', 'O', 'P', 'I', 'G'};  // CAT, TOP and PIG
   }
   std::string ScreenText(int row, int first, int last) {
     std::string text;

@@ -18,19 +18,22 @@ struct Played {
   int dealt = 0;
 };
 
+// The three words as far as they are placed, one after another.
+std::string Words(const game::RoundState& round) {
+  return game::WordText(round, 1) + game::WordText(round, 2) + game::WordText(round, 3);
+}
+
 Played Play(const std::string& keys, const std::string& letters) {
   Played p;
   game::StartRound(p.round);
-  p.round.LetterWaiting = false;
+  p.round.letterWaiting = false;
   for (char key : keys) {
-    if (!p.round.LetterWaiting) {
-      p.round.CurrentLetter = letters.at(static_cast<std::size_t>(p.dealt++));
-      p.round.LetterWaiting = true;
+    if (!p.round.letterWaiting) {
+      p.round.currentLetter = letters.at(static_cast<std::size_t>(p.dealt++));
+      p.round.letterWaiting = true;
     }
     std::optional<Square> square;
-    if (key == '1') square = game::PlaceInWord1(p.round);
-    if (key == '2') square = game::PlaceInWord2(p.round);
-    if (key == '3') square = game::PlaceInWord3(p.round);
+    if (key >= '1' && key <= '3') square = game::PlaceInWord(p.round, key - '0');
     if (key == 'D') game::DiscardLetter(p.round);
     if (key != 'D') p.squares.push_back(square.value_or(Square{0, 0}));
   }
@@ -78,9 +81,9 @@ TEST(Placement, KeySequencesGiveTheseWordsAndSquares) {
   };
   for (const Case& c : cases) {
     Played p = Play(c.keys, c.letters);
-    EXPECT_EQ(p.round.Word1, c.word1) << c.keys;
-    EXPECT_EQ(p.round.Word2, c.word2) << c.keys;
-    EXPECT_EQ(p.round.Word3, c.word3) << c.keys;
+    EXPECT_EQ(game::WordText(p.round, 1), c.word1) << c.keys;
+    EXPECT_EQ(game::WordText(p.round, 2), c.word2) << c.keys;
+    EXPECT_EQ(game::WordText(p.round, 3), c.word3) << c.keys;
     EXPECT_EQ(p.squares, c.squares) << c.keys;
     EXPECT_EQ(game::RoundComplete(p.round), c.complete) << c.keys;
   }
@@ -88,26 +91,26 @@ TEST(Placement, KeySequencesGiveTheseWordsAndSquares) {
 
 TEST(Placement, AKeyOnAFullWordLeavesTheLetterWaiting) {
   Played p = Play("111", "CAT");
-  p.round.CurrentLetter = 'X';
-  p.round.LetterWaiting = true;
-  EXPECT_FALSE(game::PlaceInWord1(p.round).has_value());
-  EXPECT_TRUE(p.round.LetterWaiting);
-  EXPECT_EQ(p.round.Word1, "CAT");
+  p.round.currentLetter = 'X';
+  p.round.letterWaiting = true;
+  EXPECT_FALSE(game::PlaceInWord(p.round, 1).has_value());
+  EXPECT_TRUE(p.round.letterWaiting);
+  EXPECT_EQ(game::WordText(p.round, 1), "CAT");
 }
 
 TEST(Discards, TenAtMostThenTheLetterWaits) {
   Played p = Play("DDDDDDDDDD", "ABCDEFGHIJ");
-  EXPECT_EQ(p.round.Discards, "ABCDEFGHIJ");
+  EXPECT_EQ(p.round.discards, "ABCDEFGHIJ");
   EXPECT_FALSE(game::CanDiscard(p.round));
-  p.round.CurrentLetter = 'K';
-  p.round.LetterWaiting = true;
+  p.round.currentLetter = 'K';
+  p.round.letterWaiting = true;
   EXPECT_FALSE(game::DiscardLetter(p.round));
-  EXPECT_TRUE(p.round.LetterWaiting);
-  EXPECT_EQ(p.round.Discards, "ABCDEFGHIJ");
+  EXPECT_TRUE(p.round.letterWaiting);
+  EXPECT_EQ(p.round.discards, "ABCDEFGHIJ");
   // The waiting letter still finds a home on the board.
-  ASSERT_TRUE(game::PlaceInWord1(p.round).has_value());
-  EXPECT_EQ(p.round.Word1, "K");
-  EXPECT_FALSE(p.round.LetterWaiting);
+  ASSERT_TRUE(game::PlaceInWord(p.round, 1).has_value());
+  EXPECT_EQ(game::WordText(p.round, 1), "K");
+  EXPECT_FALSE(p.round.letterWaiting);
 }
 
 TEST(Discards, ShownAlongRowSeven) {
@@ -119,17 +122,17 @@ TEST(Placement, SeventeenLettersAtMostInARound) {
   Played p = Play("DDDDDDDDDD1112233", "ABCDEFGHIJCATOPIG");
   EXPECT_EQ(p.dealt, 17);
   EXPECT_TRUE(game::RoundComplete(p.round));
-  EXPECT_EQ(p.round.Word1 + p.round.Word2 + p.round.Word3, "CATTOPPIG");
+  EXPECT_EQ(Words(p.round), "CATTOPPIG");
 }
 
 TEST(Placement, RoundStartEmptiesTheBoard) {
   Played p = Play("11D", "CAT");
-  p.round.RoundTotal = 33;
-  p.round.WordScore = 6;
+  p.round.roundTotal = 33;
+  p.round.wordScore = 6;
   game::StartRound(p.round);
-  EXPECT_EQ(p.round.Word1 + p.round.Word2 + p.round.Word3 + p.round.Discards, "");
-  EXPECT_EQ(p.round.RoundTotal, 0);
-  EXPECT_EQ(p.round.WordScore, 0);
+  EXPECT_EQ(Words(p.round) + p.round.discards, "");
+  EXPECT_EQ(p.round.roundTotal, 0);
+  EXPECT_EQ(p.round.wordScore, 0);
 }
 
 }  // namespace

@@ -30,25 +30,21 @@ TEST(ScoreWords, WeightsOneTwoAndThree) {
   };
   for (const Case& c : cases) {
     game::RoundState round;
-    round.Word1 = "CAT";
-    round.Word2 = "TOP";
-    round.Word3 = "PIG";
-    round.WordScore = 7;
+    round.squares = {'C', 'A', 'T', 'O', 'P', 'I', 'G'};  // CAT, TOP and PIG
+    round.wordScore = 7;
     game::RoundScores scores = game::ScoreWords(round, DictionaryOf(c.dictionary));
     EXPECT_EQ(scores.shown[0], c.word1) << c.dictionary;
     EXPECT_EQ(scores.shown[1], c.word2) << c.dictionary;
     EXPECT_EQ(scores.shown[2], c.word3) << c.dictionary;
     EXPECT_EQ(scores.total, c.total) << c.dictionary;
-    EXPECT_EQ(round.RoundTotal, c.total) << c.dictionary;
-    EXPECT_EQ(round.WordScore, 0) << c.dictionary;
+    EXPECT_EQ(round.roundTotal, c.total) << c.dictionary;
+    EXPECT_EQ(round.wordScore, 0) << c.dictionary;
   }
 }
 
 TEST(ScoreWords, HighestRoundIsOneHundredAndEighty) {
   game::RoundState round;
-  round.Word1 = "QZQ";
-  round.Word2 = "QZQ";
-  round.Word3 = "QZQ";
+  round.squares = {'Q', 'Z', 'Q', 'Z', 'Q', 'Z', 'Q'};  // QZQ three times
   EXPECT_EQ(game::ScoreWords(round, DictionaryOf("QZQ\r\n")).total, 180);
 }
 

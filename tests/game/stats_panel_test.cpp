@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "doorkit/screen_message.h"
 #include "platform/screen_model.h"
 #include "records/player_record.h"
 #include "support/door_fixture.h"
@@ -44,12 +43,11 @@ TEST(PanelAverage, LeavesOutTheRoundInProgress) {
 
 class StatisticsPanel : public DoorFixture {
  protected:
-  StatisticsPanel() { message.SetGameDefaults(); }
-  doorkit::ScreenMessage message;
+  game::GameScreen screen{door.screen};
 };
 
 TEST_F(StatisticsPanel, FirstRoundOfANewPlayer) {
-  game::DrawStatisticsPanel(door.screen, message, Record(" 1", " 1", " 0", " 0"), "3");
+  game::DrawStatisticsPanel(screen, Record(" 1", " 1", " 0", " 0"), "3");
   EXPECT_EQ(RowText(20, 4, 24), "#PLAYS) Today: 1 of 3");
   EXPECT_EQ(RowText(20, 31, 38), "Total: 1");
   EXPECT_EQ(RowText(21, 4, 19), "POINTS)  High: 0");
@@ -61,19 +59,22 @@ TEST_F(StatisticsPanel, FirstRoundOfANewPlayer) {
   EXPECT_EQ(At(19, 2).attr, kFrame);
   EXPECT_EQ(At(22, 44).ch, 0xD9);
   EXPECT_NE(RowText(19).find("User Statistics"), std::string::npos);
-  EXPECT_EQ(message.background, 5);
-  EXPECT_EQ(message.foreground, 16);
+  // A text in the colours last used (the idle notice after a redraw) takes
+  // the panel's, where the cursor stands after its last line.
+  screen.ShowInLastColours("x");
+  EXPECT_EQ(At(22, 1).ch, 'x');
+  EXPECT_EQ(At(22, 1).attr, kText);
 }
 
 TEST_F(StatisticsPanel, AverageOverCompletedRounds) {
-  game::DrawStatisticsPanel(door.screen, message, Record(" 2", " 4", " 60" + std::string(9, ' '),
-                                                     " 100" + std::string(21, ' ')), "5");
+  game::DrawStatisticsPanel(screen, Record(" 2", " 4", " 60" + std::string(9, ' '),
+                                           " 100" + std::string(21, ' ')), "5");
   EXPECT_EQ(RowText(21, 31, 42), "  Avg: 33.33");
 }
 
 TEST_F(StatisticsPanel, FieldsAndLimitAreShownWithTheirBlanks) {
-  game::DrawStatisticsPanel(
-      door.screen, message, Record(" 3", " 4", " 150" + std::string(8, ' '), " 300"), "3  ");
+  game::DrawStatisticsPanel(screen, Record(" 3", " 4", " 150" + std::string(8, ' '), " 300"),
+                            "3  ");
   EXPECT_EQ(RowText(20, 4, 26), "#PLAYS) Today: 3 of 3  ");
   EXPECT_EQ(At(20, 26).attr, kText);
   EXPECT_EQ(At(20, 27).attr, kFill);
@@ -86,8 +87,8 @@ TEST_F(StatisticsPanel, FieldsAndLimitAreShownWithTheirBlanks) {
 // Fields as a player file holds them reach the screen under the safe-name
 // rule: a damaged record cannot clear the caller's screen.
 TEST_F(StatisticsPanel, StoredFieldsWithEscapesAreShownSafe) {
-  game::DrawStatisticsPanel(door.screen, message,
-                               Record(" 2\x1b[H", " 3\x07", " 9\x1b[2J", " 0"), "5");
+  game::DrawStatisticsPanel(screen,
+                            Record(" 2\x1b[H", " 3\x07", " 9\x1b[2J", " 0"), "5");
   EXPECT_EQ(RowText(20, 4, 27), "#PLAYS) Today: 2?[H of 5");
   EXPECT_EQ(RowText(20, 31, 39), "Total: 3?");
   EXPECT_EQ(RowText(21, 4, 23), "POINTS)  High: 9?[2J");
@@ -97,8 +98,7 @@ TEST_F(StatisticsPanel, StoredFieldsWithEscapesAreShownSafe) {
 // A plays-per-day line of a megabyte stays inside its field: the panel's
 // first line ends before "Total:", and nothing is drawn past the panel.
 TEST_F(StatisticsPanel, AnEndlessPlaysPerDayLineStaysInItsField) {
-  game::DrawStatisticsPanel(door.screen, message, Record(" 1", " 1", " 0", " 0"),
-                               std::string(1 << 20, '9'));
+  game::DrawStatisticsPanel(screen, Record(" 1", " 1", " 0", " 0"), std::string(1 << 20, '9'));
   EXPECT_EQ(RowText(20, 4, 30), "#PLAYS) Today: 1 of 999999 ");
   EXPECT_EQ(RowText(20, 31, 38), "Total: 1");
   EXPECT_EQ(RowText(20, 45, 80), std::string(36, ' '));

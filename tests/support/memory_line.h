@@ -50,9 +50,9 @@ class MemoryLine final : public doorkit::CallerLine {
   void ClosePort() override { open_ = false; }
   bool IsOpen() const override { return open_; }
   void FlushInput() override { typed_.clear(); }
-  int CharsWaiting() override { return typed_.empty() ? 0 : 1; }
+  bool CharsWaiting() override { return !typed_.empty(); }
   int ReadChar() override;
-  int CarrierLost() override { return open_ && carrierGone_ ? 1 : 0; }
+  bool CarrierLost() override { return open_ && carrierGone_; }
   void SendText(std::string_view text) override;
   std::size_t QueuedBytes() const override { return unwritten_.size(); }
   platform::Unsent WriteQueued() override;
