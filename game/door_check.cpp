@@ -496,9 +496,12 @@ void Checker::InheritedHandleFacts() {
               "Socket)");
       return;
     case platform::DescriptorKind::kOther:
+    case platform::DescriptorKind::kListeningSocket:
+    case platform::DescriptorKind::kUnconnectedSocket:
+    case platform::DescriptorKind::kDatagramSocket:
       Fact("caller's line", named + ": " + DescriptorWords(platform::DescribeDescriptor(handle)));
-      Problem(named + " is not a socket or a terminal", "add /FD, or see that DOOR32.SYS line 2 "
-              "names the caller's socket");
+      Problem(named + platform::WhyNoCaller(request_.handedOver.KindOf(handle)),
+              "add /FD, or see that DOOR32.SYS line 2 names the caller's socket");
       return;
     case platform::DescriptorKind::kSocket:
     case platform::DescriptorKind::kTerminal:

@@ -102,4 +102,17 @@ DescriptorKind InheritedDescriptors::KindOf(int fd) const {
   return same ? it->kind : DescriptorKind::kNotHandedOver;
 }
 
+const char* WhyNoCaller(DescriptorKind kind) {
+  switch (kind) {
+    case DescriptorKind::kNotHandedOver: return " was not open when the program started";
+    case DescriptorKind::kListeningSocket: return " is a listening socket, not a connection";
+    case DescriptorKind::kUnconnectedSocket: return " is a socket with no connection";
+    case DescriptorKind::kDatagramSocket: return " is a datagram socket, not a stream connection";
+    case DescriptorKind::kOther: return " is not a socket or a terminal";
+    case DescriptorKind::kSocket:
+    case DescriptorKind::kTerminal: return nullptr;
+  }
+  return nullptr;
+}
+
 }  // namespace platform

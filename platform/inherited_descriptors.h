@@ -24,6 +24,11 @@ enum class DescriptorKind {
   kOther,              // a file, a pipe, a device, a directory
 };
 
+// Why a handed-over descriptor of this kind carries no caller, as words
+// that follow its name (" is a listening socket, not a connection");
+// nullptr when it does (a connected stream socket, a terminal).
+const char* WhyNoCaller(DescriptorKind kind);
+
 class InheritedDescriptors {
  public:
   // The descriptors open in this process now, each with its kind. main()

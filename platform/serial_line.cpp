@@ -77,21 +77,6 @@ bool ShowsHangup(int fd) {
   return (p.revents & (POLLHUP | POLLRDHUP | POLLERR | POLLNVAL)) != 0;
 }
 
-// Why a handed-over descriptor of this kind carries no caller; nullptr
-// when it does (a connected stream socket, a terminal).
-const char* HandleFault(DescriptorKind kind) {
-  switch (kind) {
-    case DescriptorKind::kNotHandedOver: return " was not open when the program started";
-    case DescriptorKind::kListeningSocket: return " is a listening socket, not a connection";
-    case DescriptorKind::kUnconnectedSocket: return " is a socket with no connection";
-    case DescriptorKind::kDatagramSocket: return " is a datagram socket, not a stream connection";
-    case DescriptorKind::kOther: return " is not a socket or a terminal";
-    case DescriptorKind::kSocket:
-    case DescriptorKind::kTerminal: return nullptr;
-  }
-  return nullptr;
-}
-
 bool WouldBlock(int err) { return err == EAGAIN || err == EWOULDBLOCK || err == EINTR; }
 
 // The lines open in this process (a door has one).
@@ -356,7 +341,7 @@ void SerialLine::OpenInherited(int handle) {
   ClosePort();
   InstallHangupHandlers();
   const std::string named = "handle " + std::to_string(handle);
-  if (const char* fault = HandleFault(state_->handedOver.KindOf(handle))) {
+  if (const char* fault = WhyNoCaller(state_->handedOver.KindOf(handle))) {
     throw RuntimeError(kDeviceUnavailable, 0, named + fault);
   }
   state_->OpenHandedOver(handle, handle);

@@ -343,6 +343,15 @@ std::vector<Fault> FaultCases() {
          options.arguments = {"CHECK", "QLEXOR.CFG"};
        },
        1, {"descriptor 9 (DOOR32.SYS line 2, comm type 2) was not open when the door started", "add /FD", kStops}},
+      {"HandleIsAListeningSocket",
+       [](const auto& dir, auto& options) {
+         dir.Write("node1/DOOR32.SYS", Door32Sys("2", "9", "Ada Caller"));
+         options.arguments = {"CHECK", "QLEXOR.CFG"};
+         options.line = testsupport::DoorLine::kInheritedSocket;
+         options.handed = testsupport::HandedSocket::kListening;
+       },
+       1, {"descriptor 9 (DOOR32.SYS line 2, comm type 2) is a listening socket, not a connection", "add /FD",
+           kStops}},
       {"NoMinutesLeft", WriteFile("node1/DOOR32.SYS", Door32Sys("2", "0", "Ada Caller", "0")), 1,
        {"minutes left: 0", "the caller has no minutes left", kStops}},
       // A session starts, but not as the sysop meant.
